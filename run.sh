@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Pictrove and starts it on FOLDER.
+# Without a display it runs the command-line scan instead.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/packages.sh
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$BUILD_DIR/pictrove" "$@"
+fi
+
+folder=${1:-}
+if [ -z "$folder" ]; then
+  folder=$(xdg-user-dir PICTURES 2>/dev/null || true)
+  [ -n "$folder" ] && [ -d "$folder" ] || folder="$HOME/Pictures"
+fi
+echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): running 'pictrove-cli scan $folder' instead."
+exec "$BUILD_DIR/pictrove-cli" scan "$folder"

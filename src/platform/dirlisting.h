@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+enum class DirEntryType { File, Directory, Other };
+
+struct DirEntry {
+    QString name;
+    // What the entry is; a symbolic link is resolved (a link to a folder is a
+    // Directory; a dangling link is Other).
+    DirEntryType type = DirEntryType::Other;
+    bool isSymlink = false;
+};
+
+// Calls visit for each entry directly inside folder, "." and ".." left out,
+// in the order the file system gives them. visit returns false to stop early.
+// Uses readdir's d_type and only stats what it does not tell.
+// Returns false when the folder cannot be opened.
+bool ListDirectory(const QString& folder, const std::function<bool(const DirEntry&)>& visit);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Pictrove and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/packages.sh
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
+cd "$BUILD_DIR"
+ctest --output-on-failure -j "$(nproc)" --timeout 300
