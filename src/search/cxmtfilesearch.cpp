@@ -8,7 +8,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +66,18 @@ void CXMTFileSearch::ClearResults()
     m_folderCount = 0;
 }
 
+// Sorting the folders costs as much as finding them, and a scan never reads
+// them, so they are sorted when first asked for.
+const QStringList& CXMTFileSearch::Folders() const
+{
+    if (!m_foldersSorted) {
+        std::sort(m_folders.begin(), m_folders.end(), LogicalLess());
+        m_folders.erase(std::unique(m_folders.begin(), m_folders.end()), m_folders.end());
+        m_foldersSorted = true;
+    }
+    return m_folders;
+}
+
 const CXMTFileData* CXMTFileSearch::ResultAt(int index) const
 {
     if (index < 0 || index >= ResultCount())
@@ -92,8 +106,7 @@ bool CXMTFileSearch::Search(const QString& root, const std::atomic<bool>& runnin
     WaitForJobs();
     m_running = nullptr;
 
-    std::sort(m_folders.begin(), m_folders.end(), LogicalLess());
-    m_folders.erase(std::unique(m_folders.begin(), m_folders.end()), m_folders.end());
+    m_foldersSorted = false;
     return !m_results.empty();
 }
 
@@ -105,10 +118,7 @@ bool CXMTFileSearch::Continues() const
 
 void CXMTFileSearch::SubmitFolder(const QString& folder, bool isRoot, bool claimed)
 {
-    {
-        std::lock_guard guard(m_walkLock);
-        ++m_pendingJobs;
-    }
+    ++m_pendingJobs;
     FolderJob job { folder, m_extensions, this, isRoot, claimed };
     Submit([job] { job.search->RunFolderJob(job); }, true);
 }
@@ -119,21 +129,30 @@ void CXMTFileSearch::SubmitFolder(const QString& folder, bool isRoot, bool claim
 void CXMTFileSearch::RunFolderJob(const FolderJob& job)
 {
     Listing listing;
-    if (Continues() && (job.claimed || ClaimFolder(job.folder)))
-        ListFolder(job, listing);
+    if (Continues()) {
+        // One path lookup per folder: its identity comes from the open folder.
+        const int fd = open(QFile::encodeName(job.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat info;
+        if (fd >= 0 && (job.claimed || (fstat(fd, &info) == 0 && ClaimFolder(info))))
+            ListFolder(job, fd, listing);
+        else if (fd >= 0)
+            close(fd);
+    }
     MergeResults(listing.files);
 
     std::lock_guard guard(m_walkLock);
     if (listing.nonEmpty && !job.isRoot)
         m_foundFolders.append(job.folder);
     m_foundLinks += listing.links;
-    --m_pendingJobs;
-    m_walkChanged.notify_all();
+    // The calling thread collects found folders on its own rounds; waking it
+    // for each one would cost more than the listing.
+    if (--m_pendingJobs == 0)
+        m_walkChanged.notify_all();
 }
 
-void CXMTFileSearch::ListFolder(const FolderJob& job, Listing& listing)
+void CXMTFileSearch::ListFolder(const FolderJob& job, int fd, Listing& listing)
 {
-    ListDirectory(job.folder, [&](const DirEntry& entry) {
+    ListOpenDirectory(fd, [&](const DirEntry& entry) {
         if (!Continues())
             return false;
         listing.nonEmpty = true;
@@ -178,13 +197,10 @@ void CXMTFileSearch::MergeResults(std::vector<CXMTFileData>& found)
 }
 
 // A folder is entered once per search, however many links lead to it.
-bool CXMTFileSearch::ClaimFolder(const QString& folder)
+bool CXMTFileSearch::ClaimFolder(const struct stat& info)
 {
-    struct stat info;
-    if (!IsFolder(folder, info))
-        return false;
-    std::lock_guard guard(m_walkLock);
-    return m_visited.emplace(quint64(info.st_dev), quint64(info.st_ino)).second;
+    std::lock_guard guard(m_visitedLock);
+    return m_visited.insert({ quint64(info.st_dev), quint64(info.st_ino) }).second;
 }
 
 // The calling thread's part: report each non-empty folder as the workers find
@@ -243,7 +259,8 @@ void CXMTFileSearch::FollowLinks(QStringList links)
 {
     std::sort(links.begin(), links.end(), LogicalLess());
     for (const QString& link : std::as_const(links)) {
-        if (Continues() && ClaimFolder(link))
+        struct stat info;
+        if (Continues() && IsFolder(link, info) && ClaimFolder(info))
             SubmitFolder(link, false, true);
     }
 }

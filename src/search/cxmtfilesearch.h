@@ -8,11 +8,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 class CXMTFileSearch;
+struct stat;
 
 // One folder to list, handed to a pool worker.
 struct FolderJob
@@ -56,7 +57,8 @@ public:
     const std::vector<CXMTFileData>& Results() const { return m_results; }
     // Non-empty folders below the root (the root itself is not counted).
     int FolderCount() const { return m_folderCount; }
-    const QStringList& Folders() const { return m_folders; }
+    // Sorted in logical order, each folder once.
+    const QStringList& Folders() const;
 
 private:
     struct Listing;
@@ -64,9 +66,9 @@ private:
     bool Continues() const;
     void SubmitFolder(const QString& folder, bool isRoot, bool claimed);
     void RunFolderJob(const FolderJob& job);
-    void ListFolder(const FolderJob& job, Listing& listing);
+    void ListFolder(const FolderJob& job, int fd, Listing& listing);
     void MergeResults(std::vector<CXMTFileData>& found);
-    bool ClaimFolder(const QString& folder);
+    bool ClaimFolder(const struct stat& info);
     void WaitForJobs();
     void ReportFolder(const QString& folder);
     void FollowLinks(QStringList links);
@@ -78,7 +80,8 @@ private:
     QString m_root;
     QString m_extensions;
     std::vector<CXMTFileData> m_results;
-    QStringList m_folders;
+    mutable QStringList m_folders;
+    mutable bool m_foldersSorted = true;
     int m_folderCount = 0;
     // Read by workers; cleared when the search has ended.
     std::atomic<const std::atomic<bool>*> m_running = nullptr;
@@ -86,8 +89,17 @@ private:
     // Shared between the calling thread and the workers during one search.
     std::mutex m_walkLock;
     std::condition_variable m_walkChanged;
-    int m_pendingJobs = 0;
+    std::atomic<int> m_pendingJobs = 0;
     QStringList m_foundFolders;
     QStringList m_foundLinks;
-    std::set<std::pair<quint64, quint64>> m_visited;
+    struct IdentityHash
+    {
+        size_t operator()(const std::pair<quint64, quint64>& id) const
+        {
+            return size_t(id.first * 1000003u ^ id.second);
+        }
+    };
+    std::mutex m_visitedLock;
+    // (device, inode) of every folder entered by the current search.
+    std::unordered_set<std::pair<quint64, quint64>, IdentityHash> m_visited;
 };
