@@ -120,7 +120,9 @@ void CXMTFileSearch::SubmitFolder(const QString& folder, bool isRoot, bool claim
 {
     ++m_pendingJobs;
     FolderJob job { folder, m_extensions, this, isRoot, claimed };
-    Submit([job] { job.search->RunFolderJob(job); }, true);
+    // At the front: folders are listed depth first, while their parents are
+    // still fresh in the caches, and the queue stays short.
+    Submit([job] { job.search->RunFolderJob(job); }, false);
 }
 
 // Runs on a worker. Subfolders become jobs of their own as soon as they are
@@ -234,8 +236,7 @@ void CXMTFileSearch::WaitForJobs()
         }
         if (IsStopping())
             break;
-        m_walkChanged.wait_for(
-            lock, kPumpInterval, [&] { return m_pendingJobs == 0 || !m_foundFolders.isEmpty(); });
+        m_walkChanged.wait_for(lock, kPumpInterval, [&] { return m_pendingJobs == 0; });
         lock.unlock();
         PumpPendingMessages();
         lock.lock();
