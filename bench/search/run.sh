@@ -27,7 +27,7 @@ cmake --build "$BUILD_DIR" --target pictrove_bench_search >/dev/null
 BENCH="$BUILD_DIR/bench/search/pictrove_bench_search"
 
 exec python3 - "$ROOT" "$RUNS" "$BENCH" <<'PYTHON'
-import os, statistics, subprocess, sys, tempfile, time
+import os, resource, statistics, subprocess, sys, tempfile, time
 
 root, runs, bench = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 commands = {
@@ -37,6 +37,7 @@ commands = {
 }
 outputs = {}
 times = {name: [] for name in commands}
+cpu = {name: [] for name in commands}
 with tempfile.TemporaryDirectory() as scratch:
     # Two rounds warm the caches; then the tools take turns so that a change
     # of machine load touches all three alike.
@@ -44,11 +45,14 @@ with tempfile.TemporaryDirectory() as scratch:
         for name, argv in commands.items():
             path = os.path.join(scratch, name)
             with open(path, "wb") as out:
+                before = resource.getrusage(resource.RUSAGE_CHILDREN)
                 start = time.perf_counter()
                 subprocess.run(argv, stdout=out, stderr=subprocess.DEVNULL, check=True)
                 elapsed = time.perf_counter() - start
+                after = resource.getrusage(resource.RUSAGE_CHILDREN)
             if round_ >= 2:
                 times[name].append(elapsed)
+                cpu[name].append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
             with open(path, "rb") as out:
                 outputs[name] = [line for line in out.read().split(b"\n") if line]
 
@@ -69,10 +73,13 @@ if not same:
         print(f"  pictrove vs {name}: {len(only)} differ, e.g. {sorted(only)[:3]}")
 
 medians = {name: statistics.median(values) for name, values in times.items()}
-print(f"median of {runs} warm runs:")
-for name, value in medians.items():
-    print(f"  {name:9} {value * 1000:8.1f} ms")
-print(f"ratio pictrove/find   {medians['pictrove'] / medians['find']:.2f}")
-print(f"ratio pictrove/fdfind {medians['pictrove'] / medians['fdfind']:.2f}")
+cpu_medians = {name: statistics.median(values) for name, values in cpu.items()}
+print(f"median of {runs} warm runs (wall clock; CPU time, user + system, of all threads):")
+for name in commands:
+    print(f"  {name:9} {medians[name] * 1000:8.1f} ms   cpu {cpu_medians[name] * 1000:8.1f} ms")
+for other in ("find", "fdfind"):
+    print(f"ratio pictrove/{other:7} wall {medians['pictrove'] / medians[other]:.2f}"
+          f"   cpu {cpu_medians['pictrove'] / cpu_medians[other]:.2f}")
+print(f"load average: {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors")
 sys.exit(0 if same else 1)
 PYTHON

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
         std::fputc('\n', stdout);
     }
-    std::fprintf(stderr, "search %.1f ms, %d files, %d folders\n", double(elapsed) / 1e6, search.ResultCount(),
-                 search.FolderCount());
+    std::fprintf(stderr, "search %.1f ms, %d files, %d folders\n", double(elapsed) / 1e6,
+        search.ResultCount(), search.FolderCount());
     return 0;
 }
