@@ -131,6 +131,8 @@ void CXMTFileSearch::SubmitFolder(const QString& folder, bool isRoot, bool claim
 void CXMTFileSearch::RunFolderJob(const FolderJob& job)
 {
     Listing listing;
+    if (m_checkPoint)
+        m_checkPoint();
     if (Continues()) {
         // One path lookup per folder: its identity comes from the open folder.
         const int fd = open(QFile::encodeName(job.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -35,6 +35,8 @@ class CXMTFileSearch : public CXThreadPool
 {
 public:
     CXMTFileSearch(int threadCount, const QString& poolName, SearchProgressCallback callback = {});
+    // Stops the workers before the search's own state goes.
+    ~CXMTFileSearch() override { Destroy(); }
 
     void SetCallbackContext(qintptr context) { m_callbackContext = context; }
     void SetCallback(SearchProgressCallback callback) { m_callback = std::move(callback); }
@@ -43,6 +45,9 @@ public:
     void SetExtensions(const QString& extensions) { m_extensions = extensions.trimmed().toLower(); }
     // Kept for the record; readdir has no large-fetch mode.
     void SetLargeFetch(bool largeFetch) { m_largeFetch = largeFetch; }
+    // Called by a worker before each folder job; a run's pause gate holds the
+    // workers there. Clearing the running flag inside it is honoured at once.
+    void SetCheckPoint(std::function<void()> checkPoint) { m_checkPoint = std::move(checkPoint); }
 
     // Searches root while running stays set. With reset, earlier results,
     // folders and the folder count are cleared first; without it new results
@@ -74,6 +79,7 @@ private:
     void FollowLinks(QStringList links);
 
     SearchProgressCallback m_callback;
+    std::function<void()> m_checkPoint;
     qintptr m_callbackContext = 0;
     bool m_recursive = true;
     bool m_largeFetch = false;

@@ -191,6 +191,25 @@ TEST_F(CXMTFileSearchTest, ClearingRunningStopsTheSearch)
     EXPECT_EQ(search.FolderCount(), 50);
 }
 
+TEST_F(CXMTFileSearchTest, EveryFolderJobPassesTheCheckPoint)
+{
+    std::atomic<bool> running = true;
+    std::atomic<int> passed = 0;
+    CXMTFileSearch search(2, "test");
+    search.SetExtensions(kArchives);
+    search.SetCheckPoint([&] { ++passed; });
+    search.Search(m_root, running, true);
+    // The non-empty folders (one of them reached through a link), the two
+    // empty ones and the root; links to folders already entered are not jobs.
+    EXPECT_EQ(passed, kExpectedFolders.size() + 2 + 1);
+
+    // A stop at the first check point lists nothing at all.
+    search.SetCheckPoint([&] { running = false; });
+    running = true;
+    EXPECT_FALSE(search.Search(m_root, running, true));
+    EXPECT_EQ(search.FolderCount(), 0);
+}
+
 TEST_F(CXMTFileSearchTest, WithoutWorkersEndsAtOnce)
 {
     CXMTFileSearch search(0, "none");
