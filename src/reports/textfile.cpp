@@ -61,6 +61,8 @@ int DetectEncoding(const unsigned char* bytes, int count, int& markLength)
 
 } // namespace
 
+TextFile::TextFile() = default;
+
 TextFile::~TextFile()
 {
     Close();

@@ -47,7 +47,7 @@ inline constexpr int kTextFileError = -2; // TextFileLastError() says why
 class TextFile
 {
 public:
-    TextFile() = default;
+    TextFile();
     ~TextFile(); // closes, flushing first
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
