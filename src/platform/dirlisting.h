@@ -4,9 +4,15 @@
 
 #include <functional>
 
-enum class DirEntryType { File, Directory, Other };
+enum class DirEntryType
+{
+    File,
+    Directory,
+    Other
+};
 
-struct DirEntry {
+struct DirEntry
+{
     QString name;
     // What the entry is; a symbolic link is resolved (a link to a folder is a
     // Directory; a dangling link is Other).

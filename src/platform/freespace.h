@@ -2,10 +2,11 @@
 
 #include <QString>
 
-struct FreeSpaceInfo {
+struct FreeSpaceInfo
+{
     bool ok = false;
-    quint64 freeBytes = 0;  // free blocks of the file system, not the caller's share
-    QString mountPoint;     // where the file system holding the path is mounted
+    quint64 freeBytes = 0; // free blocks of the file system, not the caller's share
+    QString mountPoint; // where the file system holding the path is mounted
 };
 
 // Free space of the file system that holds path, asked of its nearest

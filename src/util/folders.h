@@ -6,8 +6,8 @@
 // Lists the files directly inside folder whose extension is in the list,
 // sorted logically, as bare names or full paths. Returns how many were listed;
 // a missing or unreadable folder gives an empty list.
-int ListFilesByExtension(const QString& folder, const QString& extensionList, QStringList& out,
-                         bool namesOnly);
+int ListFilesByExtension(
+    const QString& folder, const QString& extensionList, QStringList& out, bool namesOnly);
 
 // True when the folder directly holds more than one ZIP or RAR file.
 bool FolderHasSeveralArchives(const QString& folder);

@@ -8,7 +8,8 @@
 // by an exact comparison, so two names that differ only in case are distinct.
 int CompareLogical(const QString& a, const QString& b);
 
-struct LogicalLess {
+struct LogicalLess
+{
     bool operator()(const QString& a, const QString& b) const { return CompareLogical(a, b) < 0; }
 };
 

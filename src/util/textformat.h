@@ -19,7 +19,12 @@ QString FormatCount(qint64 count);
 QString FormatCountWithNoun(qint64 count, const QString& noun, bool padded);
 
 // Stored values of the setting ContainerRenameAction.
-enum NameCaseMode { kNameUpperCase = 0, kNameLowerCase = 1, kNameTitleCase = 2 };
+enum NameCaseMode
+{
+    kNameUpperCase = 0,
+    kNameLowerCase = 1,
+    kNameTitleCase = 2
+};
 
 // The case and punctuation rules applied to the name of a folder created for
 // an archive's photos.
