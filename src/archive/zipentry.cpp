@@ -1,6 +1,7 @@
 #include "archive/zipentry.h"
 
 #include "archive/entryfilters.h"
+#include "archive/ziperrors.h"
 
 #include <sys/stat.h>
 
@@ -105,6 +106,14 @@ bool ReadZipEntry(zip_t* archive, zip_uint64_t index, ZipEntryInfo& info)
     info.name = NormalizeEntryName(QString::fromUtf8(stat.name));
     info.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     info.packedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+
+    // Decryption comes before decompression, so an encrypted entry fails for
+    // its password first.
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+        info.extractCause = CauseCodeFromZipError(
+            zip_encryption_method_supported(stat.encryption_method, 0) ? ZIP_ER_NOPASSWD : ZIP_ER_ENCRNOTSUPP, 0);
+    else if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
+        info.extractCause = CauseCodeFromZipError(ZIP_ER_COMPNOTSUPP, 0);
 
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;

@@ -14,6 +14,10 @@ struct ZipEntryInfo
     bool hidden = false; // DOS/Windows hidden attribute
     quint64 packedSize = 0;
     quint64 size = 0;
+    // The cause code reading the entry's data will fail with, known from its
+    // record: a method this libzip cannot decompress (LZMA, XZ, Zstandard,
+    // PPMd...) or encryption, for which no password is ever given. Else 0.
+    int extractCause = 0;
 };
 
 // False when libzip has no record at that index (or cannot decode its name).
