@@ -56,7 +56,10 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXZipItemL
             name += QLatin1Char('/');
         const qsizetype depth = name.count(QLatin1Char('/'));
         if (depth == 1) {
-            InsertSortedUnique(folders, name.section(QLatin1Char('/'), 0, 0));
+            // An absolute name ("/x.jpg") has no folder above it.
+            const QString top = name.section(QLatin1Char('/'), 0, 0);
+            if (!top.isEmpty())
+                InsertSortedUnique(folders, top);
             if (entry.isDirectory)
                 continue;
         }

@@ -164,10 +164,11 @@ TEST_F(ZipUtilitiesTest, FolderSetRules)
     zip.File("zeta/y.jpg"); // folder names are lower case, each once
     zip.File("10/x.jpg");
     zip.File("9/x.jpg");
+    zip.File("/abs.jpg"); // listed (extraction refuses it) but names no folder
     const Contents contents = ListContents(Write(zip));
     EXPECT_EQ(Joined(contents.folders), "9|10|album.2021|docs|dos|top|unix|win|zeta");
     EXPECT_EQ(Names(contents.items),
-        "9/x.jpg|10/x.jpg|Album.2021/x.jpg|loose.jpg|Win/Sub/p.jpg|win/x.jpg|Zeta/x.jpg|zeta/y.jpg");
+        "/abs.jpg|9/x.jpg|10/x.jpg|Album.2021/x.jpg|loose.jpg|Win/Sub/p.jpg|win/x.jpg|Zeta/x.jpg|zeta/y.jpg");
 }
 
 TEST_F(ZipUtilitiesTest, DirectoriesAreNeverPhotos)
