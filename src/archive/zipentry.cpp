@@ -111,7 +111,8 @@ bool ReadZipEntry(zip_t* archive, zip_uint64_t index, ZipEntryInfo& info)
     // its password first.
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
         info.extractCause = CauseCodeFromZipError(
-            zip_encryption_method_supported(stat.encryption_method, 0) ? ZIP_ER_NOPASSWD : ZIP_ER_ENCRNOTSUPP, 0);
+            zip_encryption_method_supported(stat.encryption_method, 0) ? ZIP_ER_NOPASSWD : ZIP_ER_ENCRNOTSUPP,
+            0);
     else if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
         info.extractCause = CauseCodeFromZipError(ZIP_ER_COMPNOTSUPP, 0);
 
