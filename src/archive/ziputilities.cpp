@@ -45,6 +45,8 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXZipItemL
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
+        // libzip holds every record once the archive is open; a record it
+        // cannot give (out of memory) ends the listing with what was read.
         ZipEntryInfo entry;
         if (!ReadZipEntry(archive.get(), zip_uint64_t(index), entry))
             break;
