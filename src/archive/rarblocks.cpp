@@ -18,6 +18,15 @@ struct ByteReader
     qsizetype pos = 0;
     bool failed = false;
 
+    void Skip(qsizetype size)
+    {
+        if (failed || pos + size > bytes.size())
+            failed = true;
+        else
+            pos += size;
+    }
+
+    // A little-endian number of at most 8 bytes.
     quint64 Fixed(int size)
     {
         if (failed || pos + size > bytes.size()) {
@@ -55,6 +64,24 @@ QByteArray ReadAt(QFile& file, qint64 pos, qint64 size)
     return file.read(size);
 }
 
+// The extra area of a RAR 5 file header is a list of records of size(vint)
+// type(vint) data; type 1 is the encryption record.
+bool HasEncryptionRecord(QFile& file, qint64 pos, qint64 size)
+{
+    const QByteArray area = ReadAt(file, pos, std::min<qint64>(size, 4096));
+    ByteReader r { area };
+    while (!r.failed && r.pos < area.size()) {
+        const quint64 recordSize = r.Vint();
+        const qsizetype start = r.pos;
+        if (r.Vint() == 1 && !r.failed)
+            return true;
+        if (recordSize == 0 || recordSize > quint64(area.size()))
+            return false;
+        r.pos = start + qsizetype(recordSize);
+    }
+    return false;
+}
+
 void AddFile(RarBlockInfo& info, const RarFileBlock& block, bool continued)
 {
     if (continued && !info.files.isEmpty())
@@ -72,7 +99,7 @@ void WalkRar4(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
     while (pos + 7 <= fileSize) {
         const QByteArray head = ReadAt(file, pos, 40);
         ByteReader r { head };
-        r.Fixed(2);
+        r.Skip(2);
         const int type = int(r.Fixed(1));
         const quint32 flags = quint32(r.Fixed(2));
         const qint64 headSize = qint64(r.Fixed(2));
@@ -92,7 +119,7 @@ void WalkRar4(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
             RarFileBlock block;
             block.unpackedSize = qint64(r.Fixed(4));
             const int hostOs = int(r.Fixed(1));
-            r.Fixed(4 + 4 + 1 + 1 + 2);
+            r.Skip(4 + 4 + 1 + 1 + 2);
             block.attributes = quint32(r.Fixed(4));
             if ((flags & 0x0100) && headSize >= 40) {
                 addSize |= qint64(r.Fixed(4) & 0x7fffffff) << 32;
@@ -103,6 +130,7 @@ void WalkRar4(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
             block.packedSize = addSize;
             block.windowsHost = hostOs <= 2;
             block.directory = (flags & 0x00e0) == 0x00e0;
+            block.encrypted = flags & 0x0004;
             AddFile(info, block, flags & 0x0001);
         } else if (type == 0x7b) {
             info.endFound = true;
@@ -124,15 +152,14 @@ void WalkRar5(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
     while (pos + 5 <= fileSize) {
         const QByteArray head = ReadAt(file, pos, 96);
         ByteReader r { head };
-        r.Fixed(4);
+        r.Skip(4);
         const qint64 headerSize = qint64(r.Vint());
         if (r.failed || headerSize <= 0 || headerSize > kRar5MaxHeaderSize)
             return;
         const qint64 headerEnd = pos + r.pos + headerSize;
         const quint64 type = r.Vint();
         const quint64 headerFlags = r.Vint();
-        if (headerFlags & 0x1)
-            r.Vint();
+        const quint64 extraSize = (headerFlags & 0x1) ? r.Vint() : 0;
         const quint64 dataSize = (headerFlags & 0x2) ? r.Vint() : 0;
         if (r.failed || dataSize > quint64(fileSize))
             return;
@@ -152,12 +179,14 @@ void WalkRar5(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
             const quint64 fileFlags = r.Vint();
             block.unpackedSize = qint64(r.Vint() & 0x7fffffffffffffffULL);
             block.attributes = quint32(r.Vint());
-            r.Fixed((fileFlags & 0x2) ? 4 : 0);
-            r.Fixed((fileFlags & 0x4) ? 4 : 0);
+            r.Skip((fileFlags & 0x2) ? 4 : 0);
+            r.Skip((fileFlags & 0x4) ? 4 : 0);
             r.Vint();
             block.windowsHost = r.Vint() == 0;
             block.directory = fileFlags & 0x1;
             block.packedSize = qint64(dataSize);
+            if (extraSize > 0 && extraSize < quint64(headerSize))
+                block.encrypted = HasEncryptionRecord(file, headerEnd - qint64(extraSize), qint64(extraSize));
             if (r.failed)
                 return;
             AddFile(info, block, headerFlags & 0x8);

@@ -26,6 +26,7 @@ struct RarFileBlock
     quint32 attributes = 0;
     bool windowsHost = false; // attributes are DOS / Windows attributes
     bool directory = false;
+    bool encrypted = false;
 };
 
 struct RarBlockInfo

@@ -160,12 +160,14 @@ void RarHandle::FillHeader(archive_entry* entry, RarHeader& header)
     const qsizetype number = m_entryNumber++;
     if (m_blocksMatch && number < m_blocks.files.size()) {
         const RarFileBlock& block = m_blocks.files[number];
-        const bool sizeAgrees = !archive_entry_size_is_set(entry) || header.directory
-            || block.unpackedSize == header.unpackedSize;
+        // Links keep their target in the data, which libarchive does not count.
+        const bool sizeAgrees = !header.regularFile || block.unpackedSize == header.unpackedSize;
         m_blocksMatch = sizeAgrees && block.directory == header.directory;
         if (m_blocksMatch) {
             header.packedSize = block.packedSize;
             header.hidden = block.windowsHost && (block.attributes & kRarAttributeHidden);
+            // libarchive 3.6 does not flag encrypted RAR 5 entries.
+            header.encrypted = header.encrypted || block.encrypted;
         }
     } else {
         m_blocksMatch = false;

@@ -10,7 +10,7 @@
 // A temporary folder for the archives of one test.
 class RarTest : public ::testing::Test
 {
-protected:
+public:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QString Write(const QString& name, const Rar4Archive& archive)
@@ -36,5 +36,6 @@ protected:
         return entry;
     }
 
+protected:
     QTemporaryDir m_dir;
 };

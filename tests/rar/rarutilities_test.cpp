@@ -42,9 +42,14 @@ TEST_F(RarListing, FiltersLeaveOutMacMetadataDotNamesAndHiddenNonPhotos)
 {
     Rar4Archive archive;
     archive.entries = {
-        File("__MACOSX/Photos/._IMG_1.jpg"), File("Photos/.DS_Store"), File("Photos/.hidden.jpg"),
-        File("Photos/my.photo.jpg"),         Hidden(File("Photos/desktop.ini")), Hidden(File("Photos/shy.jpg")),
-        File(".top.jpg"),                    File("Photos/notes.txt"),
+        File("__MACOSX/Photos/._IMG_1.jpg"),
+        File("Photos/.DS_Store"),
+        File("Photos/.hidden.jpg"),
+        File("Photos/my.photo.jpg"),
+        Hidden(File("Photos/desktop.ini")),
+        Hidden(File("Photos/shy.jpg")),
+        File(".top.jpg"),
+        File("Photos/notes.txt"),
     };
     const Contents c = ContentsOf(Write("filters.rar", archive));
     ASSERT_TRUE(c.opened);
@@ -72,15 +77,14 @@ TEST_F(RarListing, FolderRulesTable)
     } cases[] = {
         { "a dot in a directory name becomes a blank", { Folder("My.Album") }, { "my album" } },
         { "photos without directory entries: depth 1 only",
-          { File("A/1.jpg"), File("A/2.jpg"), File("B/C/3.jpg") },
-          { "a" } },
+            { File("A/1.jpg"), File("A/2.jpg"), File("B/C/3.jpg") }, { "a" } },
         { "a deep directory entry adds its whole path", { Folder("x/y/z.w") }, { "x/y/z w" } },
         { "a hidden directory is skipped", { Hidden(Folder("Secret")), File("Open/1.jpg") }, { "open" } },
         { "a directory of depth 1 adds its parent too", { Folder("a/b") }, { "a", "a/b" } },
         { "mac metadata directories add nothing", { Folder("__MACOSX"), Folder("p/.DS_Store") }, {} },
         { "a dot folder below the top is left out", { Folder("p/.thumbs") }, {} },
         { "names differing in case are two folders", { Folder("Set"), Folder("set"), Folder("SET") },
-          { "set" } },
+            { "set" } },
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -96,7 +100,7 @@ TEST_F(RarListing, ItemsAreSortedLogicallyWithoutDuplicates)
 {
     Rar4Archive archive;
     archive.entries = { File("img10.jpg", "10"), File("img9.jpg", "9"), File("IMG2.jpg", "2"),
-                        File("img2.jpg", "lower"), File("img10.jpg", "again"), File("x.jp") };
+        File("img2.jpg", "lower"), File("img10.jpg", "again"), File("x.jp") };
     const Contents c = ContentsOf(Write("sorted.rar", archive));
     // Names differing only in case are two files on Linux; an equal name is listed once.
     EXPECT_EQ(Names(c.items), QStringList({ "IMG2.jpg", "img2.jpg", "img9.jpg", "img10.jpg", "x.jp" }));
@@ -131,7 +135,7 @@ TEST_F(RarListing, ItemsSkipDirectoriesAndFilteredEntries)
 {
     Rar4Archive archive;
     archive.entries = { Folder("album.jpg"), File("__macosx/a.jpg"), File("a/.b.jpg"), Hidden(File("h.png")),
-                        File("keep.png") };
+        File("keep.png") };
     CXRARItemList items;
     ASSERT_TRUE(RARUtilities::GetArchiveItems(Write("items.rar", archive), kTypes, items));
     EXPECT_EQ(Names(items), QStringList({ "h.png", "keep.png" }));
