@@ -82,8 +82,20 @@ bool HasEncryptionRecord(QFile& file, qint64 pos, qint64 size)
     return false;
 }
 
-void AddFile(RarBlockInfo& info, const RarFileBlock& block, bool continued)
+// Where the walk of one volume stands.
+struct VolumeWalk
 {
+    int volume = 0;
+    bool first = true;
+    bool mainOnly = false;
+    bool sawFile = false;
+};
+
+void AddFile(RarBlockInfo& info, RarFileBlock block, bool continued, VolumeWalk& walk)
+{
+    block.volume = walk.volume;
+    block.opensVolume = !walk.sawFile;
+    walk.sawFile = true;
     if (continued && !info.files.isEmpty())
         info.files.last().packedSize += block.packedSize;
     else
@@ -92,7 +104,7 @@ void AddFile(RarBlockInfo& info, const RarFileBlock& block, bool continued)
 
 // RAR 4: blocks of HEAD_CRC(2) HEAD_TYPE(1) HEAD_FLAGS(2) HEAD_SIZE(2), followed
 // by ADD_SIZE(4) in long blocks; file headers carry their packed size there.
-void WalkRar4(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
+void WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
 {
     qint64 pos = 7;
     const qint64 fileSize = file.size();
@@ -108,12 +120,12 @@ void WalkRar4(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
         qint64 addSize = 0;
         if (type == 0x74 || type == 0x7a || (flags & 0x8000))
             addSize = qint64(r.Fixed(4));
-        if (type == 0x73 && first) {
+        if (type == 0x73 && walk.first) {
             info.volume = flags & 0x0001;
             info.solid = flags & 0x0008;
             info.headerEncrypted = flags & 0x0080;
             info.markedFirstVolume = flags & 0x0100;
-            if (info.headerEncrypted || mainOnly)
+            if (info.headerEncrypted || walk.mainOnly)
                 return;
         } else if (type == 0x74 && headSize >= 32) {
             RarFileBlock block;
@@ -131,7 +143,7 @@ void WalkRar4(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
             block.windowsHost = hostOs <= 2;
             block.directory = (flags & 0x00e0) == 0x00e0;
             block.encrypted = flags & 0x0004;
-            AddFile(info, block, flags & 0x0001);
+            AddFile(info, block, flags & 0x0001, walk);
         } else if (type == 0x7b) {
             info.endFound = true;
             info.moreVolumes = flags & 0x0001;
@@ -145,7 +157,7 @@ void WalkRar4(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
 
 // RAR 5: headers of CRC32(4) size(vint) type(vint) flags(vint) [extra size]
 // [data size], each followed by its data area.
-void WalkRar5(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
+void WalkRar5(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
 {
     qint64 pos = 8;
     const qint64 fileSize = file.size();
@@ -163,13 +175,13 @@ void WalkRar5(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
         const quint64 dataSize = (headerFlags & 0x2) ? r.Vint() : 0;
         if (r.failed || dataSize > quint64(fileSize))
             return;
-        if (type == 1 && first) {
+        if (type == 1 && walk.first) {
             const quint64 archiveFlags = r.Vint();
             info.volume = archiveFlags & 0x1;
             info.markedLaterVolume = archiveFlags & 0x2;
             info.markedFirstVolume = info.volume && !info.markedLaterVolume;
             info.solid = archiveFlags & 0x4;
-            if (mainOnly)
+            if (walk.mainOnly)
                 return;
         } else if (type == 4) {
             info.headerEncrypted = true;
@@ -189,7 +201,7 @@ void WalkRar5(QFile& file, bool first, bool mainOnly, RarBlockInfo& info)
                 block.encrypted = HasEncryptionRecord(file, headerEnd - qint64(extraSize), qint64(extraSize));
             if (r.failed)
                 return;
-            AddFile(info, block, headerFlags & 0x8);
+            AddFile(info, block, headerFlags & 0x8, walk);
         } else if (type == 5) {
             info.endFound = true;
             info.moreVolumes = r.Vint() & 0x1;
@@ -228,10 +240,11 @@ RarBlockInfo ReadRarBlocks(const QStringList& volumes, bool mainHeaderOnly)
             return info;
         info.endFound = false;
         info.moreVolumes = false;
+        VolumeWalk walk { int(i), i == 0, mainHeaderOnly };
         if (format == RarFormat::Rar4)
-            WalkRar4(file, i == 0, mainHeaderOnly, info);
+            WalkRar4(file, walk, info);
         else if (format == RarFormat::Rar5)
-            WalkRar5(file, i == 0, mainHeaderOnly, info);
+            WalkRar5(file, walk, info);
         else
             return info;
         if (info.headerEncrypted)

@@ -27,6 +27,8 @@ struct RarFileBlock
     bool windowsHost = false; // attributes are DOS / Windows attributes
     bool directory = false;
     bool encrypted = false;
+    int volume = 0; // the volume the entry starts in
+    bool opensVolume = false; // no part of another entry comes before it in that volume
 };
 
 struct RarBlockInfo

@@ -82,35 +82,20 @@ std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode
         return nullptr;
     }
 
-    handle->m_archive.reset(archive_read_new());
-    archive* a = handle->m_archive.get();
-    if (!a) {
-        openResult = kRarNoMemory;
-        return nullptr;
-    }
-    archive_read_support_format_rar(a);
-    archive_read_support_format_rar5(a);
-
-    std::vector<QByteArray> names;
-    for (const QString& volume : set.volumes)
-        names.push_back(QFile::encodeName(volume));
-    std::vector<const char*> pointers;
-    for (const QByteArray& name : names)
-        pointers.push_back(name.constData());
-    pointers.push_back(nullptr);
-    if (archive_read_open_filenames(a, pointers.data(), kBlockSize) != ARCHIVE_OK) {
-        openResult = MapArchiveFailure(RarStage::Open, archive_errno(a));
+    handle->m_volumes = set.volumes;
+    if (const int opened = handle->OpenReader(0); opened != kRarSuccess) {
+        openResult = opened;
         return nullptr;
     }
 
     // Reading the first header here lets a damaged or unreadable archive fail
     // its open, as a test of the archive expects.
-    const int first = HeaderResult(a, archive_read_next_header(a, &handle->m_entry));
+    const int first = handle->NextHeader();
     if (first != kRarSuccess && first != kRarEndArchive) {
         openResult = first;
         return nullptr;
     }
-    const int format = archive_format(a);
+    const int format = archive_format(handle->m_archive.get());
     if (first == kRarSuccess && format != ARCHIVE_FORMAT_RAR && format != ARCHIVE_FORMAT_RAR_V5) {
         openResult = kRarBadArchive;
         return nullptr;
@@ -118,6 +103,48 @@ std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode
     handle->m_pending = first;
     openResult = kRarSuccess;
     return handle;
+}
+
+int RarHandle::OpenReader(qsizetype fromVolume)
+{
+    m_archive.reset(archive_read_new());
+    m_entry = nullptr;
+    archive* a = m_archive.get();
+    if (!a)
+        return kRarNoMemory;
+    archive_read_support_format_rar(a);
+    archive_read_support_format_rar5(a);
+    std::vector<QByteArray> names;
+    for (qsizetype i = fromVolume; i < m_volumes.size(); ++i)
+        names.push_back(QFile::encodeName(m_volumes[i]));
+    std::vector<const char*> pointers;
+    for (const QByteArray& name : names)
+        pointers.push_back(name.constData());
+    pointers.push_back(nullptr);
+    if (archive_read_open_filenames(a, pointers.data(), kBlockSize) != ARCHIVE_OK)
+        return MapArchiveFailure(RarStage::Open, archive_errno(a));
+    m_openedFrom = fromVolume;
+    return kRarSuccess;
+}
+
+int RarHandle::NextHeader()
+{
+    for (;;) {
+        archive* a = m_archive.get();
+        const int result = HeaderResult(a, archive_read_next_header(a, &m_entry));
+        if (result != kRarEndArchive || !m_blocksMatch || m_entryNumber >= m_blocks.files.size())
+            return result;
+        // libarchive ends a set at the end of a volume in which no entry runs
+        // on into the next one. The later entries are read by opening the set
+        // again from the volume where the next entry starts; entries that are
+        // known but cannot be reached end the reading as a failure, never as
+        // the end of the archive.
+        const RarFileBlock& next = m_blocks.files[m_entryNumber];
+        if (next.volume <= m_openedFrom || !next.opensVolume)
+            return kRarBadData;
+        if (const int reopened = OpenReader(next.volume); reopened != kRarSuccess)
+            return reopened;
+    }
 }
 
 void RarHandle::Close()
@@ -135,7 +162,7 @@ int RarHandle::ReadHeader(RarHeader& header)
     int result = m_pending;
     m_pending = -1;
     if (result < 0)
-        result = HeaderResult(m_archive.get(), archive_read_next_header(m_archive.get(), &m_entry));
+        result = NextHeader();
     if (result != kRarSuccess)
         return result;
     FillHeader(m_entry, header);

@@ -73,10 +73,15 @@ private:
     };
 
     RarHandle() = default;
+    // Opens libarchive on the volumes from fromVolume on.
+    int OpenReader(qsizetype fromVolume);
+    int NextHeader();
     void FillHeader(archive_entry* entry, RarHeader& header);
 
     std::unique_ptr<archive, ArchiveFree> m_archive;
     RarOpenMode m_mode = RarOpenMode::List;
+    QStringList m_volumes;
+    qsizetype m_openedFrom = 0;
     RarBlockInfo m_blocks;
     bool m_blocksMatch = true;
     qsizetype m_entryNumber = 0;

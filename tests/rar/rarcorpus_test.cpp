@@ -203,6 +203,13 @@ TEST(RarCorpus, FolderSetsOfRealArchives)
                 QString::fromUtf8("表だよ/新しいフォルダ/新規テキスト ドキュメント.txt"),
                 QString::fromUtf8("表だよ/漢字長いファイル名long-filename-in-漢字.txt") },
             { QString::fromUtf8("表だよ"), QString::fromUtf8("表だよ/新しいフォルダ") } },
+        { "rar4/test_read_format_rar_multivolume.part0001.rar", ".txt;.html;",
+            { "LibarchiveAddingTest.html", "ppmd_lzss_conversion_test.txt",
+                "testdir/LibarchiveAddingTest.html", "testdir/test.txt" },
+            { "testdir", "testemptydir" } },
+        { "rar5/test_read_format_rar5_multiarchive_solid.part01.rar", ".bin;",
+            { "test.bin", "test1.bin", "test2.bin", "test3.bin", "test4.bin", "test5.bin", "test6.bin" },
+            {} },
         { "rar5/test_read_format_rar5_zip_in_rar.rar", ".zip;.txt;",
             { "payload/inner.zip", "payload/real_after.txt" }, { "payload" } },
     };

@@ -3,6 +3,7 @@
 #include "fixtures/rar4writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "archive/rarhandle.h"
 #include "archive/rarresult.h"
 #include "archive/rarutilities.h"
 #include "archive/rarvolumes.h"
@@ -107,14 +108,46 @@ TEST_F(RarVolumes, IncompleteSetsFailTheirTest)
     EXPECT_FALSE(headless.complete);
 }
 
-TEST_F(RarVolumes, AFirstVolumeOpensTheWholeSet)
+// Volumes that end with whole entries: libarchive stops at the end of the
+// first one, so the later entries must still be listed and read.
+TEST_F(RarVolumes, EveryVolumeOfASetIsRead)
 {
-    Write("set.part1.rar", Volume(true, false));
+    Rar4Archive second = Volume(false, true);
+    second.entries = { Folder("album"), File("album/2.jpg", "second photo") };
+    Rar4Archive third = Volume(false, false);
+    third.entries = { File("album/3.jpg", "third photo") };
+    Write("set.part1.rar", Volume(true, true));
+    Write("set.part2.rar", second);
+    Write("set.part3.rar", third);
+
     int code = -1;
     EXPECT_TRUE(RARUtilities::TestArchive(Path("set.part1.rar"), code));
     CXRARItemList items;
-    ASSERT_TRUE(RARUtilities::GetArchiveItems(Path("set.part1.rar"), ".jpg;", items));
-    EXPECT_EQ(items.GetSize(), 1);
+    QStringList folders;
+    quint64 unpacked = 0;
+    quint64 packed = 0;
+    ASSERT_TRUE(
+        RARUtilities::GetArchiveContents(Path("set.part1.rar"), ".jpg;", items, folders, unpacked, packed));
+    ASSERT_EQ(items.GetSize(), 3);
+    EXPECT_EQ(items.ElementAt(2).name, "album/3.jpg");
+    EXPECT_EQ(items.ElementAt(2).index, 3);
+    EXPECT_EQ(folders, QStringList({ "album" }));
+
+    int result = -1;
+    auto handle = RarHandle::Open(Path("set.part1.rar"), RarOpenMode::Extract, result);
+    ASSERT_TRUE(handle);
+    RarHeader header;
+    QStringList names;
+    while (handle->ReadHeader(header) == kRarSuccess) {
+        names.append(header.name);
+        if (header.name == "album/3.jpg") {
+            EXPECT_EQ(handle->Extract(Path("3.out")), kRarSuccess);
+        }
+    }
+    EXPECT_EQ(names, QStringList({ "a.jpg", "album", "album/2.jpg", "album/3.jpg" }));
+    QFile out(Path("3.out"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), "third photo");
 }
 
 } // namespace
