@@ -7,23 +7,29 @@
 
 namespace {
 
-const QRegularExpression kPartName(
-    QStringLiteral("^(.*\\.part)(\\d+)(\\.rar)$"), QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression kOldFirstName(
-    QStringLiteral("^(.*\\.)(rar)$"), QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression kOldLaterName(
-    QStringLiteral("^(.*\\.)([r-z])(\\d\\d)$"), QRegularExpression::CaseInsensitiveOption);
+// The naming schemes, made per call: one shared QRegularExpression must not be
+// used by several threads at once.
+struct VolumeNames
+{
+    QRegularExpression part { QStringLiteral("^(.*\\.part)(\\d+)(\\.rar)$"),
+        QRegularExpression::CaseInsensitiveOption };
+    QRegularExpression oldFirst { QStringLiteral("^(.*\\.)(rar)$"),
+        QRegularExpression::CaseInsensitiveOption };
+    QRegularExpression oldLater { QStringLiteral("^(.*\\.)([r-z])(\\d\\d)$"),
+        QRegularExpression::CaseInsensitiveOption };
+};
 
 constexpr int kOldLastNumber = 1 + 9 * 100; // name.rar, then r00 ... z99
 
 // The volume number path has in its naming scheme, or 0.
 int VolumeNumber(const QString& path)
 {
-    if (const auto m = kPartName.match(path); m.hasMatch())
+    const VolumeNames names;
+    if (const auto m = names.part.match(path); m.hasMatch())
         return m.captured(2).toInt();
-    if (kOldFirstName.match(path).hasMatch())
+    if (names.oldFirst.match(path).hasMatch())
         return 1;
-    if (const auto m = kOldLaterName.match(path); m.hasMatch())
+    if (const auto m = names.oldLater.match(path); m.hasMatch())
         return 2 + (m.captured(2).toLower()[0].unicode() - 'r') * 100 + m.captured(3).toInt();
     return 0;
 }
@@ -34,16 +40,17 @@ QString RarVolumeName(const QString& path, int number)
 {
     if (number < 1)
         return {};
-    if (const auto m = kPartName.match(path); m.hasMatch()) {
+    const VolumeNames names;
+    if (const auto m = names.part.match(path); m.hasMatch()) {
         const QString digits = QString::number(number).rightJustified(m.captured(2).size(), QLatin1Char('0'));
         return m.captured(1) + digits + m.captured(3);
     }
     QString base;
     bool upper = false;
-    if (const auto m = kOldFirstName.match(path); m.hasMatch()) {
+    if (const auto m = names.oldFirst.match(path); m.hasMatch()) {
         base = m.captured(1);
         upper = m.captured(2)[0].isUpper();
-    } else if (const auto m = kOldLaterName.match(path); m.hasMatch()) {
+    } else if (const auto m = names.oldLater.match(path); m.hasMatch()) {
         base = m.captured(1);
         upper = m.captured(2)[0].isUpper();
     } else {
@@ -68,8 +75,15 @@ RarVolumeSet ClassifyRarVolume(const QString& path)
     set.volumes = QStringList { path };
     const RarBlockInfo info = ReadRarBlocks({ path }, true);
     const int number = VolumeNumber(path);
-    if (!info.volume || number == 0)
+    if (!info.volume)
         return set;
+    if (number == 0) {
+        // A volume under a name of neither scheme: its other volumes cannot be
+        // found, so it is whole only when it says that none follows.
+        const RarBlockInfo whole = ReadRarBlocks({ path });
+        set.complete = !(whole.endFound && whole.moreVolumes);
+        return set;
+    }
 
     // RAR 5 marks every later volume; RAR 3 and 4 mark the first one, older
     // versions neither, so their names decide.
