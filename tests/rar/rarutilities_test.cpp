@@ -180,6 +180,20 @@ TEST_F(RarListing, ArchivesThatCannotBeOpenedFailTheTestAndTheListings)
     EXPECT_EQ(code, -5);
 }
 
+// Sizes are 64-bit: nothing wraps to its low 32 bits.
+TEST_F(RarListing, EntriesOverFourGiBKeepTheirSize)
+{
+    const qint64 big = 5LL * 1024 * 1024 * 1024 + 7;
+    Rar4Entry huge = File("huge.jpg");
+    huge.declaredSize = big;
+    Rar4Archive archive;
+    archive.entries = { huge, File("small.jpg") };
+    const Contents c = ContentsOf(Write("big.rar", archive));
+    ASSERT_EQ(c.items.GetSize(), 2);
+    EXPECT_EQ(c.items.ElementAt(0).size, big);
+    EXPECT_EQ(c.unpacked, quint64(big) + 11);
+}
+
 TEST_F(RarListing, DeepTreesAndLongNames)
 {
     QString deep = "top";
