@@ -25,9 +25,9 @@ clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
   -I"$root/src" "$here/$target.cpp" "${sources[@]/#/$root/}" \
   $(pkg-config --cflags --libs Qt6Core libarchive) -o "$work/$target"
 
-cp -f "$corpus_root"/rar4/* "$corpus_root"/rar5/* "$work/seeds/$target"/
+cp -f "$corpus_root"/rar4/* "$corpus_root"/rar5/* "$root"/tests/rar/fuzzfindings/* "$work/seeds/$target"/
 python3 "$here/seeds/$target.py" "$work/seeds/$target"
 
-nice -n 10 "$work/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+ASAN_OPTIONS=allocator_may_return_null=1 nice -n 10 "$work/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$work/crashes/$target/" -print_final_stats=1 \
   "$work/corpus/$target" "$work/seeds/$target"

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -96,10 +97,14 @@ void AddFile(RarBlockInfo& info, RarFileBlock block, bool continued, VolumeWalk&
     block.volume = walk.volume;
     block.opensVolume = !walk.sawFile;
     walk.sawFile = true;
-    if (continued && !info.files.isEmpty())
-        info.files.last().packedSize += block.packedSize;
-    else
+    if (!continued || info.files.isEmpty()) {
         info.files.append(block);
+        return;
+    }
+    // Damaged sizes must not overflow the sum.
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    qint64& sum = info.files.last().packedSize;
+    sum = block.packedSize > kMax - sum ? kMax : sum + block.packedSize;
 }
 
 // RAR 4: blocks of HEAD_CRC(2) HEAD_TYPE(1) HEAD_FLAGS(2) HEAD_SIZE(2), followed

@@ -32,4 +32,13 @@ TEST(RarFuzzFindings, HugeWindowFailsThatEntryOnly)
     EXPECT_NE(handle->ReadData([](const char*, qsizetype) { return true; }), kRarSuccess);
 }
 
+// Continuation blocks whose packed sizes add up past 2^63: the sum stops at the
+// largest size instead of overflowing. The archive is solid, so it does not open.
+TEST(RarFuzzFindings, PackedSizesDoNotOverflow)
+{
+    int code = -1;
+    EXPECT_FALSE(RARUtilities::TestArchive(Finding("rar4_packed_size_overflow.rar"), code));
+    EXPECT_EQ(code, kRarSolidUnsupported);
+}
+
 } // namespace
