@@ -17,9 +17,10 @@ int main(int argc, char** argv)
     // what the validator's scaled decode saves.
     const bool full = argc == 4 && std::strcmp(argv[1], "--full") == 0;
     if (argc != 3 && !full) {
-        std::fprintf(stderr, "Usage: pictrove_bench_validate [--full] LIST_FILE VERDICTS_FILE\n"
-                             "LIST_FILE holds one photo path a line; VERDICTS_FILE receives\n"
-                             "\"OK<TAB>path\" or \"BAD<TAB>path<TAB>reason\" lines.\n");
+        std::fprintf(stderr,
+            "Usage: pictrove_bench_validate [--full] LIST_FILE VERDICTS_FILE\n"
+            "LIST_FILE holds one photo path a line; VERDICTS_FILE receives\n"
+            "\"OK<TAB>path\" or \"BAD<TAB>path<TAB>reason\" lines.\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
