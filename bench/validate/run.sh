@@ -34,7 +34,7 @@ fi
 cmake -S "$REPO" -B "$BUILD" -G Ninja >/dev/null
 cmake --build "$BUILD" --target pictrove_bench_validate -j2 >/dev/null ||
   { echo "The benchmark program did not build" >&2; exit 1; }
-BENCH="$BUILD/bench/pictrove_bench_validate"
+BENCH="$BUILD/bench/validate/pictrove_bench_validate"
 
 # Extract the photos once, and add damaged copies: every 25th photo cut at
 # 10 %, 60 % and 95 % of its size.

@@ -1,6 +1,7 @@
 #include "util/fileops.h"
 
 #include "platform/freespace.h"
+#include "platform/trash.h"
 #include "util/appinfo.h"
 #include "util/textformat.h"
 
@@ -60,7 +61,7 @@ bool RemoveFile(const QString& path, bool toTrash)
 {
     const QString target = path.trimmed();
     if (toTrash)
-        QFile::moveToTrash(target);
+        MoveToTrash(target);
     else
         unlink(QFile::encodeName(target).constData());
     return !PathExists(target);

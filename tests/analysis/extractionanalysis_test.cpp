@@ -1,0 +1,206 @@
+#include "archive/extractionanalysis.h"
+
+#include "util/logicalorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+enum Neighbour
+{
+    kAlone,
+    kBesideArchive,
+    kBesideSubfolder
+};
+
+struct Layout
+{
+    const char* name;
+    const char* archive; // relative to the test folder
+    QStringList items;
+    Neighbour neighbour = kAlone;
+    AnalysisRules rules;
+    int extractTo;
+    int mergeVerdict = 0;
+    QStringList mergeFolders = {};
+};
+
+// The folder set a listing gives for these items when the archive has no
+// directory entries: the lower-cased first component of every nested item.
+QStringList FoldersOf(const QStringList& items)
+{
+    QStringList folders;
+    for (const QString& item : items)
+        if (item.contains('/'))
+            InsertSortedUnique(folders, item.section('/', 0, 0).toLower());
+    return folders;
+}
+
+AnalysisRules ForceHere(int action, QStringList names)
+{
+    AnalysisRules rules;
+    rules.enableForceExtract2Here = true;
+    rules.extract2HereSearchAction = action;
+    rules.extract2HereNames = names;
+    return rules;
+}
+
+AnalysisRules ForceFolder(int action, QStringList names)
+{
+    AnalysisRules rules;
+    rules.enableForceExtract2Folder = true;
+    rules.extract2FolderSearchAction = action;
+    rules.extract2FolderNames = names;
+    return rules;
+}
+
+AnalysisRules AutoMerge(int action, QStringList names)
+{
+    AnalysisRules rules;
+    rules.enableAutoMergeFolders = true;
+    rules.autoMergeSearchAction = action;
+    rules.autoMergeNames = names;
+    return rules;
+}
+
+AnalysisRules BothForced()
+{
+    AnalysisRules rules = ForceHere(kSearchArchivePathname, { "premium" });
+    rules.enableForceExtract2Folder = true;
+    rules.extract2FolderSearchAction = kSearchArchivePathname;
+    rules.extract2FolderNames = { "premium" };
+    return rules;
+}
+
+std::vector<Layout> Layouts()
+{
+    return {
+        { "top-level photos alone", "a/x.zip", { "1.jpg", "2.jpg" }, kAlone, {}, EXTRACTTO_HERE },
+        { "top-level photos beside another archive", "a/x.zip", { "1.jpg" }, kBesideArchive, {},
+            EXTRACTTO_FOLDER },
+        { "top-level photos beside a subfolder", "a/x.zip", { "1.jpg" }, kBesideSubfolder, {},
+            EXTRACTTO_FOLDER },
+        { "one top folder only", "a/x.zip", { "Gallery/1.jpg", "Gallery/2.jpg" }, kAlone, {},
+            EXTRACTTO_HERE },
+        { "two top folders", "a/x.zip", { "A/1.jpg", "B/2.jpg" }, kAlone, {}, EXTRACTTO_FOLDER },
+        { "one top folder and a root photo", "a/x.zip", { "A/1.jpg", "2.jpg" }, kAlone, {},
+            EXTRACTTO_FOLDER },
+        { "set inside its own folder", "Set/Set.zip", { "Set/1.jpg", "Set/2.jpg" }, kAlone, {},
+            EXTRACTTO_HERE, 1, { "set" } },
+        { "set inside its own folder, auto-merge on without names", "Set/Set.zip", { "Set/1.jpg" }, kAlone,
+            AutoMerge(kSearchBoth, {}), EXTRACTTO_HERE, 1, { "set" } },
+        { "force here by path beats the smart rules", "Premium Set/x.zip", { "1.jpg" }, kBesideArchive,
+            ForceHere(kSearchArchivePathname, { "premium", "standard" }), EXTRACTTO_HERE },
+        { "both forced lists match: here wins", "Premium Set/x.zip", { "A/1.jpg", "B/1.jpg" }, kAlone,
+            BothForced(), EXTRACTTO_HERE },
+        { "force folder by path", "premium/x.zip", { "1.jpg" }, kAlone,
+            ForceFolder(kSearchArchivePathname, { "premium" }), EXTRACTTO_FOLDER },
+        { "force folder by folder name is a whole-name match", "a/x.zip", { "Pictures/1.jpg" }, kAlone,
+            ForceFolder(kSearchInternalFolders, { "pic" }), EXTRACTTO_HERE },
+        { "force folder by whole folder name", "a/x.zip", { "Pictures/1.jpg" }, kAlone,
+            ForceFolder(kSearchInternalFolders, { "pictures" }), EXTRACTTO_FOLDER },
+        { "force here ignores the path when searching folders only", "premium/x.zip",
+            { "A/1.jpg", "B/1.jpg" }, kAlone, ForceHere(kSearchInternalFolders, { "premium" }),
+            EXTRACTTO_FOLDER },
+        { "auto-merge adds every matching name", "a/x.zip", { "Premium/1.jpg", "Standard/2.jpg" }, kAlone,
+            AutoMerge(kSearchInternalFolders, { "premium", "standard" }), EXTRACTTO_HERE, 1,
+            { "premium", "standard" } },
+        { "auto-merge through the joined match", "a/x.zip", { "Pictures/1.jpg" }, kAlone,
+            AutoMerge(kSearchInternalFolders, { "pic" }), EXTRACTTO_HERE, 1, { "pic" } },
+        { "auto-merge by path takes the first name only", "a/premium standard/x.zip", { "1.jpg" }, kAlone,
+            AutoMerge(kSearchBoth, { "premium", "standard" }), EXTRACTTO_HERE, 1, { "premium" } },
+        { "merged two-folder archive without subfolders beside it goes here", "a/x.zip",
+            { "Premium/1.jpg", "Standard/2.jpg" }, kBesideArchive,
+            AutoMerge(kSearchInternalFolders, { "premium" }), EXTRACTTO_HERE, 1, { "premium" } },
+        { "merged two-folder archive beside a subfolder keeps its folder", "a/x.zip",
+            { "Premium/1.jpg", "Standard/2.jpg" }, kBesideSubfolder,
+            AutoMerge(kSearchInternalFolders, { "premium" }), EXTRACTTO_FOLDER, 1, { "premium" } },
+        { "photos only at depth two, no directory entries", "a/x.zip", { "A/B/1.jpg" }, kAlone, {},
+            EXTRACTTO_HERE },
+    };
+}
+
+void PrintTo(const Layout& layout, std::ostream* os)
+{
+    *os << layout.name;
+}
+
+class AnalysisTable : public ::testing::TestWithParam<Layout>
+{
+};
+
+TEST_P(AnalysisTable, Verdict)
+{
+    const Layout& layout = GetParam();
+    QTemporaryDir root;
+    const QString archive = root.filePath(layout.archive);
+    QDir().mkpath(QFileInfo(archive).path());
+    QFile(archive).open(QIODevice::WriteOnly);
+    if (layout.neighbour == kBesideArchive)
+        QFile(QFileInfo(archive).path() + "/other.RAR").open(QIODevice::WriteOnly);
+    if (layout.neighbour == kBesideSubfolder)
+        QDir().mkpath(QFileInfo(archive).path() + "/sub");
+
+    ArchiveListing listing;
+    listing.items = layout.items;
+    listing.folders = FoldersOf(layout.items);
+    listing.unpackedTotal = 1000;
+    listing.packedTotal = 600;
+
+    AnalysisResult result;
+    FolderFactsCache cache;
+    EXPECT_EQ(AnalyzeListing(layout.rules, archive, listing, &cache, result), layout.items.size());
+    EXPECT_EQ(result.extractTo, layout.extractTo);
+    EXPECT_EQ(result.mergeVerdict, layout.mergeVerdict);
+    EXPECT_EQ(result.mergeMatched, layout.mergeVerdict);
+    EXPECT_EQ(result.mergeFolders, layout.mergeFolders);
+    EXPECT_EQ(result.folderCount, listing.folders.size());
+    EXPECT_EQ(result.photoBytes, 1000u);
+    EXPECT_EQ(result.photoPackedBytes, 600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, AnalysisTable, ::testing::ValuesIn(Layouts()), [](const ::testing::TestParamInfo<Layout>& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        for (QChar& c : name)
+            if (!c.isLetterOrNumber())
+                c = '_';
+        return name.toStdString();
+    });
+
+TEST(Analysis, NoPhotosOrNoListingGivesMinusOne)
+{
+    QTemporaryDir root;
+    AnalysisResult result;
+    ArchiveListing empty;
+    EXPECT_EQ(AnalyzeListing({}, root.filePath("x.zip"), empty, nullptr, result), -1);
+    EXPECT_EQ(result.extractTo, EXTRACTTO_HERE);
+
+    ArchiveListing unreadable;
+    unreadable.opened = false;
+    unreadable.items = { "1.jpg" };
+    AnalysisResult failed;
+    EXPECT_EQ(AnalyzeListing({}, root.filePath("x.rar"), unreadable, nullptr, failed), -1);
+    EXPECT_EQ(failed.extractTo, EXTRACTTO_UNDECIDED);
+}
+
+TEST(Analysis, FolderFactsAreAskedOncePerFolder)
+{
+    QTemporaryDir root;
+    QFile(root.filePath("a.zip")).open(QIODevice::WriteOnly);
+    FolderFactsCache cache;
+    EXPECT_FALSE(cache.Get(root.path()).severalArchives);
+    // A second archive appearing later is not seen: the answer is kept for the run.
+    QFile(root.filePath("b.zip")).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(cache.Get(root.path()).severalArchives);
+    FolderFactsCache fresh;
+    EXPECT_TRUE(fresh.Get(root.path()).severalArchives);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "platform/desktoplauncher.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingLauncher : public DesktopLauncher
+{
+public:
+    bool OpenWithDefault(const QString& path) override
+    {
+        requests << QStringLiteral("open ") + path;
+        return true;
+    }
+    bool OpenUrl(const QUrl& url) override
+    {
+        requests << QStringLiteral("url ") + url.toString();
+        return true;
+    }
+    bool RevealInFileManager(const QString& path) override
+    {
+        requests << QStringLiteral("reveal ") + path;
+        return true;
+    }
+    QStringList requests;
+};
+
+TEST(DesktopLauncher, WithoutALauncherNothingHappens)
+{
+    EXPECT_FALSE(CurrentDesktopLauncher().OpenWithDefault(QStringLiteral("/tmp/a.jpg")));
+    EXPECT_FALSE(CurrentDesktopLauncher().OpenUrl(QUrl(QStringLiteral("http://example.com/"))));
+    EXPECT_FALSE(CurrentDesktopLauncher().RevealInFileManager(QStringLiteral("/tmp/a.jpg")));
+}
+
+TEST(DesktopLauncher, InstalledLauncherGetsRequestsUntilRestored)
+{
+    RecordingLauncher outer;
+    RecordingLauncher inner;
+    {
+        ScopedDesktopLauncher useOuter(outer);
+        {
+            ScopedDesktopLauncher useInner(inner);
+            CurrentDesktopLauncher().RevealInFileManager(QStringLiteral("/tmp/a.zip"));
+        }
+        CurrentDesktopLauncher().OpenWithDefault(QStringLiteral("/tmp/b.zip"));
+        CurrentDesktopLauncher().OpenUrl(QUrl(QStringLiteral("http://example.com/download")));
+    }
+    EXPECT_EQ(inner.requests, QStringList { QStringLiteral("reveal /tmp/a.zip") });
+    EXPECT_EQ(outer.requests,
+        (QStringList {
+            QStringLiteral("open /tmp/b.zip"), QStringLiteral("url http://example.com/download") }));
+    EXPECT_FALSE(CurrentDesktopLauncher().OpenWithDefault(QStringLiteral("/tmp/c.zip")));
+}
+
+} // namespace
