@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -28,10 +29,17 @@ struct DirCloser
 
 bool ListDirectory(const QString& folder, const std::function<bool(const DirEntry&)>& visit)
 {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(QFile::encodeName(folder).constData()));
-    if (!dir)
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return fd >= 0 && ListOpenDirectory(fd, visit);
+}
+
+bool ListOpenDirectory(int fd, const std::function<bool(const DirEntry&)>& visit)
+{
+    std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
+    if (!dir) {
+        close(fd);
         return false;
-    const int fd = dirfd(dir.get());
+    }
     DirEntry entry;
     while (const dirent* raw = readdir(dir.get())) {
         const char* name = raw->d_name;

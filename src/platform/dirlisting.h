@@ -25,3 +25,8 @@ struct DirEntry
 // Uses readdir's d_type and only stats what it does not tell.
 // Returns false when the folder cannot be opened.
 bool ListDirectory(const QString& folder, const std::function<bool(const DirEntry&)>& visit);
+
+// The same for a folder already opened with open(O_DIRECTORY), so a caller
+// that needs the folder's identity (fstat) looks its path up only once.
+// Takes ownership of fd and closes it. Returns false when fd is not a folder.
+bool ListOpenDirectory(int fd, const std::function<bool(const DirEntry&)>& visit);

@@ -9,6 +9,15 @@ bool IsDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// Case folding with a fast path for ASCII, which most names are.
+char32_t FoldCase(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+    return c.toCaseFolded().unicode();
+}
+
 // Compares the digit runs starting at a[i] and b[j] by value and moves both
 // indexes past their runs.
 int CompareDigitRuns(const QString& a, qsizetype& i, const QString& b, qsizetype& j)
@@ -45,8 +54,8 @@ int CompareLogical(const QString& a, const QString& b)
                 return result;
             continue;
         }
-        const char32_t ca = a[i].toCaseFolded().unicode();
-        const char32_t cb = b[j].toCaseFolded().unicode();
+        const char32_t ca = FoldCase(a[i]);
+        const char32_t cb = FoldCase(b[j]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
         ++i;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "catalogue/cxarchivefile.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class CXSettings;
+class PauseGate;
+class RunObserver;
+
+// Notices the extraction waits for while the user reads them (the "Error: %s"
+// box). The window shows a message box; the command line prints the text.
+class ExtractionNotices
+{
+public:
+    virtual ~ExtractionNotices() = default;
+    virtual void ShowError(const QString& message) = 0;
+};
+
+// What one archive's extraction needs besides the archive's record.
+struct ExtractionContext {
+    // ExtractTo, AutoRenameContainer, ContainerRenameAction, ValidationLevel, ImageFilters.
+    const CXSettings* settings = nullptr;
+    // OverwritePhotos as it was when the run started.
+    bool overwritePhotos = false;
+    // The run's photo extension list (the catalogue's photoExtensions).
+    QString photoExtensions;
+    RunObserver* observer = nullptr;        // status texts and states; may be null
+    ExtractionNotices* notices = nullptr;   // may be null: notices are then dropped
+    PauseGate* gate = nullptr;              // passed before each photo; may be null
+    // With dryRun nothing is written: planned is told where each photo would go.
+    bool dryRun = false;
+    std::function<void(const QString& entryName, const QString& destination)> planned;
+};
+
+// Extracts and validates the photos of one catalogued archive beside it and
+// records the results and counters in record. True when every photo was left
+// out as an identical duplicate or written and validated. running is read
+// before the work starts and before each photo.
+namespace ZipUtilities {
+bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running);
+}
+namespace RARUtilities {
+bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running);
+}
+
+// The extraction that fits the record's archive type.
+bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A reader of the block structure of RAR 4 and RAR 5 files. libarchive does not
+// give the archive flags (solid, volume, encrypted headers), the packed sizes or
+// the Windows attributes of RAR 4 entries, so they are read from the bytes here.
+// Nothing is decompressed or decrypted; a damaged chain just ends the walk.
+
+enum class RarFormat
+{
+    None, // no RAR signature at the start of the file
+    Rar4,
+    Rar5,
+    Unsupported, // a RAR signature of a version libarchive does not read
+};
+
+// One file entry as its headers describe it; an entry split over volumes is one
+// record whose packed size is the sum of its parts.
+struct RarFileBlock
+{
+    qint64 packedSize = 0;
+    qint64 unpackedSize = 0;
+    quint32 attributes = 0;
+    bool windowsHost = false; // attributes are DOS / Windows attributes
+    bool directory = false;
+    bool encrypted = false;
+    int volume = 0; // the volume the entry starts in
+    bool opensVolume = false; // no part of another entry comes before it in that volume
+};
+
+struct RarBlockInfo
+{
+    RarFormat format = RarFormat::None;
+    bool solid = false;
+    bool volume = false;
+    bool headerEncrypted = false;
+    bool markedFirstVolume = false; // the header says "first volume" (RAR 3 and later)
+    bool markedLaterVolume = false; // the header says "not the first volume"
+    bool endFound = false; // an end-of-archive block was reached
+    bool moreVolumes = false; // that block says another volume follows
+    QList<RarFileBlock> files;
+};
+
+constexpr quint32 kRarAttributeHidden = 0x2;
+constexpr quint32 kRarAttributeDirectory = 0x10;
+
+// Reads the archive flags of the first volume and the file entries of all
+// volumes, in order. The end-of-archive fields describe the last volume.
+// With mainHeaderOnly the walk stops after the archive flags of the first volume.
+RarBlockInfo ReadRarBlocks(const QStringList& volumes, bool mainHeaderOnly = false);

@@ -1,0 +1,277 @@
+#include "archive/rarhandle.h"
+
+#include "archive/entryfilters.h"
+#include "archive/rarresult.h"
+#include "archive/rarvolumes.h"
+
+#include <QFile>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr size_t kBlockSize = 64 * 1024;
+
+int HeaderResult(archive* a, int status)
+{
+    if (status == ARCHIVE_OK || status == ARCHIVE_WARN)
+        return kRarSuccess;
+    if (status == ARCHIVE_EOF)
+        return kRarEndArchive;
+    return MapArchiveFailure(RarStage::Header, archive_errno(a));
+}
+
+QString EntryName(archive_entry* entry)
+{
+    if (const char* utf8 = archive_entry_pathname_utf8(entry))
+        return NormalizeEntryName(QString::fromUtf8(utf8));
+    if (const wchar_t* wide = archive_entry_pathname_w(entry))
+        return NormalizeEntryName(QString::fromWCharArray(wide));
+    if (const char* local = archive_entry_pathname(entry))
+        return NormalizeEntryName(QString::fromLocal8Bit(local));
+    return {};
+}
+
+// The first of the open checks that fails, from the archive's own headers.
+int CheckBlocks(const RarBlockInfo& info)
+{
+    if (info.format == RarFormat::Unsupported)
+        return kRarUnknownFormat;
+    if (info.headerEncrypted)
+        return kRarMissingPassword;
+    if (info.format == RarFormat::Rar4 && info.solid)
+        return kRarSolidUnsupported;
+    return kRarSuccess;
+}
+
+} // namespace
+
+void RarHandle::ArchiveFree::operator()(archive* a) const
+{
+    archive_read_free(a);
+}
+
+RarHandle::~RarHandle() = default;
+
+std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode, int& openResult)
+{
+    const RarVolumeSet set = ClassifyRarVolume(path);
+    if (set.role == RarVolumeRole::Later) {
+        openResult = kRarNotFirstVolume;
+        return nullptr;
+    }
+    if (!set.complete) {
+        openResult = kRarMissingVolume;
+        return nullptr;
+    }
+    std::unique_ptr<RarHandle> handle(new (std::nothrow) RarHandle);
+    if (!handle) {
+        openResult = kRarNoMemory;
+        return nullptr;
+    }
+    handle->m_mode = mode;
+    handle->m_blocks = ReadRarBlocks(set.volumes);
+    if (const int check = CheckBlocks(handle->m_blocks); check != kRarSuccess) {
+        openResult = check;
+        return nullptr;
+    }
+
+    handle->m_volumes = set.volumes;
+    if (const int opened = handle->OpenReader(0); opened != kRarSuccess) {
+        openResult = opened;
+        return nullptr;
+    }
+
+    // Reading the first header here lets a damaged or unreadable archive fail
+    // its open, as a test of the archive expects.
+    const int first = handle->NextHeader();
+    if (first != kRarSuccess && first != kRarEndArchive) {
+        openResult = first;
+        return nullptr;
+    }
+    const int format = archive_format(handle->m_archive.get());
+    if (first == kRarSuccess && format != ARCHIVE_FORMAT_RAR && format != ARCHIVE_FORMAT_RAR_V5) {
+        openResult = kRarBadArchive;
+        return nullptr;
+    }
+    handle->m_pending = first;
+    openResult = kRarSuccess;
+    return handle;
+}
+
+int RarHandle::OpenReader(qsizetype fromVolume)
+{
+    m_archive.reset(archive_read_new());
+    m_entry = nullptr;
+    archive* a = m_archive.get();
+    if (!a)
+        return kRarNoMemory;
+    archive_read_support_format_rar(a);
+    archive_read_support_format_rar5(a);
+    std::vector<QByteArray> names;
+    for (qsizetype i = fromVolume; i < m_volumes.size(); ++i)
+        names.push_back(QFile::encodeName(m_volumes[i]));
+    std::vector<const char*> pointers;
+    for (const QByteArray& name : names)
+        pointers.push_back(name.constData());
+    pointers.push_back(nullptr);
+    if (archive_read_open_filenames(a, pointers.data(), kBlockSize) != ARCHIVE_OK)
+        return MapArchiveFailure(RarStage::Open, archive_errno(a));
+    m_openedFrom = fromVolume;
+    return kRarSuccess;
+}
+
+int RarHandle::NextHeader()
+{
+    for (;;) {
+        archive* a = m_archive.get();
+        const int result = HeaderResult(a, archive_read_next_header(a, &m_entry));
+        if (result != kRarEndArchive || !m_blocksMatch || m_entryNumber >= m_blocks.files.size())
+            return result;
+        // libarchive ends a set at the end of a volume in which no entry runs
+        // on into the next one. The later entries are read by opening the set
+        // again from the volume where the next entry starts; entries that are
+        // known but cannot be reached end the reading as a failure, never as
+        // the end of the archive.
+        const RarFileBlock& next = m_blocks.files[m_entryNumber];
+        if (next.volume <= m_openedFrom || !next.opensVolume)
+            return kRarBadData;
+        if (const int reopened = OpenReader(next.volume); reopened != kRarSuccess)
+            return reopened;
+    }
+}
+
+void RarHandle::Close()
+{
+    m_archive.reset();
+    m_entry = nullptr;
+    m_haveEntry = false;
+}
+
+int RarHandle::ReadHeader(RarHeader& header)
+{
+    m_haveEntry = false;
+    if (!m_archive)
+        return kRarUnknownError;
+    int result = m_pending;
+    m_pending = -1;
+    if (result < 0)
+        result = NextHeader();
+    if (result != kRarSuccess)
+        return result;
+    FillHeader(m_entry, header);
+    m_current = header;
+    m_haveEntry = true;
+    return kRarSuccess;
+}
+
+void RarHandle::FillHeader(archive_entry* entry, RarHeader& header)
+{
+    header = RarHeader();
+    header.name = EntryName(entry);
+    header.unpackedSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    header.modified = archive_entry_mtime(entry);
+    header.directory = archive_entry_filetype(entry) == AE_IFDIR;
+    header.regularFile = archive_entry_filetype(entry) == AE_IFREG && archive_entry_size_is_set(entry)
+        && !archive_entry_hardlink(entry);
+    header.encrypted = archive_entry_is_encrypted(entry);
+
+    // The block walk lists the same entries in the same order; a disagreement
+    // (a damaged chain) stops its use for the rest of the archive.
+    const qsizetype number = m_entryNumber++;
+    if (m_blocksMatch && number < m_blocks.files.size()) {
+        const RarFileBlock& block = m_blocks.files[number];
+        // Links keep their target in the data, which libarchive does not count.
+        const bool sizeAgrees = !header.regularFile || block.unpackedSize == header.unpackedSize;
+        m_blocksMatch = sizeAgrees && block.directory == header.directory;
+        if (m_blocksMatch) {
+            header.packedSize = block.packedSize;
+            header.hidden = block.windowsHost && (block.attributes & kRarAttributeHidden);
+            // libarchive 3.6 does not flag encrypted RAR 5 entries.
+            header.encrypted = header.encrypted || block.encrypted;
+        }
+    } else {
+        m_blocksMatch = false;
+    }
+}
+
+int RarHandle::Skip()
+{
+    if (!m_archive || !m_haveEntry)
+        return kRarUnknownError;
+    m_haveEntry = false;
+    const int status = archive_read_data_skip(m_archive.get());
+    return status == ARCHIVE_OK ? kRarSuccess
+                                : MapArchiveFailure(RarStage::Header, archive_errno(m_archive.get()));
+}
+
+int RarHandle::ReadData(const std::function<bool(const char*, qsizetype)>& sink)
+{
+    if (!m_archive || !m_haveEntry)
+        return kRarUnknownError;
+    m_haveEntry = false;
+    if (m_current.encrypted)
+        return kRarMissingPassword;
+    if (!m_current.regularFile)
+        return kRarCreateError;
+    archive* a = m_archive.get();
+    std::vector<char> buffer(kBlockSize);
+    qint64 total = 0;
+    for (;;) {
+        const la_ssize_t n = archive_read_data(a, buffer.data(), buffer.size());
+        if (n < 0)
+            return archive_errno(a) == ENOMEM ? kRarNoMemory : kRarBadData;
+        if (n == 0)
+            break;
+        // Never more than the header declares, whatever the decoder produces.
+        if (n > m_current.unpackedSize - total)
+            return kRarBadData;
+        total += n;
+        if (!sink(buffer.data(), qsizetype(n)))
+            return kRarWriteError;
+    }
+    // A short entry (one that continues into a volume that was not given comes
+    // back empty with success) is a failure, never a success.
+    return total == m_current.unpackedSize ? kRarSuccess : kRarBadData;
+}
+
+int RarHandle::Extract(const QString& destination)
+{
+    if (!m_archive || !m_haveEntry)
+        return kRarUnknownError;
+    if (m_mode != RarOpenMode::Extract || m_current.encrypted || !m_current.regularFile) {
+        m_haveEntry = false;
+        if (m_mode != RarOpenMode::Extract)
+            return kRarUnknownError;
+        return m_current.encrypted ? kRarMissingPassword : kRarCreateError;
+    }
+    const QByteArray target = QFile::encodeName(destination);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        m_haveEntry = false;
+        return kRarCreateError;
+    }
+    int result = ReadData([fd](const char* data, qsizetype size) {
+        while (size > 0) {
+            const ssize_t written = ::write(fd, data, size_t(size));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            data += written;
+            size -= written;
+        }
+        return true;
+    });
+    if (::close(fd) != 0 && result == kRarSuccess)
+        result = kRarCloseError;
+    if (result != kRarSuccess)
+        ::unlink(target.constData());
+    return result;
+}

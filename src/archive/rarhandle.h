@@ -1,0 +1,92 @@
+#pragma once
+
+#include "archive/rarblocks.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct archive;
+struct archive_entry;
+
+// One entry header as the listings and the extraction see it.
+struct RarHeader
+{
+    QString name; // "/" as separator, letter case unchanged
+    qint64 packedSize = 0;
+    qint64 unpackedSize = 0;
+    qint64 modified = 0; // seconds since 1970
+    bool directory = false;
+    bool hidden = false;
+    bool encrypted = false;
+    bool regularFile = false; // not a directory, link or device
+};
+
+enum class RarOpenMode
+{
+    List = 0,
+    Extract = 1,
+};
+
+// The handle layer over libarchive, restricted to the RAR 4 and RAR 5 formats.
+// It reads an archive strictly in order: open, then read a header and skip or
+// extract the entry behind it, until ReadHeader answers kRarEndArchive. Results
+// are the numbers of rarresult.h. One handle is used by one thread.
+class RarHandle
+{
+public:
+    // Opens the archive; the first volume of a multi-volume set opens the whole
+    // set. Returns nothing on failure and sets openResult to the reason.
+    static std::unique_ptr<RarHandle> Open(const QString& path, RarOpenMode mode, int& openResult);
+
+    ~RarHandle();
+    RarHandle(const RarHandle&) = delete;
+    RarHandle& operator=(const RarHandle&) = delete;
+
+    // No password is ever given: encrypted entries fail to extract.
+    void SetEmptyPassword() { }
+
+    // The next header: kRarSuccess, kRarEndArchive after the last one, or the
+    // failure that ends the reading.
+    int ReadHeader(RarHeader& header);
+
+    // Moves past the data of the current entry.
+    int Skip();
+
+    // Writes the current entry's data to destination, a full path that must not
+    // exist yet (an existing file or link there is never touched). The data must
+    // have exactly the declared size; on any failure the new file is removed.
+    int Extract(const QString& destination);
+
+    // Hands the current entry's data to sink in pieces, checking it against the
+    // declared size; sink returns false to stop with kRarWriteError.
+    int ReadData(const std::function<bool(const char* data, qsizetype size)>& sink);
+
+    // Releases the archive files; later calls fail.
+    void Close();
+
+private:
+    struct ArchiveFree
+    {
+        void operator()(archive* a) const;
+    };
+
+    RarHandle() = default;
+    // Opens libarchive on the volumes from fromVolume on.
+    int OpenReader(qsizetype fromVolume);
+    int NextHeader();
+    void FillHeader(archive_entry* entry, RarHeader& header);
+
+    std::unique_ptr<archive, ArchiveFree> m_archive;
+    RarOpenMode m_mode = RarOpenMode::List;
+    QStringList m_volumes;
+    qsizetype m_openedFrom = 0;
+    RarBlockInfo m_blocks;
+    bool m_blocksMatch = true;
+    qsizetype m_entryNumber = 0;
+    archive_entry* m_entry = nullptr; // owned by m_archive
+    int m_pending = -1; // the result of the header read during the open
+    RarHeader m_current;
+    bool m_haveEntry = false;
+};

@@ -1,0 +1,19 @@
+#include "catalogue/cxarchivefile.h"
+
+#include "platform/filefacts.h"
+#include "util/paths.h"
+
+CXArchiveFile::CXArchiveFile(const QString& path)
+    : m_path(path)
+    , m_folder(PathFolder(path, true))
+    , m_fileName(PathFileTitle(path, true))
+    , m_photos(-1)
+    , m_archiveType(ClassifyArchive(path))
+{
+    FileFacts facts;
+    if (ReadFileFacts(path, facts)) {
+        m_created = facts.created;
+        m_modified = facts.modified;
+        m_size = facts.size;
+    }
+}

@@ -1,0 +1,72 @@
+#include "reports/scanreport.h"
+
+#include "reports/reportformat.h"
+#include "reports/textfile.h"
+#include "util/textformat.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kLabelWidth = 22;
+
+void AppendLines(const QString& path, const QStringList& lines)
+{
+    for (const QString& line : lines)
+        AppendTextLine(path, line);
+}
+
+// A section: its heading, then one line per entry, each followed by a step.
+void AppendSection(
+    const QString& path, const QString& title, const QStringList& entries, const std::function<void()>& step)
+{
+    if (entries.isEmpty())
+        return;
+    AppendLines(path, { QString(), ReportSeparator(), title, ReportSeparator(), QString() });
+    for (const QString& entry : entries) {
+        AppendTextLine(path, entry);
+        if (step)
+            step();
+    }
+}
+
+QStringList SummaryLines(const ScanReportData& data)
+{
+    const auto line = [](const char* label, const QString& value) {
+        return ReportSummaryLine(QString::fromLatin1(label), value, kLabelWidth);
+    };
+    return { ReportSeparator(), QStringLiteral("Pictrove Scan Report"), ReportSeparator(), QString(),
+        line("Scan Path:", data.scanPath), line("Started:", FormatReportDateTime(data.started)),
+        line("Finished:", FormatReportDateTime(data.finished)), line("Elapsed Time:", data.elapsed),
+        line("Total Archives Found:", FormatCount(data.TotalFound())),
+        line("Valid Archives:", FormatCount(data.validArchives.size())),
+        line("Invalid Archives:", FormatCount(data.invalidArchives.size())),
+        line("Skipped Archives:", FormatCount(data.skippedArchives.size())),
+        line("Zip Archives:", FormatCount(data.zipCount)), line("RAR Archives:", FormatCount(data.rarCount)),
+        line("Total Photos:", FormatCount(data.totalPhotos)),
+        line("Size on Disk:", FormatByteSize(data.sizeOnDisk)) };
+}
+
+} // namespace
+
+bool WriteScanReport(const QString& path, const ScanReportData& data, const std::function<void()>& step)
+{
+    RemoveExistingReport(path);
+    AppendLines(path, SummaryLines(data));
+    if (step)
+        step();
+    AppendSection(path,
+        QStringLiteral("Files Skipped - No matching image/documents found in the following archive(s)."),
+        data.skippedArchives, step);
+    AppendSection(path, QStringLiteral("Invalid Archive Files:"), data.invalidArchives, step);
+    QStringList valid;
+    for (const ScanReportData::ValidArchive& archive : data.validArchives)
+        valid << ReportArchiveLine(archive.photos, archive.path);
+    AppendSection(path, QStringLiteral("Valid Archive Files:"), valid, step);
+    return QFileInfo::exists(path);
+}
+
+QString ProposedScanReportName(const QDateTime& started)
+{
+    return ProposedReportName(QStringLiteral("PTV-SCAN"), started);
+}

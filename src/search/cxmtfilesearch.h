@@ -1,0 +1,111 @@
+#pragma once
+
+#include "search/cxmtfiledata.h"
+#include "search/cxthreadpool.h"
+
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+class CXMTFileSearch;
+struct stat;
+
+// One folder to list, handed to a pool worker.
+struct FolderJob
+{
+    QString folder;
+    QString extensions;
+    CXMTFileSearch* search = nullptr;
+    // The root is listed even when empty and is never reported as a folder.
+    bool isRoot = false;
+    // The folder's identity was already claimed (a followed symbolic link).
+    bool claimed = false;
+};
+
+// Finds the files below a folder whose extension is in a list. Each folder is
+// listed once, by a pool worker; the calling thread reports the non-empty
+// folders, keeps the folder list and dispatches pending messages until the
+// search is done. Results stay sorted by path in logical order.
+class CXMTFileSearch : public CXThreadPool
+{
+public:
+    CXMTFileSearch(int threadCount, const QString& poolName, SearchProgressCallback callback = {});
+    // Stops the workers before the search's own state goes.
+    ~CXMTFileSearch() override { Destroy(); }
+
+    void SetCallbackContext(qintptr context) { m_callbackContext = context; }
+    void SetCallback(SearchProgressCallback callback) { m_callback = std::move(callback); }
+    void SetRecursive(bool recursive) { m_recursive = recursive; }
+    // Trimmed and lower-cased; ".zip;.rar;" for an archive search.
+    void SetExtensions(const QString& extensions) { m_extensions = extensions.trimmed().toLower(); }
+    // Kept for the record; readdir has no large-fetch mode.
+    void SetLargeFetch(bool largeFetch) { m_largeFetch = largeFetch; }
+    // Called by a worker before each folder job; a run's pause gate holds the
+    // workers there. Clearing the running flag inside it is honoured at once.
+    void SetCheckPoint(std::function<void()> checkPoint) { m_checkPoint = std::move(checkPoint); }
+
+    // Searches root while running stays set. With reset, earlier results,
+    // folders and the folder count are cleared first; without it new results
+    // are merged into the old ones. Returns true when results hold a file.
+    // Clearing running makes it return promptly with what was found so far.
+    bool Search(const QString& root, const std::atomic<bool>& running, bool reset);
+
+    void ClearResults();
+    int ResultCount() const { return int(m_results.size()); }
+    // nullptr when index is out of range.
+    const CXMTFileData* ResultAt(int index) const;
+    const std::vector<CXMTFileData>& Results() const { return m_results; }
+    // Non-empty folders below the root (the root itself is not counted).
+    int FolderCount() const { return m_folderCount; }
+    // Sorted in logical order, each folder once.
+    const QStringList& Folders() const;
+
+private:
+    struct Listing;
+
+    bool Continues() const;
+    void SubmitFolder(const QString& folder, bool isRoot, bool claimed);
+    void RunFolderJob(const FolderJob& job);
+    void ListFolder(const FolderJob& job, int fd, Listing& listing);
+    void MergeResults(std::vector<CXMTFileData>& found);
+    bool ClaimFolder(const struct stat& info);
+    void WaitForJobs();
+    void ReportFolder(const QString& folder);
+    void FollowLinks(QStringList links);
+
+    SearchProgressCallback m_callback;
+    std::function<void()> m_checkPoint;
+    qintptr m_callbackContext = 0;
+    bool m_recursive = true;
+    bool m_largeFetch = false;
+    QString m_root;
+    QString m_extensions;
+    std::vector<CXMTFileData> m_results;
+    mutable QStringList m_folders;
+    mutable bool m_foldersSorted = true;
+    int m_folderCount = 0;
+    // Read by workers; cleared when the search has ended.
+    std::atomic<const std::atomic<bool>*> m_running = nullptr;
+
+    // Shared between the calling thread and the workers during one search.
+    std::mutex m_walkLock;
+    std::condition_variable m_walkChanged;
+    std::atomic<int> m_pendingJobs = 0;
+    QStringList m_foundFolders;
+    QStringList m_foundLinks;
+    struct IdentityHash
+    {
+        size_t operator()(const std::pair<quint64, quint64>& id) const
+        {
+            return size_t(id.first * 1000003u ^ id.second);
+        }
+    };
+    std::mutex m_visitedLock;
+    // (device, inode) of every folder entered by the current search.
+    std::unordered_set<std::pair<quint64, quint64>, IdentityHash> m_visited;
+};

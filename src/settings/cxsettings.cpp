@@ -1,0 +1,236 @@
+#include "settings/cxsettings.h"
+
+#include "imaging/codeccatalogue.h"
+#include "platform/knownfolders.h"
+#include "settings/archivecoding.h"
+#include "util/logicalorder.h"
+#include "util/textformat.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr quint32 kFormatVersion = 2;
+const QString kVersionName = QStringLiteral("_Version");
+const QString kHistoryName = QStringLiteral("History");
+const QString kModulePathName = QStringLiteral("ModulePath");
+
+QString ProgramPath()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
+void ParseNameList(const QString& text, QStringList& out)
+{
+    QString list = text.toLower();
+    list.replace(QStringLiteral("  "), QStringLiteral(" "));
+    list.replace(u';', u',');
+    SplitToUniqueList(list, out, QStringLiteral(","));
+}
+
+} // namespace
+
+CXSettingsPaths CXSettingsPaths::Default()
+{
+    return { SettingsStore::DefaultFilePath(), ::DataFolder(), OldVersionFolder(), PicturesFolder() };
+}
+
+const std::vector<CXSettings::PersistedSetting>& CXSettings::Persisted()
+{
+    static const std::vector<PersistedSetting> kSettings = {
+        { "MinimizeOnExit", &CXSettings::m_minimizeOnExit },
+        { "ShowSplashscreen", &CXSettings::m_showSplashscreen },
+        { "ShowTooltips", &CXSettings::m_showTooltips },
+        { "MinimizeToTray", &CXSettings::m_minimizeToTray },
+        { "AlwaysShowIcon", &CXSettings::m_alwaysShowIcon },
+        { "DblClickBehavior", &CXSettings::m_dblClickBehavior },
+        { "ConfirmExit", &CXSettings::m_confirmExit },
+        { "ConfirmCancelProcessing", &CXSettings::m_confirmCancelProcessing },
+        { "ConfirmCancelScanning", &CXSettings::m_confirmCancelScanning },
+        { "ConfirmDeleteArchive", &CXSettings::m_confirmDeleteArchive },
+        { "AutoSizeArchiveNameColumn", &CXSettings::m_autoSizeArchiveNameColumn },
+        { "DisplayArchiveNameAs", &CXSettings::m_displayArchiveNameAs },
+        { "LastLocationPath", &CXSettings::m_lastLocationPath },
+        { "ColumnArchivePathName", &CXSettings::m_columnArchivePathName },
+        { "ColumnArchiveType", &CXSettings::m_columnArchiveType },
+        { "ColumnArchiveFolders", &CXSettings::m_columnArchiveFolders },
+        { "ColumnArchiveLastModified", &CXSettings::m_columnArchiveLastModified },
+        { "ColumnSmartExtraction", &CXSettings::m_columnSmartExtraction },
+        { "ColumnArchiveFileSize", &CXSettings::m_columnArchiveFileSize },
+        { "ColumnArchivePhotos", &CXSettings::m_columnArchivePhotos },
+        { "ColumnAutoMergeFolders", &CXSettings::m_columnAutoMergeFolders },
+        { "ColumnResults", &CXSettings::m_columnResults },
+        { "AutoCheck", &CXSettings::m_autoCheck },
+        { "AfterExtraction", &CXSettings::m_afterExtraction },
+        { "WhenToDelete", &CXSettings::m_whenToDelete },
+        { "ValidationLevel", &CXSettings::m_validationLevel },
+        { "OverwritePhotos", &CXSettings::m_overwritePhotos },
+        { "CheckDiskSpaceBeforeUnpacking", &CXSettings::m_checkDiskSpaceBeforeUnpacking },
+        { "ExtractTo", &CXSettings::m_extractTo },
+        { "AutoRenameContainer", &CXSettings::m_autoRenameContainer },
+        { "ContainerRenameAction", &CXSettings::m_containerRenameAction },
+        { "ShowScanResults", &CXSettings::m_showScanResults },
+        { "ShowUnpackResults", &CXSettings::m_showUnpackResults },
+        { "ImageFilters", &CXSettings::m_imageFilters },
+        { "OtherTypes", &CXSettings::m_otherTypes },
+        { "SortColumn", &CXSettings::m_sortColumn },
+        { "SortAscending", &CXSettings::m_sortAscending },
+        { "IsZoomed", &CXSettings::m_isZoomed },
+        { "WindowWidth", &CXSettings::m_windowWidth },
+        { "WindowHeight", &CXSettings::m_windowHeight },
+        { "EnableForceExtract2Folder", &CXSettings::m_enableForceExtract2Folder },
+        { "Extract2FolderSearchAction", &CXSettings::m_extract2FolderSearchAction },
+        { "Extract2FolderNames", &CXSettings::m_extract2FolderNames },
+        { "EnableForceExtract2Here", &CXSettings::m_enableForceExtract2Here },
+        { "Extract2HereSearchAction", &CXSettings::m_extract2HereSearchAction },
+        { "Extract2HereNames", &CXSettings::m_extract2HereNames },
+        { "EnableAutoMergeFolders", &CXSettings::m_enableAutoMergeFolders },
+        { "AutoMergeSearchAction", &CXSettings::m_autoMergeSearchAction },
+        { "AutoMergeFolderNames", &CXSettings::m_autoMergeFolderNames },
+    };
+    return kSettings;
+}
+
+CXSettings::CXSettings(const CXSettingsPaths& paths, Access access)
+    : m_paths(paths)
+    , m_access(access)
+    , m_store(paths.storeFile)
+{
+    ApplyDefaults();
+    if (m_store.Exists()) {
+        m_storeAvailable = true;
+    } else if (m_access == Access::ReadWrite && m_store.Create()) {
+        m_storeAvailable = true;
+        Save();
+    }
+}
+
+CXSettings::~CXSettings()
+{
+    if (m_dirty)
+        Save();
+}
+
+void CXSettings::ApplyDefaults()
+{
+    m_defaultLocation = m_paths.picturesFolder;
+    m_lastLocationPath = m_defaultLocation;
+    m_imageFilters = AllDecoderExtensions();
+    m_history.clear();
+    AddToHistory(m_defaultLocation);
+    if (QFileInfo::exists(QuietStartMarkerFile())) {
+        m_showSplashscreen = 0;
+        m_showTooltips = 0;
+    }
+}
+
+QString CXSettings::TempFolder() const
+{
+    return m_paths.dataFolder + QStringLiteral("/Temp");
+}
+
+QString CXSettings::HelpFolder() const
+{
+    return QFileInfo(ProgramPath()).absolutePath() + QStringLiteral("/help");
+}
+
+QString CXSettings::OldSettingsFile() const
+{
+    return m_paths.dataFolder + u'/' + QLatin1String(kOldSettingsFileName);
+}
+
+QString CXSettings::QuietStartMarkerFile() const
+{
+    return m_paths.dataFolder + QStringLiteral("/QuietStart");
+}
+
+void CXSettings::StartUp()
+{
+    Load();
+    if (m_access == Access::ReadOnly)
+        return;
+    QDir().mkpath(m_paths.dataFolder);
+    QDir().mkpath(TempFolder());
+    BringOldSettingsFile();
+    ImportOldSettingsFile();
+    Save();
+}
+
+bool CXSettings::Load()
+{
+    const bool readable = m_storeAvailable && m_store.Exists();
+    if (readable) {
+        for (const PersistedSetting& setting : Persisted()) {
+            const QString name = QLatin1String(setting.name);
+            if (auto* member = std::get_if<int CXSettings::*>(&setting.member)) {
+                if (const auto value = m_store.ReadInt32(name))
+                    this->*(*member) = *value;
+            } else if (const auto value = m_store.ReadString(name)) {
+                this->*std::get<QString CXSettings::*>(setting.member) = *value;
+            }
+        }
+        if (const auto bytes = m_store.ReadBinary(kHistoryName)) {
+            if (auto history = DecodeStringList(*bytes))
+                m_history = *history;
+        }
+        m_firstRun = false;
+    }
+    SetImageFilters(m_imageFilters);
+    if (m_imageFilters.isEmpty())
+        m_imageFilters = AllDecoderExtensions();
+    WriteModulePath();
+    ParseNameLists();
+    return readable;
+}
+
+void CXSettings::WriteModulePath()
+{
+    if (m_access == Access::ReadOnly || !m_storeAvailable)
+        return;
+    SettingsRecord record;
+    record.AddString(kModulePathName, ProgramPath());
+    m_store.Write(record);
+}
+
+bool CXSettings::Save()
+{
+    m_dirty = false;
+    if (m_access == Access::ReadOnly || !m_storeAvailable)
+        return false;
+    SettingsRecord record;
+    record.AddUInt32(kVersionName, kFormatVersion);
+    for (const PersistedSetting& setting : Persisted()) {
+        const QString name = QLatin1String(setting.name);
+        if (auto* member = std::get_if<int CXSettings::*>(&setting.member))
+            record.AddInt32(name, this->*(*member));
+        else
+            record.AddString(name, this->*std::get<QString CXSettings::*>(setting.member));
+    }
+    record.AddBinary(kHistoryName, EncodeStringList(m_history));
+    return m_store.Write(record);
+}
+
+bool CXSettings::AddToHistory(const QString& path)
+{
+    const QString entry = path.trimmed();
+    if (entry.isEmpty())
+        return false;
+    return InsertSortedUnique(m_history, entry);
+}
+
+void CXSettings::ResetHistory()
+{
+    AddToHistory(m_defaultLocation);
+}
+
+void CXSettings::ParseNameLists()
+{
+    ParseNameList(m_extract2FolderNames, m_parsedExtract2FolderNames);
+    ParseNameList(m_extract2HereNames, m_parsedExtract2HereNames);
+    ParseNameList(m_autoMergeFolderNames, m_parsedAutoMergeFolderNames);
+}

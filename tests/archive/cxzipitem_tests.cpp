@@ -1,0 +1,68 @@
+#include "archive/cxzipitem.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+CXZipItem Item(const QString& name, qint64 index = 0)
+{
+    CXZipItem item;
+    item.name = name;
+    item.index = index;
+    return item;
+}
+
+QStringList Names(const CXZipItemList& list)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < list.GetSize(); ++i)
+        names << list.ElementAt(i).name;
+    return names;
+}
+
+TEST(CXZipItemList, KeepsLogicalOrderWhateverTheInsertionOrder)
+{
+    CXZipItemList list;
+    for (const char* name : { "img10.jpg", "b/x.jpg", "IMG2.jpg", "a.jpg", "img1.jpg", "A/z.jpg" })
+        EXPECT_TRUE(list.InsertSorted(Item(QString::fromLatin1(name))));
+    EXPECT_EQ(
+        Names(list), QStringList({ "a.jpg", "A/z.jpg", "b/x.jpg", "img1.jpg", "IMG2.jpg", "img10.jpg" }));
+}
+
+TEST(CXZipItemList, EqualNameIsNotAddedTwiceButCaseVariantsAre)
+{
+    CXZipItemList list;
+    EXPECT_TRUE(list.InsertSorted(Item("Set/IMG_0001.JPG", 0)));
+    EXPECT_FALSE(list.InsertSorted(Item("Set/IMG_0001.JPG", 5)));
+    EXPECT_TRUE(list.InsertSorted(Item("set/img_0001.jpg", 1)));
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_TRUE(list.ContainsName("Set/IMG_0001.JPG"));
+    EXPECT_TRUE(list.ContainsName("set/img_0001.jpg"));
+    EXPECT_FALSE(list.ContainsName("SET/img_0001.jpg"));
+    // The first one listed keeps its record.
+    for (qsizetype i = 0; i < list.GetSize(); ++i) {
+        if (list.ElementAt(i).name == QLatin1String("Set/IMG_0001.JPG")) {
+            EXPECT_EQ(list.ElementAt(i).index, 0);
+        }
+    }
+}
+
+TEST(CXZipItemList, ContainsNameOnEveryPositionOfALongList)
+{
+    CXZipItemList list;
+    for (int i = 200; i > 0; --i)
+        list.InsertSorted(Item(QStringLiteral("p%1.jpg").arg(i)));
+    for (int i = 1; i <= 200; ++i)
+        EXPECT_TRUE(list.ContainsName(QStringLiteral("p%1.jpg").arg(i))) << i;
+    EXPECT_FALSE(list.ContainsName("p0.jpg"));
+    EXPECT_FALSE(list.ContainsName("p201.jpg"));
+    EXPECT_EQ(list.ElementAt(0).name, QStringLiteral("p1.jpg"));
+    EXPECT_EQ(list.ElementAt(199).name, QStringLiteral("p200.jpg"));
+    list.RemoveAll();
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_FALSE(list.ContainsName("p1.jpg"));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// The ZIP archives of shared/corpus, made by other archivers, listed as the
+// corpus README describes them.
+#include "archive/zipentry.h"
+#include "archive/ziphandle.h"
+#include "archive/ziputilities.h"
+#include "fixtures/testenvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStringList>
+
+using namespace ZipUtilities;
+
+namespace {
+
+QString ZipCorpus(const QString& name)
+{
+    return CorpusFolder() + QStringLiteral("/zip/") + name;
+}
+
+// Every record as "name size" ("name/ dir" for directories), in directory order.
+std::string AllEntries(const QString& path)
+{
+    int cause = 0;
+    const ZipHandle archive = OpenZipReadOnly(path, cause);
+    QStringList lines;
+    if (!archive)
+        return "cannot open: " + std::to_string(cause);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive.get(), 0); ++i) {
+        ZipEntryInfo info;
+        if (!ReadZipEntry(archive.get(), zip_uint64_t(i), info))
+            return "record unreadable";
+        lines << info.name
+                + (info.isDirectory ? QStringLiteral(" dir") : QStringLiteral(" %1").arg(info.size));
+    }
+    return lines.join(QLatin1Char('|')).toStdString();
+}
+
+std::string ItemLines(const CXZipItemList& items)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < items.GetSize(); ++i)
+        lines << QStringLiteral("%1 %2").arg(items.ElementAt(i).name).arg(items.ElementAt(i).size);
+    return lines.join(QLatin1Char('|')).toStdString();
+}
+
+struct CorpusCase
+{
+    const char* file;
+    const char* entries; // every record
+    const char* typeList; // what the listings look for
+    const char* items; // GetArchiveItems with sizes
+    const char* folders; // GetArchiveContents' folder set
+};
+
+const CorpusCase kCases[] = {
+    { "test_read_format_zip.zip", "dir/ dir|file1 18|file2 18", ".txt;", "", "dir" },
+    { "test_read_format_zip_7075_utf8_paths.zip",
+        "File 1.txt 9|File 2 - ö.txt 9|File 3 - ä.txt 9|File 4 - å.txt 9", ".txt;",
+        "File 1.txt 9|File 2 - ö.txt 9|File 3 - ä.txt 9|File 4 - å.txt 9", "" },
+    // Symbolic links read as their target's name.
+    { "test_read_format_zip_7z_deflate.zip",
+        "libxkbcommon-x11.so 25|libxkbcommon-x11.so.0 25|libxkbcommon-x11.so.0.0.0 50280", ".so;.0;",
+        "libxkbcommon-x11.so 25|libxkbcommon-x11.so.0 25|libxkbcommon-x11.so.0.0.0 50280", "" },
+    { "test_read_format_zip_7z_lzma.zip",
+        "_installdir/ dir|_installdir/abc_tools/ dir|_installdir/abc_tools/2000.9-beta11/ dir"
+        "|_installdir/abc_tools/2000.9-beta11/bin/ dir"
+        "|_installdir/abc_tools/2000.9-beta11/bin/abc_measurement_analysis_sample 81"
+        "|_installdir/abc_tools/2000.9-beta11/samples/ dir"
+        "|_installdir/abc_tools/2000.9-beta11/samples/abc_measurement_analysis_sample/ dir"
+        "|_installdir/abc_tools/2000.9-beta11/samples/abc_measurement_analysis_sample/src/ dir"
+        "|_installdir/abc_tools/2000.9-beta11/samples/abc_measurement_analysis_sample/src/"
+        "abc_measurement_analysis_sample.py 250",
+        ".py;",
+        "_installdir/abc_tools/2000.9-beta11/samples/abc_measurement_analysis_sample/src/"
+        "abc_measurement_analysis_sample.py 250",
+        "_installdir" },
+    { "test_read_format_zip_bzip2.zipx", "vimrc 912", ".txt;", "", "" },
+    // Shift-JIS names without the UTF-8 flag read as CP437, as libzip guesses;
+    // the second byte of the first character is "\", a separator, so one name
+    // gains a "/." component and is left out.
+    { "test_read_format_zip_filename_cp932.zip", "ò/é╛éµ/êΩùùò/.txt 5|ò/é╛éµ/è┐ÄÜ.txt 5", ".txt;",
+        "ò/é╛éµ/è┐ÄÜ.txt 5", "" },
+    { "test_read_format_zip_filename_utf8_jp.zip", "表だよ/ dir|表だよ/一覧表.txt 5|表だよ/漢字.txt 5",
+        ".txt;", "表だよ/一覧表.txt 5|表だよ/漢字.txt 5", "表だよ" },
+    { "test_read_format_zip_ppmd8.zipx", "vimrc 912", ".txt;", "", "" },
+    { "test_read_format_zip_symlink.zip", "file 5|symlink 4", ".txt;", "", "" },
+    { "test_read_format_zip_traditional_encryption_data.zip", "bar.txt 495|foo.txt 495", ".txt;",
+        "bar.txt 495|foo.txt 495", "" },
+    { "test_read_format_zip_winzip_aes256.zip", "README 6818", ".txt;", "", "" },
+    { "test_read_format_zip_with_invalid_traditional_eocd.zip", "test1.txt 0|test2.txt 0", ".txt;",
+        "test1.txt 0|test2.txt 0", "" },
+    { "test_read_format_zip_xz_multi.zipx", "bash.bashrc 2245|pacman.conf 2566|profile 6601",
+        ".bashrc;.conf;", "bash.bashrc 2245|pacman.conf 2566", "" },
+    { "test_read_format_zip_zip64a.zip", "- 6", ".txt;", "", "" },
+    { "test_read_format_zip_zstd.zipx", "vimrc 912", ".txt;", "", "" },
+};
+
+TEST(ZipCorpus, EveryArchiveListsAsDescribed)
+{
+    for (const CorpusCase& entry : kCases) {
+        const QString path = ZipCorpus(QString::fromLatin1(entry.file));
+        SCOPED_TRACE(entry.file);
+        int errorCode = 0;
+        EXPECT_TRUE(TestArchive(path, errorCode));
+        EXPECT_EQ(AllEntries(path), entry.entries);
+
+        const QString typeList = QString::fromLatin1(entry.typeList);
+        CXZipItemList items;
+        EXPECT_TRUE(GetArchiveItems(path, typeList, items, true));
+        EXPECT_EQ(ItemLines(items), entry.items);
+
+        QStringList folders;
+        quint64 unpacked = 0;
+        quint64 packed = 0;
+        EXPECT_TRUE(GetArchiveContents(path, typeList, items, folders, unpacked, packed));
+        EXPECT_EQ(folders.join(QLatin1Char('|')).toStdString(), entry.folders);
+    }
+}
+
+TEST(ZipCorpus, EveryZipOfTheCorpusIsCovered)
+{
+    QStringList covered = { "test_read_format_zip_malformed1.zip" };
+    for (const CorpusCase& entry : kCases)
+        covered << QString::fromLatin1(entry.file);
+    covered.sort();
+    QStringList present = QDir(CorpusFolder() + QStringLiteral("/zip")).entryList(QDir::Files);
+    present.sort();
+    EXPECT_EQ(present.join(QLatin1Char('|')).toStdString(), covered.join(QLatin1Char('|')).toStdString());
+}
+
+TEST(ZipCorpus, MalformedArchiveFailsTheTest)
+{
+    const QString path = ZipCorpus(QStringLiteral("test_read_format_zip_malformed1.zip"));
+    int errorCode = 0;
+    EXPECT_FALSE(TestArchive(path, errorCode));
+    EXPECT_EQ(errorCode, -1);
+    int cause = 0;
+    EXPECT_FALSE(OpenZipReadOnly(path, cause));
+    EXPECT_EQ(cause, 201);
+    CXZipItemList items;
+    EXPECT_TRUE(GetArchiveItems(path, QStringLiteral(".txt;"), items, true));
+    EXPECT_EQ(items.GetSize(), 0);
+}
+
+// Entries this libzip cannot decompress, or that are encrypted, list like any
+// other; reading their data fails with the cause code their record predicts.
+TEST(ZipCorpus, UnreadableEntriesFailWithTheirCauseCode)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "test_read_format_zip_7z_lzma.zip", 201 },
+        { "test_read_format_zip_xz_multi.zipx", 201 },
+        { "test_read_format_zip_zstd.zipx", 201 },
+        { "test_read_format_zip_ppmd8.zipx", 201 },
+        { "test_read_format_zip_traditional_encryption_data.zip", 213 },
+        { "test_read_format_zip_winzip_aes256.zip", 213 },
+    };
+    for (const auto& [file, cause] : cases) {
+        SCOPED_TRACE(file);
+        int openCause = 0;
+        const ZipHandle archive = OpenZipReadOnly(ZipCorpus(QString::fromLatin1(file)), openCause);
+        ASSERT_TRUE(archive);
+        int unreadable = 0;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(archive.get(), 0); ++i) {
+            ZipEntryInfo info;
+            ASSERT_TRUE(ReadZipEntry(archive.get(), zip_uint64_t(i), info));
+            if (info.isDirectory || info.size == 0)
+                continue;
+            zip_file_t* data = zip_fopen_index(archive.get(), zip_uint64_t(i), 0);
+            const int actual = data ? 0 : CauseCodeFromZipError(zip_get_error(archive.get()));
+            if (data)
+                zip_fclose(data);
+            EXPECT_EQ(info.extractCause, actual) << info.name.toStdString();
+            if (actual == cause)
+                ++unreadable;
+        }
+        EXPECT_GT(unreadable, 0);
+    }
+}
+
+TEST(ZipCorpus, ReadableEntriesPredictNoCause)
+{
+    for (const char* file : { "test_read_format_zip_bzip2.zipx", "test_read_format_zip_7z_deflate.zip",
+             "test_read_format_zip_zip64a.zip" }) {
+        int cause = 0;
+        const ZipHandle archive = OpenZipReadOnly(ZipCorpus(QString::fromLatin1(file)), cause);
+        ASSERT_TRUE(archive) << file;
+        ZipEntryInfo info;
+        ASSERT_TRUE(ReadZipEntry(archive.get(), 0, info));
+        EXPECT_EQ(info.extractCause, 0) << file;
+    }
+}
+
+} // namespace

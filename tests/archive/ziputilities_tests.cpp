@@ -1,0 +1,546 @@
+#include "archive/zipentry.h"
+#include "archive/ziphandle.h"
+#include "archive/ziputilities.h"
+#include "fixtures/rawzip.h"
+#include "fixtures/testenvironment.h"
+#include "fixtures/zipbuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace ZipUtilities;
+
+namespace {
+
+const QString kPhotos = QStringLiteral(".jpg;.png;");
+
+class ZipUtilitiesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = TestHomeFolder() + QStringLiteral("/zip-")
+            + QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir().mkpath(m_folder);
+    }
+    void TearDown() override { QDir(m_folder).removeRecursively(); }
+
+    QString Path(const char* name = "test.zip") const
+    {
+        return m_folder + QLatin1Char('/') + QLatin1String(name);
+    }
+
+    QString Write(const ZipBuilder& zip)
+    {
+        const QString path = Path();
+        EXPECT_TRUE(zip.Write(path));
+        return path;
+    }
+
+    QString m_folder;
+};
+
+// Names joined by "|", so that failures print readably.
+std::string Joined(const QStringList& names)
+{
+    return names.join(QLatin1Char('|')).toStdString();
+}
+
+std::string Names(const CXZipItemList& items)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < items.GetSize(); ++i)
+        names << items.ElementAt(i).name;
+    return Joined(names);
+}
+
+struct Contents
+{
+    CXZipItemList items;
+    QStringList folders;
+    quint64 unpacked = 0;
+    quint64 packed = 0;
+};
+
+Contents ListContents(const QString& path, const QString& typeList = kPhotos)
+{
+    Contents contents;
+    EXPECT_TRUE(GetArchiveContents(
+        path, typeList, contents.items, contents.folders, contents.unpacked, contents.packed));
+    return contents;
+}
+
+CXZipItemList ListItems(const QString& path, bool readSizes = true, const QString& typeList = kPhotos)
+{
+    CXZipItemList items;
+    EXPECT_TRUE(GetArchiveItems(path, typeList, items, readSizes));
+    return items;
+}
+
+const CXZipItem* Find(const CXZipItemList& items, const QString& name)
+{
+    for (qsizetype i = 0; i < items.GetSize(); ++i) {
+        if (items.ElementAt(i).name == name)
+            return &items.ElementAt(i);
+    }
+    return nullptr;
+}
+
+qint64 LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime).toSecsSinceEpoch();
+}
+
+// ---- entry filters
+
+TEST_F(ZipUtilitiesTest, FiltersLeaveOutMacFilesAndDotComponents)
+{
+    ZipBuilder zip;
+    zip.File("__MACOSX/._IMG_1.jpg");
+    zip.File("Photos/__macosx.jpg");
+    zip.File("Photos/.DS_Store");
+    zip.File("Photos/x.ds_store.jpg");
+    zip.File("Photos/.hidden.jpg");
+    zip.File("Photos/.git/inside.jpg");
+    zip.File("Photos\\.back.jpg");
+    zip.File("Photos/my.photo.jpg");
+    zip.File(".top.jpg"); // a dot name at the top has no "/." and is listed
+    const QString path = Write(zip);
+
+    const std::string expected = ".top.jpg|Photos/my.photo.jpg";
+    EXPECT_EQ(Names(ListItems(path)), expected);
+    const Contents contents = ListContents(path);
+    EXPECT_EQ(Names(contents.items), expected);
+    EXPECT_EQ(Joined(contents.folders), "photos");
+}
+
+TEST_F(ZipUtilitiesTest, HiddenPhotoIsListedHiddenOtherFileIsNotEvenAFolderHint)
+{
+    ZipBuilder zip;
+    zip.File("Shots/a.jpg").Hidden();
+    zip.File("Notes/readme.txt").Hidden();
+    zip.Folder("Secret/").DosAttributes(0x10 | 0x02); // hidden folders still count
+    // Unix-made entries carry no DOS hidden bit, whatever their low byte holds.
+    zip.File("Docs/b.txt").Attributes(ZipBuilder::kUnixHost, (0100644u << 16) | 0x02);
+    const QString path = Write(zip);
+
+    const Contents contents = ListContents(path);
+    EXPECT_EQ(Names(contents.items), "Shots/a.jpg");
+    EXPECT_EQ(Joined(contents.folders), "docs|secret|shots");
+    EXPECT_EQ(Names(ListItems(path)), "Shots/a.jpg");
+}
+
+// ---- folder set
+
+TEST_F(ZipUtilitiesTest, FolderSetHoldsFoldersNamedByTheirDirectContents)
+{
+    ZipBuilder zip;
+    zip.File("A/1.jpg");
+    zip.File("A/2.jpg");
+    zip.File("B/C/3.jpg");
+    const Contents contents = ListContents(Write(zip));
+    EXPECT_EQ(Joined(contents.folders), "a");
+    EXPECT_EQ(Names(contents.items), "A/1.jpg|A/2.jpg|B/C/3.jpg");
+}
+
+TEST_F(ZipUtilitiesTest, FolderSetRules)
+{
+    ZipBuilder zip;
+    zip.Folder("Top/"); // directory entry one level down
+    zip.Folder("Deep/Er/"); // two levels: names nothing
+    zip.File("Docs/readme.txt"); // any file directly inside names its folder
+    zip.File("loose.jpg"); // top-level files name nothing
+    zip.File("Dos").DosAttributes(0x10); // directories without a trailing "/"
+    zip.File("Unix").UnixMode(040755);
+    zip.File("Nested/Dir").DosAttributes(0x10); // is Nested/Dir/: two levels
+    zip.File("Win\\Sub\\p.jpg"); // "\" is a separator too
+    zip.File("win\\x.jpg");
+    zip.File("Album.2021/x.jpg");
+    zip.File("Zeta/x.jpg");
+    zip.File("zeta/y.jpg"); // folder names are lower case, each once
+    zip.File("10/x.jpg");
+    zip.File("9/x.jpg");
+    zip.File("/abs.jpg"); // listed (extraction refuses it) but names no folder
+    const Contents contents = ListContents(Write(zip));
+    EXPECT_EQ(Joined(contents.folders), "9|10|album.2021|docs|dos|top|unix|win|zeta");
+    EXPECT_EQ(Names(contents.items),
+        "/abs.jpg|9/x.jpg|10/x.jpg|Album.2021/x.jpg|loose.jpg|Win/Sub/p.jpg|win/x.jpg|Zeta/x.jpg|zeta/y.jpg");
+}
+
+TEST_F(ZipUtilitiesTest, DirectoriesAreNeverPhotos)
+{
+    ZipBuilder zip;
+    zip.Folder("x.jpg/");
+    zip.File("a/y.jpg").DosAttributes(0x10);
+    zip.File("a/b/z.jpg").UnixMode(040755);
+    zip.File("a/b/real.jpg");
+    const QString path = Write(zip);
+    EXPECT_EQ(Names(ListItems(path)), "a/b/real.jpg");
+    EXPECT_EQ(Names(ListContents(path).items), "a/b/real.jpg");
+}
+
+// ---- extensions, order, duplicates
+
+TEST_F(ZipUtilitiesTest, ExtensionIsASubstringOfTheTypeList)
+{
+    ZipBuilder zip;
+    zip.File("x.jp");
+    zip.File("y.JPG");
+    zip.File("noext");
+    zip.File("jpg");
+    zip.File("dot.");
+    zip.File("z.jpeg");
+    zip.File("photo.jpg.txt");
+    // A lone "." is a substring of any list too.
+    EXPECT_EQ(Names(ListItems(Write(zip))), "dot.|x.jp|y.JPG");
+}
+
+TEST_F(ZipUtilitiesTest, ItemsInLogicalOrderWithTheirDirectoryIndex)
+{
+    ZipBuilder zip;
+    zip.File("img10.jpg");
+    zip.File("img2.jpg");
+    zip.File("readme.txt");
+    zip.File("IMG1.jpg");
+    const CXZipItemList items = ListItems(Write(zip));
+    ASSERT_EQ(Names(items), "IMG1.jpg|img2.jpg|img10.jpg");
+    EXPECT_EQ(items.ElementAt(0).index, 3);
+    EXPECT_EQ(items.ElementAt(1).index, 1);
+    EXPECT_EQ(items.ElementAt(2).index, 0);
+}
+
+TEST_F(ZipUtilitiesTest, NamesDifferingOnlyInCaseAreTwoItems)
+{
+    ZipBuilder zip;
+    zip.File("Set/IMG_0001.JPG", "first");
+    zip.File("set/img_0001.jpg", "second!");
+    zip.File("Set/IMG_0001.JPG", "again"); // libzip refuses an exact duplicate name
+    const QString path = Path();
+    ASSERT_FALSE(zip.Write(path));
+
+    ZipBuilder two;
+    two.File("Set/IMG_0001.JPG", "first");
+    two.File("set/img_0001.jpg", "second!");
+    ASSERT_TRUE(two.Write(path));
+    const Contents contents = ListContents(path);
+    EXPECT_EQ(Names(contents.items), "Set/IMG_0001.JPG|set/img_0001.jpg");
+    EXPECT_EQ(Joined(contents.folders), "set");
+    EXPECT_EQ(contents.unpacked, 12u);
+}
+
+TEST_F(ZipUtilitiesTest, ExactDuplicateNameKeepsTheFirstListed)
+{
+    RawZip zip;
+    RawZipEntry first;
+    first.name = "dup.jpg";
+    first.data = "one";
+    RawZipEntry second = first;
+    second.data = "three";
+    zip.Add(first);
+    zip.Add(second);
+    const QString path = Path();
+    ASSERT_TRUE(zip.Write(path, false));
+    const CXZipItemList items = ListItems(path);
+    ASSERT_EQ(items.GetSize(), 1);
+    EXPECT_EQ(items.ElementAt(0).index, 0);
+    EXPECT_EQ(items.ElementAt(0).size, 3);
+}
+
+// ---- names
+
+TEST_F(ZipUtilitiesTest, NamesAreUtf8WhenFlaggedElseCp437)
+{
+    ZipBuilder zip;
+    zip.File(QStringLiteral("Grüße/日本.jpg"));
+    zip.File(QString()).RawName("Caf\x82\\\x9a.jpg"); // CP437: é and Ü
+    const CXZipItemList items = ListItems(Write(zip));
+    EXPECT_EQ(Names(items), "Café/Ü.jpg|Grüße/日本.jpg");
+}
+
+// ---- sizes
+
+TEST_F(ZipUtilitiesTest, SizesOnlyWhenAskedAndTotalsOfPhotosOnly)
+{
+    const QByteArray photo(10000, 'a');
+    ZipBuilder zip;
+    zip.File("a.jpg", photo).Deflated();
+    zip.File("b.png", "12345").Stored();
+    zip.File("c.txt", QByteArray(777, 'c'));
+    const QString path = Write(zip);
+
+    const CXZipItemList without = ListItems(path, false);
+    ASSERT_EQ(without.GetSize(), 2);
+    EXPECT_EQ(without.ElementAt(0).size, 0);
+    EXPECT_EQ(without.ElementAt(0).packedSize, 0);
+
+    const CXZipItemList with = ListItems(path, true);
+    ASSERT_EQ(Names(with), "a.jpg|b.png");
+    EXPECT_EQ(with.ElementAt(0).size, 10000);
+    EXPECT_GT(with.ElementAt(0).packedSize, 0);
+    EXPECT_LT(with.ElementAt(0).packedSize, 10000);
+    EXPECT_EQ(with.ElementAt(1).size, 5);
+    EXPECT_EQ(with.ElementAt(1).packedSize, 5);
+
+    CXZipItemList filled = without;
+    ReadItemSizes(path, filled);
+    for (qsizetype i = 0; i < filled.GetSize(); ++i) {
+        EXPECT_EQ(filled.ElementAt(i).size, with.ElementAt(i).size);
+        EXPECT_EQ(filled.ElementAt(i).packedSize, with.ElementAt(i).packedSize);
+    }
+
+    const Contents contents = ListContents(path);
+    EXPECT_EQ(contents.unpacked, 10005u);
+    EXPECT_EQ(contents.packed, quint64(with.ElementAt(0).packedSize + 5));
+    EXPECT_EQ(contents.items.ElementAt(0).size, 0); // the analysis needs totals only
+}
+
+TEST_F(ZipUtilitiesTest, ReadItemSizesLeavesZeroWhereNoRecordOrNoArchive)
+{
+    ZipBuilder zip;
+    zip.File("a.jpg", "abc");
+    const QString path = Write(zip);
+    CXZipItemList items;
+    CXZipItem missing;
+    missing.name = "gone.jpg";
+    missing.index = 7;
+    items.InsertSorted(missing);
+    CXZipItem present;
+    present.name = "a.jpg";
+    items.InsertSorted(present);
+    ReadItemSizes(path, items);
+    EXPECT_EQ(items.ElementAt(0).size, 3);
+    EXPECT_EQ(items.ElementAt(1).size, 0);
+
+    CXZipItemList again = items;
+    again.ElementAt(0).size = 0;
+    ReadItemSizes(Path("absent.zip"), again);
+    EXPECT_EQ(again.ElementAt(0).size, 0);
+}
+
+TEST_F(ZipUtilitiesTest, Zip64SizesAreReadWhole)
+{
+    constexpr qint64 kFiveGiB = 5LL << 30;
+    RawZip zip;
+    RawZipEntry big;
+    big.name = "big.jpg";
+    big.data = "short";
+    big.declaredSize = kFiveGiB;
+    big.declaredPacked = kFiveGiB - 1000;
+    zip.Add(big);
+    RawZipEntry small;
+    small.name = "small.jpg";
+    small.data = "12";
+    zip.Add(small);
+    const QString path = Path();
+    ASSERT_TRUE(zip.Write(path, true));
+
+    int errorCode = 0;
+    EXPECT_TRUE(TestArchive(path, errorCode));
+    const CXZipItemList items = ListItems(path);
+    ASSERT_EQ(items.GetSize(), 2);
+    EXPECT_EQ(items.ElementAt(0).size, kFiveGiB);
+    EXPECT_EQ(items.ElementAt(0).packedSize, kFiveGiB - 1000);
+    const Contents contents = ListContents(path);
+    EXPECT_EQ(contents.unpacked, quint64(kFiveGiB + 2));
+    EXPECT_EQ(contents.packed, quint64(kFiveGiB - 1000 + 2));
+}
+
+TEST_F(ZipUtilitiesTest, ArchiveOverFourGiBOpensAndLists)
+{
+    // A sparse file: the hole before the second entry takes no disk space.
+    RawZip zip;
+    RawZipEntry first;
+    first.name = "first.jpg";
+    first.data = "abc";
+    zip.Add(first);
+    RawZipEntry second;
+    second.name = "far/second.jpg";
+    second.data = "defg";
+    second.holeBefore = (4ULL << 30) + 1;
+    zip.Add(second);
+    const QString path = Path();
+    ASSERT_TRUE(zip.Write(path, true));
+    ASSERT_GT(QFileInfo(path).size(), 4LL << 30);
+
+    int errorCode = 0;
+    EXPECT_TRUE(TestArchive(path, errorCode));
+    const CXZipItemList items = ListItems(path);
+    ASSERT_EQ(Names(items), "far/second.jpg|first.jpg");
+    EXPECT_EQ(items.ElementAt(0).size, 4);
+    EXPECT_EQ(Joined(ListContents(path).folders), "far");
+}
+
+// ---- times
+
+TEST_F(ZipUtilitiesTest, DosTimeIsReadAsLocalTimeOnce)
+{
+    // 2021-03-15 14:05:08 (daylight saving time) and 2021-01-10 09:30:00.
+    RawZip zip;
+    RawZipEntry summer;
+    summer.name = "summer.jpg";
+    summer.dosDate = (41 << 9) | (3 << 5) | 15;
+    summer.dosTime = (14 << 11) | (5 << 5) | (8 / 2);
+    zip.Add(summer);
+    RawZipEntry winter;
+    winter.name = "winter.jpg";
+    winter.dosDate = (41 << 9) | (1 << 5) | 10;
+    winter.dosTime = (9 << 11) | (30 << 5);
+    zip.Add(winter);
+    const QString path = Path();
+    ASSERT_TRUE(zip.Write(path, false));
+
+    const CXZipItemList items = ListItems(path);
+    ASSERT_EQ(items.GetSize(), 2);
+    EXPECT_EQ(items.ElementAt(0).modified, LocalTime(2021, 3, 15, 14, 5, 8));
+    EXPECT_EQ(items.ElementAt(1).modified, LocalTime(2021, 1, 10, 9, 30, 0));
+    EXPECT_EQ(items.ElementAt(0).created, 0);
+    EXPECT_EQ(items.ElementAt(1).created, 0);
+}
+
+TEST_F(ZipUtilitiesTest, ExtraFieldTimesWinOverTheDosTime)
+{
+    const qint64 dos = LocalTime(2020, 6, 1, 12, 0, 0);
+    ZipBuilder zip;
+    zip.File("ext.jpg").DosTime(dos).ExtendedTimes(1615817109, 1600000001);
+    zip.File("extnoc.jpg").DosTime(dos).ExtendedTimes(1615817111);
+    zip.File("ntfs.jpg").DosTime(dos).NtfsTimes(1615817113, 1600000003);
+    zip.File("plain.jpg").DosTime(dos);
+    const CXZipItemList items = ListItems(Write(zip));
+    ASSERT_EQ(items.GetSize(), 4);
+    const CXZipItem* ext = Find(items, "ext.jpg");
+    const CXZipItem* extNoCreated = Find(items, "extnoc.jpg");
+    const CXZipItem* ntfs = Find(items, "ntfs.jpg");
+    const CXZipItem* plain = Find(items, "plain.jpg");
+    ASSERT_TRUE(ext && extNoCreated && ntfs && plain);
+    EXPECT_EQ(ext->modified, 1615817109);
+    EXPECT_EQ(ext->created, 1600000001);
+    EXPECT_EQ(extNoCreated->modified, 1615817111);
+    EXPECT_EQ(extNoCreated->created, 0);
+    EXPECT_EQ(ntfs->modified, 1615817113);
+    EXPECT_EQ(ntfs->created, 1600000003);
+    EXPECT_EQ(plain->modified, dos);
+    EXPECT_EQ(plain->created, 0);
+
+    const Contents contents = ListContents(Path());
+    EXPECT_EQ(Find(contents.items, "ext.jpg")->created, 1600000001);
+}
+
+TEST_F(ZipUtilitiesTest, UnreadableLocalHeaderCostsTheCreationTimeOnly)
+{
+    ZipBuilder zip;
+    zip.File("a.jpg", "first").ExtendedTimes(1615817109, 1600000001);
+    zip.File("b.jpg", "second").ExtendedTimes(1615817111, 1600000003);
+    QByteArray bytes = zip.Bytes();
+    // Make a.jpg's local extra field run far past the end of the file.
+    const qsizetype local = FindSignature(bytes, 0x04034b50);
+    ASSERT_EQ(local, 0);
+    bytes[local + 28] = char(0xFF);
+    bytes[local + 29] = char(0xFF);
+    const QString path = Path();
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+
+    const CXZipItemList items = ListItems(path);
+    ASSERT_EQ(Names(items), "a.jpg|b.jpg");
+    EXPECT_EQ(items.ElementAt(0).modified, 1615817109);
+    EXPECT_EQ(items.ElementAt(0).created, 0);
+    EXPECT_EQ(items.ElementAt(1).created, 1600000003);
+}
+
+TEST_F(ZipUtilitiesTest, MalformedTimeFieldsFallBackToTheDosTime)
+{
+    const qint64 dos = LocalTime(2019, 2, 3, 4, 5, 6);
+    ZipBuilder zip;
+    zip.File("empty.jpg").DosTime(dos).ExtraField(0x5455, QByteArray(), true, true);
+    zip.File("short.jpg").DosTime(dos).ExtraField(0x5455, QByteArray("\x01\x02", 2), true, true);
+    zip.File("noflag.jpg").DosTime(dos).ExtraField(0x5455, QByteArray("\x02\x01\x02\x03\x04", 5), true, true);
+    zip.File("ntfsshort.jpg").DosTime(dos).ExtraField(0x000A, QByteArray(10, '\0'), true, true);
+    QByteArray badTag(4, '\0');
+    badTag += QByteArray("\x01\x00\xFF\x00", 4); // attribute longer than the field
+    zip.File("ntfsbad.jpg").DosTime(dos).ExtraField(0x000A, badTag, true, true);
+    const CXZipItemList items = ListItems(Write(zip));
+    ASSERT_EQ(items.GetSize(), 5);
+    for (qsizetype i = 0; i < items.GetSize(); ++i) {
+        EXPECT_EQ(items.ElementAt(i).modified, dos) << items.ElementAt(i).name.toStdString();
+        EXPECT_EQ(items.ElementAt(i).created, 0) << items.ElementAt(i).name.toStdString();
+    }
+}
+
+// ---- test and open failures
+
+TEST_F(ZipUtilitiesTest, TestArchiveOpensGoodArchivesOnly)
+{
+    ZipBuilder zip;
+    zip.File("a.jpg");
+    const QString good = Write(zip);
+    int errorCode = 42;
+    EXPECT_TRUE(TestArchive(good, errorCode));
+    EXPECT_EQ(errorCode, 42);
+
+    ZipBuilder empty;
+    ASSERT_TRUE(empty.Write(Path("empty.zip")));
+    // libzip writes no file for an archive without entries.
+    errorCode = 0;
+    EXPECT_EQ(TestArchive(Path("empty.zip"), errorCode), QFile::exists(Path("empty.zip")));
+
+    const QString notZip = Path("text.zip");
+    ASSERT_TRUE(WriteFileBytes(notZip, "just some text, no archive"));
+    const QByteArray bytes = zip.Bytes();
+    const QString truncated = Path("truncated.zip");
+    ASSERT_TRUE(WriteFileBytes(truncated, bytes.left(bytes.size() - 10)));
+    for (const QString& path : { notZip, truncated, Path("missing.zip"), m_folder }) {
+        errorCode = 0;
+        EXPECT_FALSE(TestArchive(path, errorCode)) << path.toStdString();
+        EXPECT_EQ(errorCode, -1);
+    }
+}
+
+TEST_F(ZipUtilitiesTest, OpenFailuresCarryTheirCauseCodes)
+{
+    const QString notZip = Path("text.zip");
+    ASSERT_TRUE(WriteFileBytes(notZip, "just some text, no archive"));
+    const std::pair<QString, int> cases[] = {
+        { notZip, 201 },
+        { Path("missing.zip"), 2 },
+        { m_folder, 215 }, // libzip cannot read a folder: ZIP_ER_OPNOTSUPP
+        { notZip + QStringLiteral("/below"), 20 },
+    };
+    for (const auto& [path, cause] : cases) {
+        int code = 0;
+        EXPECT_FALSE(OpenZipReadOnly(path, code)) << path.toStdString();
+        EXPECT_EQ(code, cause) << path.toStdString();
+    }
+}
+
+TEST_F(ZipUtilitiesTest, ListingsOfAnUnopenableArchiveAreEmptyButSucceed)
+{
+    const QString notZip = Path("text.zip");
+    ASSERT_TRUE(WriteFileBytes(notZip, "not an archive"));
+    const Contents contents = ListContents(notZip);
+    EXPECT_EQ(contents.items.GetSize(), 0);
+    EXPECT_TRUE(contents.folders.isEmpty());
+    EXPECT_EQ(ListItems(notZip).GetSize(), 0);
+}
+
+TEST_F(ZipUtilitiesTest, ListingNeverWritesTheArchive)
+{
+    ZipBuilder zip;
+    zip.File("a.jpg").ExtendedTimes(1615817109, 1600000001);
+    const QString path = Write(zip);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ListContents(path);
+    ListItems(path);
+    int errorCode = 0;
+    TestArchive(path, errorCode);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(Joined(QDir(m_folder).entryList(QDir::Files)), "test.zip");
+}
+
+} // namespace
