@@ -20,7 +20,7 @@ public:
     QString Title() const;
     QString RichText() const;
 
-    static const int kMinimumHeight = 88;
+    static constexpr int kMinimumHeight = 88;
 
     // The main window's quick-start title and text.
     static QString QuickStartTitle();

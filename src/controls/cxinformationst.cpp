@@ -68,6 +68,7 @@ void CXInformationST::SetState(int state)
     m_label = StateLabel(state);
     UpdateLabelWidth();
     update();
+    emit stateChanged(state);
 }
 
 void CXInformationST::UpdateLabelWidth()

@@ -57,7 +57,7 @@ public:
         int secondSeparator = 0; // x of the line before the second text
     };
 
-    static const int kMaxDrawnLength = 259;
+    static constexpr int kMaxDrawnLength = 259;
     static const QColor kFrameColor;
     static const QColor kLabelColor;
     static const QColor kMainTextColor;
@@ -98,6 +98,7 @@ public:
 
 signals:
     void doubleClicked();
+    void stateChanged(int state);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -206,11 +206,13 @@ void CXArchiveListCtrl::RequestUpdateControls()
 
 int CXArchiveListCtrl::RebuildList(bool useAutoCheck)
 {
-    QSet<int> checkedBefore;
+    // Archives the filter hides keep their checks for when they show again.
+    QSet<int> checkedBefore = useAutoCheck ? QSet<int>() : m_hiddenChecked;
     for (int row = 0; row < RowCount(); ++row) {
         if (IsRowChecked(row))
             checkedBefore.insert(GetRowValue(row));
     }
+    m_hiddenChecked.clear();
 
     SetUpdatesSuppressed(true);
     m_filling = true;
@@ -225,12 +227,14 @@ int CXArchiveListCtrl::RebuildList(bool useAutoCheck)
     int added = 0;
     for (int index = 0; index < m_catalogue.GetCount(); ++index) {
         const CXArchiveFile& record = *m_catalogue.GetAt(index);
-        if (m_filter == kFilterZip && record.GetArchiveType() == kArchiveRar)
-            continue;
-        if (m_filter == kFilterRar && record.GetArchiveType() == kArchiveZip)
-            continue;
         if (record.GetPhotos() == -1)
             continue;
+        if ((m_filter == kFilterZip && record.GetArchiveType() == kArchiveRar)
+            || (m_filter == kFilterRar && record.GetArchiveType() == kArchiveZip)) {
+            if (checkedBefore.contains(index))
+                m_hiddenChecked.insert(index);
+            continue;
+        }
         if (m_status)
             m_status->SetText(record.GetPath());
         const QStringList texts = RowTexts(record);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/cxlistctrl.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -41,15 +42,15 @@ public:
     };
 
     // Commands of the context menu.
-    static const int kCommandCheckAll = 32934;
-    static const int kCommandUncheckAll = 32929;
-    static const int kCommandInvert = 32938;
-    static const int kCommandOpen = 32910;
-    static const int kCommandShow = 32911;
-    static const int kCommandShowAll = 32931;
-    static const int kCommandShowZip = 32935;
-    static const int kCommandShowRar = 32936;
-    static const int kCommandClearList = 32917;
+    static constexpr int kCommandCheckAll = 32934;
+    static constexpr int kCommandUncheckAll = 32929;
+    static constexpr int kCommandInvert = 32938;
+    static constexpr int kCommandOpen = 32910;
+    static constexpr int kCommandShow = 32911;
+    static constexpr int kCommandShowAll = 32931;
+    static constexpr int kCommandShowZip = 32935;
+    static constexpr int kCommandShowRar = 32936;
+    static constexpr int kCommandClearList = 32917;
 
     struct CheckedSummary
     {
@@ -74,7 +75,7 @@ public:
 
     // Fills the list from the catalogue; returns the number of rows shown.
     // With useAutoCheck new rows are checked per AutoCheck, otherwise each
-    // keeps the check it had before.
+    // keeps the check it had before, also while the filter hid it.
     int RebuildList(bool useAutoCheck);
     // True while RebuildList runs.
     bool IsFilling() const { return m_filling; }
@@ -138,6 +139,7 @@ private:
     CXInformationST* m_status = nullptr;
     QString m_sourceFolder;
     int m_filter = kFilterAll;
+    QSet<int> m_hiddenChecked; // catalogue indexes checked while the filter hides them
     bool m_filling = false;
     bool m_unpackRunning = false;
 };

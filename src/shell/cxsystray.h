@@ -17,11 +17,11 @@ class CXSysTray : public QObject, public CSysTrayIcon
     Q_OBJECT
 
 public:
-    static const int kIconId = 1;
-    static const int kCommandShow = 32770;
-    static const int kCommandOptions = 32771;
-    static const int kCommandAbout = 32772;
-    static const int kCommandExit = 32773;
+    static constexpr int kIconId = 1;
+    static constexpr int kCommandShow = 32770;
+    static constexpr int kCommandOptions = 32771;
+    static constexpr int kCommandAbout = 32772;
+    static constexpr int kCommandExit = 32773;
 
     explicit CXSysTray(TrayBackendFactory factory = {}, QObject* parent = nullptr);
     ~CXSysTray() override;
