@@ -24,7 +24,7 @@ qint64 LocalTime(int year, int month, int day, int hour, int minute, int second)
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime).toSecsSinceEpoch();
 }
 
-struct ArchiveSpec
+struct ArchiveFacts
 {
     QString relativePath;
     qint64 modified;
@@ -80,23 +80,23 @@ protected:
 
     QString Source() const { return home.path() + QStringLiteral("/Photos"); }
 
-    QString Add(const ArchiveSpec& spec)
+    QString Add(const ArchiveFacts& facts)
     {
-        const QString path = Source() + QLatin1Char('/') + spec.relativePath;
+        const QString path = Source() + QLatin1Char('/') + facts.relativePath;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("archive");
         file.flush();
-        file.setFileTime(QDateTime::fromSecsSinceEpoch(spec.modified), QFileDevice::FileModificationTime);
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(facts.modified), QFileDevice::FileModificationTime);
         file.close();
         CXArchiveFile record(path);
-        record.SetPhotos(spec.photos);
-        record.SetPhotoBytes(spec.photoBytes);
-        record.SetFolderCount(spec.folders);
-        record.SetExtractTo(spec.extractTo);
-        record.SetMergeMatched(spec.mergeMatched);
-        record.SetAutoMerge(spec.autoMerge);
+        record.SetPhotos(facts.photos);
+        record.SetPhotoBytes(facts.photoBytes);
+        record.SetFolderCount(facts.folders);
+        record.SetExtractTo(facts.extractTo);
+        record.SetMergeMatched(facts.mergeMatched);
+        record.SetAutoMerge(facts.autoMerge);
         catalogue.Add(record);
         catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
         return path;
