@@ -4,6 +4,7 @@
 #include "platform/gui/systemdesktoplauncher.h"
 #include "platform/oscheck.h"
 #include "platform/settingsstore.h"
+#include "shell/shellresources.h"
 #include "util/appinfo.h"
 
 CMainApplication::CMainApplication(int& argc, char** argv)
@@ -13,6 +14,7 @@ CMainApplication::CMainApplication(int& argc, char** argv)
     QApplication::setOrganizationName(kAppMakerName);
     QApplication::setApplicationDisplayName(kAppDisplayName);
     QGuiApplication::setDesktopFileName(QStringLiteral("pictrove"));
+    QApplication::setWindowIcon(ProgramIcon());
     // The window can live in the tray, hidden; the program ends only by Exit.
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -1,6 +1,13 @@
 #include "mainwindow/cxtaskbarstatus.h"
 
+#include "platform/launcherentry.h"
+
 #include <QMutexLocker>
+
+CXTaskbarStatus::Sink CXTaskbarStatus::LauncherEntrySink()
+{
+    return [](double progress, bool visible) { SendLauncherProgress(progress, visible); };
+}
 
 bool CXTaskbarStatus::Create(Sink sink)
 {

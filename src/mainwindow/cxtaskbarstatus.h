@@ -14,6 +14,9 @@ class CXTaskbarStatus
 public:
     using Sink = std::function<void(double progress, bool visible)>;
 
+    // The program's launcher entry on the session bus (silent without one).
+    static Sink LauncherEntrySink();
+
     bool Create(Sink sink);
     // Hides the bar and lets the sink go.
     void End();
