@@ -94,8 +94,12 @@ public:
     int CurrentFilter() const { return m_filter; }
     // Sets the filter and rebuilds without auto-check.
     void SetFilter(int filter);
-    // Every scan starts with all archives shown.
-    void ResetFilter() { m_filter = kFilterAll; }
+    // Every scan starts with all archives shown and no hidden checks.
+    void ResetFilter()
+    {
+        m_filter = kFilterAll;
+        m_hiddenChecked.clear();
+    }
 
     // While an unpack run goes: no context menu, no sorting, and check boxes
     // change only through SetRowChecked.
