@@ -21,17 +21,16 @@ public:
 };
 
 // What one archive's extraction needs besides the archive's record.
-struct ExtractionContext
-{
+struct ExtractionContext {
     // ExtractTo, AutoRenameContainer, ContainerRenameAction, ValidationLevel, ImageFilters.
     const CXSettings* settings = nullptr;
     // OverwritePhotos as it was when the run started.
     bool overwritePhotos = false;
     // The run's photo extension list (the catalogue's photoExtensions).
     QString photoExtensions;
-    RunObserver* observer = nullptr; // status texts and states; may be null
-    ExtractionNotices* notices = nullptr; // may be null: notices are then dropped
-    PauseGate* gate = nullptr; // passed before each photo; may be null
+    RunObserver* observer = nullptr;        // status texts and states; may be null
+    ExtractionNotices* notices = nullptr;   // may be null: notices are then dropped
+    PauseGate* gate = nullptr;              // passed before each photo; may be null
     // With dryRun nothing is written: planned is told where each photo would go.
     bool dryRun = false;
     std::function<void(const QString& entryName, const QString& destination)> planned;
