@@ -1,5 +1,6 @@
 #include "archive/extractionanalysis.h"
 
+#include "archive/rarvolumes.h"
 #include "util/folders.h"
 #include "util/logicalorder.h"
 #include "util/paths.h"
@@ -92,6 +93,12 @@ FolderFactsCache::Facts FolderFactsCache::Get(const QString& folder)
     std::lock_guard lock(m_lock);
     m_facts.insert(folder, facts);
     return facts;
+}
+
+void FolderFactsCache::Clear()
+{
+    std::lock_guard lock(m_lock);
+    m_facts.clear();
 }
 
 int AnalyzeListing(const AnalysisRules& rules, const QString& archivePath, const ArchiveListing& listing,

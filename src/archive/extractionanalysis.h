@@ -65,6 +65,7 @@ public:
         bool severalArchives = false;
     };
     Facts Get(const QString& folder);
+    void Clear();
 
 private:
     std::mutex m_lock;

@@ -1,3 +1,5 @@
+#include "cli/cliarguments.h"
+#include "cli/cliscan.h"
 #include "util/appinfo.h"
 #include "util/buildinfo.h"
 
@@ -6,34 +8,29 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-void PrintUsage()
-{
-    std::printf("Usage: pictrove-cli COMMAND [OPTIONS] FOLDER\n\n"
-                "Commands:\n"
-                "  scan FOLDER     list the photo archives below FOLDER and how each would be unpacked\n\n"
-                "Options:\n"
-                "  --help          show this text\n"
-                "  --version       show the program's version\n");
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        PrintUsage();
-        return argc < 2 ? 2 : 0;
+        std::fputs(CliUsage().toLocal8Bit().constData(), argc < 2 ? stderr : stdout);
+        return argc < 2 ? kExitUsage : kExitOk;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("pictrove-cli %s\n", PICTROVE_VERSION_STRING);
-        return 0;
+        return kExitOk;
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(kAppDisplayName);
     QCoreApplication::setOrganizationName(kAppMakerName);
-    std::fprintf(stderr, "pictrove-cli: unknown command '%s'\n", argv[1]);
-    PrintUsage();
-    return 2;
+
+    CliArguments arguments;
+    QString error;
+    if (!arguments.Parse(QCoreApplication::arguments().mid(1), &error)) {
+        std::fprintf(stderr, "pictrove-cli: %s\n\n%s", error.toLocal8Bit().constData(),
+                     CliUsage().toLocal8Bit().constData());
+        return kExitUsage;
+    }
+    if (arguments.command == QLatin1String("scan"))
+        return RunScanCommand(arguments);
+    std::fprintf(stderr, "pictrove-cli: unknown command '%s'\n\n%s", argv[1], CliUsage().toLocal8Bit().constData());
+    return kExitUsage;
 }

@@ -1,5 +1,7 @@
 #include "reports/scanreport.h"
 
+#include "catalogue/cxarchivefile.h"
+#include "catalogue/cxarchivelist.h"
 #include "reports/reportformat.h"
 #include "reports/textfile.h"
 #include "util/textformat.h"
@@ -48,6 +50,27 @@ QStringList SummaryLines(const ScanReportData& data)
 }
 
 } // namespace
+
+ScanReportData ScanReportFromCatalogue(const CXArchiveList& catalogue, const QString& scanPath,
+                                       const QDateTime& started, const QDateTime& finished)
+{
+    ScanReportData data;
+    data.scanPath = scanPath;
+    data.started = started;
+    data.finished = finished;
+    data.elapsed = FormatElapsed(started.secsTo(finished));
+    data.zipCount = catalogue.GetZipCount();
+    data.rarCount = catalogue.GetRarCount();
+    data.invalidArchives = catalogue.GetInvalidArchives();
+    data.skippedArchives = catalogue.GetSkippedArchives();
+    for (int i = 0; i < catalogue.GetCount(); ++i) {
+        const CXArchiveFile* record = catalogue.GetAt(i);
+        data.validArchives.append({record->GetPath(), record->GetPhotos()});
+        data.totalPhotos += record->GetPhotos();
+        data.sizeOnDisk += record->GetPhotoBytes();
+    }
+    return data;
+}
 
 bool WriteScanReport(const QString& path, const ScanReportData& data, const std::function<void()>& step)
 {

@@ -18,6 +18,8 @@ struct CXMTFileData
     qint64 created = 0;
     qint64 modified = 0;
     quint64 size = 0;
+    // Set in the progress record of a folder.
+    bool isFolder = false;
 };
 
 // Called for every non-empty folder (on the thread that runs Search) and for

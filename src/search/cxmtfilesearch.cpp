@@ -252,6 +252,7 @@ void CXMTFileSearch::ReportFolder(const QString& folder)
         record.tag = m_callbackContext;
         record.path = folder;
         record.name = PathFileTitle(folder, true);
+        record.isFolder = true;
         m_callback(record);
     }
     m_folders.append(folder);

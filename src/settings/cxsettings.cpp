@@ -96,6 +96,33 @@ const std::vector<CXSettings::PersistedSetting>& CXSettings::Persisted()
     return kSettings;
 }
 
+bool CXSettings::SetByName(const QString& name, const QString& value, QString* error)
+{
+    for (const PersistedSetting& setting : Persisted()) {
+        if (name != QLatin1String(setting.name))
+            continue;
+        if (auto* member = std::get_if<int CXSettings::*>(&setting.member)) {
+            bool ok = false;
+            const int number = value.trimmed().toInt(&ok);
+            if (!ok) {
+                if (error)
+                    *error = QStringLiteral("%1 takes a whole number, not \"%2\"").arg(name, value);
+                return false;
+            }
+            this->*(*member) = number;
+        } else {
+            this->*std::get<QString CXSettings::*>(setting.member) = value;
+        }
+        if (name == QLatin1String("ImageFilters"))
+            SetImageFilters(m_imageFilters);
+        ParseNameLists();
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("there is no setting named \"%1\"").arg(name);
+    return false;
+}
+
 CXSettings::CXSettings(const CXSettingsPaths& paths, Access access)
     : m_paths(paths)
     , m_access(access)

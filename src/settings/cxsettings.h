@@ -69,6 +69,11 @@ public:
     const QStringList& ParsedExtract2HereNames() const { return m_parsedExtract2HereNames; }
     const QStringList& ParsedAutoMergeFolderNames() const { return m_parsedAutoMergeFolderNames; }
 
+    // Sets one persisted setting by its stored name from text, for command-line
+    // overrides. False with a reason for an unknown name or a value of the
+    // wrong kind (a number setting takes a whole number).
+    bool SetByName(const QString& name, const QString& value, QString* error);
+
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty = true) { m_dirty = dirty; }
     bool IsFirstRun() const { return m_firstRun; }

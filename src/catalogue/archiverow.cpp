@@ -1,0 +1,65 @@
+#include "catalogue/archiverow.h"
+
+#include "catalogue/archivetype.h"
+#include "catalogue/cxarchivefile.h"
+#include "settings/cxsettings.h"
+#include "util/textformat.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+QStringList ArchiveColumnTitles(const CXSettings& settings)
+{
+    static const char* const kNameTitles[] = {"Archive (Full Pathname)", "Archive (Relative Pathname)",
+                                              "Archive (Filename)"};
+    const int displayAs = settings.DisplayArchiveNameAs();
+    const QString nameTitle = QString::fromLatin1(kNameTitles[displayAs >= 0 && displayAs <= 2 ? displayAs : 0]);
+    return {nameTitle,
+            QStringLiteral("Type"),
+            QStringLiteral("Last Modified"),
+            QStringLiteral("Size"),
+            QStringLiteral("Photos"),
+            QStringLiteral("Folders"),
+            QStringLiteral("Merge Folders"),
+            settings.ExtractTo() == 0 ? QStringLiteral("Zeziz Edaridezoz™") : QStringLiteral("Extract To...")};
+}
+
+QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QString& sourceFolder)
+{
+    if (displayAs == 2)
+        return record.GetFileName();
+    QString name = record.GetPath();
+    if (displayAs == 1 && !sourceFolder.isEmpty())
+        name.replace(sourceFolder, QStringLiteral(".."));
+    return name;
+}
+
+QString VerdictText(int extractTo)
+{
+    if (extractTo == 1)
+        return QStringLiteral("Extract to Here");
+    if (extractTo == 2)
+        return QStringLiteral("Extract to Folder");
+    return QString();
+}
+
+QString FormatListDateTime(qint64 secondsSinceEpoch)
+{
+    return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch),
+                                 QStringLiteral("MM-dd-yyyy  hh:mm:ss AP"));
+}
+
+QStringList ArchiveRowTexts(const CXArchiveFile& record, const CXSettings& settings, const QString& sourceFolder)
+{
+    QString merge = QStringLiteral("N/A");
+    if (settings.EnableAutoMergeFolders() || record.GetMergeMatched() == 1)
+        merge = record.GetAutoMerge() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+    return {ArchiveDisplayName(record, settings.DisplayArchiveNameAs(), sourceFolder),
+            record.GetArchiveType() == kArchiveZip ? QStringLiteral("Zip File") : QStringLiteral("RAR Archive"),
+            FormatListDateTime(record.GetModified()),
+            FormatByteSize(record.GetPhotoBytes()),
+            FormatCount(record.GetPhotos()),
+            FormatCount(record.GetFolderCount()),
+            merge,
+            VerdictText(settings.ExtractTo() != 0 ? settings.ExtractTo() : record.GetExtractTo())};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CXArchiveFile;
+class CXSettings;
+
+// The archive list's columns and cell texts, shared by the window's list and
+// the command line's table.
+enum ArchiveColumn {
+    kColumnName = 0,
+    kColumnType,
+    kColumnLastModified,
+    kColumnSize,
+    kColumnPhotos,
+    kColumnFolders,
+    kColumnMergeFolders,
+    kColumnExtractTo,
+    kArchiveColumnCount
+};
+
+QStringList ArchiveColumnTitles(const CXSettings& settings);
+
+// The name shown for an archive: full path, path with the source folder
+// replaced by "..", or file name, by DisplayArchiveNameAs.
+QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QString& sourceFolder);
+
+QStringList ArchiveRowTexts(const CXArchiveFile& record, const CXSettings& settings, const QString& sourceFolder);
+
+// "Extract to Here", "Extract to Folder" or "".
+QString VerdictText(int extractTo);
+
+// "%m-%d-%Y  %I:%M:%S %p" in local time, always in English.
+QString FormatListDateTime(qint64 secondsSinceEpoch);

@@ -1,0 +1,181 @@
+#include "catalogue/scanrun.h"
+
+#include "archive/analyzearchive.h"
+#include "archive/rarutilities.h"
+#include "archive/rarvolumes.h"
+#include "archive/ziputilities.h"
+#include "catalogue/archivetype.h"
+#include "catalogue/cxarchivefile.h"
+#include "catalogue/cxarchivelist.h"
+#include "catalogue/runobserver.h"
+#include "imaging/codeccatalogue.h"
+#include "search/cxmtfilesearch.h"
+#include "settings/cxsettings.h"
+#include "util/messagepump.h"
+#include "util/paths.h"
+
+ScanRun::ScanRun(CXSettings& settings, CXArchiveList& catalogue, RunObserver& observer)
+    : m_settings(settings)
+    , m_catalogue(catalogue)
+    , m_observer(observer)
+{
+    m_gate.SetHeldCallback([this] { m_observer.StatusState(kStatePaused); });
+}
+
+ScanRun::~ScanRun()
+{
+    StopScan();
+    JoinWorker();
+}
+
+int ScanRun::SearchFolder(const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching)
+{
+    m_catalogue.Reset();
+    m_catalogue.SetPhotoExtensions(ComposePhotoExtensions(m_settings));
+    m_invalidReasons.clear();
+    m_observer.StatusState(kStateSearching);
+    m_observer.StatusText(kStatusMainText, sourceFolder);
+
+    QString root = sourceFolder;
+    NormalizeFolder(root, true, false);
+    search.SetRecursive(true);
+    search.SetExtensions(QStringLiteral(".zip;.rar;"));
+    search.SetCallback([this](const CXMTFileData& record) {
+        if (record.isFolder)
+            m_observer.StatusText(kStatusMainText, record.path);
+        else
+            m_observer.StatusText(kStatusSecondText, record.name);
+    });
+    search.SetCheckPoint([this] { m_gate.Pass(m_running); });
+    search.Search(root, searching, true);
+    return search.ResultCount();
+}
+
+void ScanRun::StartScan(const QStringList& foundFiles)
+{
+    StopScan();
+    JoinWorker();
+    m_rules = RulesFromSettings(m_settings);
+    m_folderFacts.Clear();
+    m_gate.Open();
+    m_running = 1;
+    m_active = true;
+    m_worker = std::thread(&ScanRun::Work, this, foundFiles);
+}
+
+void ScanRun::StopScan()
+{
+    if (m_stopping || !m_worker.joinable())
+        return;
+    m_stopping = true;
+    m_running = 0;
+    m_gate.Wake();
+    WaitUntilDone();
+    m_stopping = false;
+}
+
+void ScanRun::WaitUntilDone()
+{
+    while (m_active)
+        WaitWithMessages(5);
+    JoinWorker();
+}
+
+void ScanRun::JoinWorker()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void ScanRun::Pause()
+{
+    m_gate.Close();
+}
+
+void ScanRun::Resume()
+{
+    m_gate.Open();
+}
+
+void ScanRun::Work(QStringList files)
+{
+    m_observer.StatusText(kStatusClearTexts, QString());
+    m_observer.StatusState(kStateScanning);
+    for (const QString& path : files) {
+        if (!m_gate.Pass(m_running))
+            break;
+        switch (ClassifyArchive(path)) {
+        case kArchiveZip:
+            ScanZipArchive(path);
+            break;
+        case kArchiveRar:
+            ScanRarArchive(path);
+            break;
+        default:
+            break;  // a name that only matched part of an extension, such as x.r
+        }
+    }
+    if (m_running) {
+        m_observer.ScanFinished();
+    } else {
+        m_observer.StatusText(kStatusClearTexts, QString());
+        m_observer.StatusState(kStateReady);
+    }
+    m_active = false;
+}
+
+void ScanRun::ScanZipArchive(const QString& path)
+{
+    ScanArchive(path, kArchiveZip, {});
+}
+
+void ScanRun::ScanRarArchive(const QString& path)
+{
+    // A multi-volume set is filed once, under its first volume.
+    const RarVolumeSet set = ClassifyRarVolume(path);
+    if (set.role == RarVolumeRole::Later)
+        return;
+    ScanArchive(path, kArchiveRar, set.role == RarVolumeRole::First ? set.volumes.mid(1) : QStringList());
+}
+
+void ScanRun::ScanArchive(const QString& path, int archiveType, const QStringList& laterVolumes)
+{
+    m_observer.StatusText(kStatusMainText, path);
+    QString folder = PathFolder(path, true);
+    NormalizeFolder(folder, false, false);
+    m_observer.ScanFolder(folder);
+
+    int errorCode = 0;
+    const bool isZip = archiveType == kArchiveZip;
+    if (!(isZip ? ZipUtilities::TestArchive(path, errorCode) : RARUtilities::TestArchive(path, errorCode))) {
+        m_catalogue.AddInvalid(path);
+        if (!isZip)
+            m_invalidReasons.insert(path, RARUtilities::GetErrorText(errorCode));
+        return;
+    }
+
+    AnalysisResult analysis;
+    const QString& typeList = m_catalogue.GetPhotoExtensions();
+    const int photos = isZip ? ZipUtilities::AnalyzeArchive(m_rules, path, typeList, &m_folderFacts, analysis)
+                             : RARUtilities::AnalyzeArchive(m_rules, path, typeList, &m_folderFacts, analysis);
+    if (photos < 1) {
+        m_catalogue.AddSkipped(path);
+        return;
+    }
+
+    CXArchiveFile record(path);
+    record.SetPhotos(photos);
+    record.SetArchiveType(archiveType);
+    record.SetExtractTo(analysis.extractTo);
+    record.SetFolderCount(analysis.folderCount);
+    record.SetPhotoBytes(analysis.photoBytes);
+    record.SetPhotoPackedBytes(analysis.photoPackedBytes);
+    record.SetMergeMatched(analysis.mergeMatched);
+    record.SetAutoMerge(analysis.mergeVerdict && (m_rules.enableAutoMergeFolders || analysis.mergeMatched) ? 1 : 0);
+    for (const QString& name : analysis.mergeFolders)
+        record.AppendMergeFolder(name);
+    for (const QString& volume : laterVolumes)
+        record.AppendVolume(volume);
+    m_catalogue.Add(record);
+    m_catalogue.CountArchive(archiveType, record.GetSize());
+}

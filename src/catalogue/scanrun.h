@@ -1,0 +1,77 @@
+#pragma once
+
+#include "archive/extractionanalysis.h"
+#include "util/pausegate.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <thread>
+
+class CXArchiveList;
+class CXMTFileSearch;
+class CXSettings;
+class RunObserver;
+
+// A scan run: the folder search on the calling thread, then one worker that
+// tests and analyses every found archive and files it in the catalogue.
+// The window and the command line start, pause and stop it the same way.
+class ScanRun
+{
+public:
+    ScanRun(CXSettings& settings, CXArchiveList& catalogue, RunObserver& observer);
+    // Stops a running worker and waits for it.
+    ~ScanRun();
+    ScanRun(const ScanRun&) = delete;
+    ScanRun& operator=(const ScanRun&) = delete;
+
+    // The engine half of starting a scan: hands the catalogue the photo
+    // extension list, empties the catalogue and its lists, and searches
+    // sourceFolder for ".zip;.rar;" on this thread, reporting every folder and
+    // found file through the observer. Clearing searching makes it return
+    // early. Returns the number of files found.
+    int SearchFolder(const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching);
+
+    // Starts the worker over the files the search found, in their order.
+    void StartScan(const QStringList& foundFiles);
+    // Clears the running flag, lets the current archive finish and waits for
+    // the worker while processing events. The worker then reports no
+    // "scan finished". Does nothing when no worker runs or a stop is under way.
+    void StopScan();
+    // Waits for the worker to end by itself, processing events meanwhile.
+    void WaitUntilDone();
+
+    // Pausing closes the gate the worker passes before each archive; the
+    // observer hears kStatePaused once the worker is held there.
+    void Pause();
+    void Resume();
+    bool IsPaused() const { return m_gate.IsClosed(); }
+    // True from StartScan until the worker has ended.
+    bool IsRunning() const { return m_active.load(); }
+
+    // Why an archive was filed as invalid, where the test said ("" if not).
+    QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
+
+    // The per-archive steps of the worker; public for the tests.
+    void ScanZipArchive(const QString& path);
+    void ScanRarArchive(const QString& path);
+
+private:
+    void Work(QStringList files);
+    void ScanArchive(const QString& path, int archiveType, const QStringList& laterVolumes);
+    void JoinWorker();
+
+    CXSettings& m_settings;
+    CXArchiveList& m_catalogue;
+    RunObserver& m_observer;
+    AnalysisRules m_rules;
+    FolderFactsCache m_folderFacts;
+    PauseGate m_gate;
+    std::thread m_worker;
+    std::atomic<int> m_running{0};
+    std::atomic<bool> m_active{false};
+    bool m_stopping = false;
+    QHash<QString, QString> m_invalidReasons;
+};

@@ -1,0 +1,89 @@
+#include "cli/cliscan.h"
+
+#include "cli/interrupt.h"
+#include "cli/scanoutput.h"
+#include "reports/scanreport.h"
+#include "search/cxmtfilesearch.h"
+#include "util/messagepump.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "pictrove-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+void PrintOut(const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+CliScan::CliScan(const CliArguments& arguments)
+    : m_arguments(arguments)
+    , m_settings(CXSettingsPaths::Default(), CXSettings::Access::ReadOnly)
+    , m_run(m_settings, m_catalogue, m_progress)
+{
+}
+
+int CliScan::Run()
+{
+    m_settings.Load();
+    QString error;
+    if (!m_arguments.ApplyOverrides(m_settings, &error)) {
+        PrintError(error);
+        return kExitUsage;
+    }
+    const QFileInfo folder(m_arguments.folder);
+    if (!folder.isDir() || !folder.isReadable() || !QDir(folder.absoluteFilePath()).isReadable()) {
+        PrintError(QStringLiteral("cannot read the folder %1").arg(m_arguments.folder));
+        return kExitUsage;
+    }
+    m_sourceFolder = QDir::cleanPath(folder.absoluteFilePath());
+
+    InstallInterruptHandler();
+    m_started = QDateTime::currentDateTime();
+    CXMTFileSearch search(ProcessorCount(), QStringLiteral("Search"));
+    m_run.SearchFolder(m_sourceFolder, search, SearchRunningFlag());
+    QStringList found;
+    for (const CXMTFileData& file : search.Results())
+        found << file.path;
+    if (!WasInterrupted()) {
+        m_run.StartScan(found);
+        while (m_run.IsRunning()) {
+            if (WasInterrupted())
+                m_run.StopScan();
+            WaitWithMessages(10);
+        }
+        m_run.WaitUntilDone();
+    }
+    m_finished = QDateTime::currentDateTime();
+    m_progress.Finish();
+    return WasInterrupted() ? kExitInterrupted : kExitOk;
+}
+
+int RunScanCommand(const CliArguments& arguments)
+{
+    CliScan scan(arguments);
+    const int status = scan.Run();
+    if (status == kExitUsage)
+        return status;
+    if (!arguments.reportFile.isEmpty()) {
+        const ScanReportData report
+            = ScanReportFromCatalogue(scan.Catalogue(), scan.SourceFolder(), scan.Started(), scan.Finished());
+        if (!WriteScanReport(arguments.reportFile, report))
+            PrintError(QStringLiteral("cannot write the report %1").arg(arguments.reportFile));
+    }
+    if (arguments.json)
+        PrintOut(ScanJson(scan.Catalogue(), scan.SourceFolder()));
+    else
+        PrintOut(ScanTable(scan.Catalogue(), scan.Settings(), scan.Scan(), scan.SourceFolder()));
+    return status;
+}
