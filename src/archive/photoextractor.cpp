@@ -18,6 +18,11 @@
 
 namespace {
 
+// Image checks running at once, and the most photo data they may hold: checks
+// of several photos keep every processor busy, within a bounded memory.
+constexpr size_t kChecksInFlight = 2;
+constexpr qint64 kMaxCheckBytes = 48 * 1024 * 1024;
+
 const QString kSkippedText
     = QStringLiteral("Skipped, Archive Photos Match Existing Photos (Name, Size & Date)");
 
@@ -72,8 +77,8 @@ PhotoExtractor::PhotoExtractor(const ExtractionContext& context, CXArchiveFile& 
 
 PhotoExtractor::~PhotoExtractor()
 {
-    if (m_pending.valid.valid())
-        m_pending.valid.wait();
+    for (PendingCheck& check : m_pending)
+        check.valid.wait();
 }
 
 void PhotoExtractor::StatusText(const QString& text) const
@@ -176,13 +181,17 @@ PhotoOutcome PhotoExtractor::Write(
 
     const qint64 length = writer.Written();
     if (m_level == 2 && IsCheckedAsImage(item.targetPath)) {
-        CollectPendingCheck();
-        m_pending.item = item;
-        m_pending.length = length;
-        m_pending.valid = std::async(std::launch::async,
-            [file = writer.TakeFile(), length]() { return CheckImage(file.Get(), length); });
+        while (!m_pending.empty()
+            && (m_pending.size() >= kChecksInFlight || m_pendingBytes + length > kMaxCheckBytes))
+            CollectOldestCheck();
+        m_pendingBytes += length;
+        m_pending.push_back(
+            { item, length, std::async(std::launch::async, [file = writer.TakeFile(), length]() {
+                 return CheckImage(file.Get(), length);
+             }) });
         return PhotoOutcome::Done;
     }
+    CollectAllChecks();
     Settle(item, length, false, true);
     return PhotoOutcome::Done;
 }
@@ -199,7 +208,7 @@ bool PhotoExtractor::IsCheckedAsImage(const QString& path) const
 
 void PhotoExtractor::RecordNotWritten(CXArchiveItem item, int causeCode, int refusal)
 {
-    CollectPendingCheck();
+    CollectAllChecks();
     item.errorCode = causeCode;
     item.hasErrorCode = causeCode != 0 ? 1 : 0;
     item.saved = 0;
@@ -235,7 +244,6 @@ void PhotoExtractor::Settle(CXArchiveItem item, qint64 length, bool checked, boo
         break;
     }
     if (!ok) {
-        CollectPendingCheck();
         item.errorCode = 0;
         m_record.AppendResult(item);
         ++m_errorCount;
@@ -245,12 +253,18 @@ void PhotoExtractor::Settle(CXArchiveItem item, qint64 length, bool checked, boo
     m_bytesExtracted += quint64(length);
 }
 
-void PhotoExtractor::CollectPendingCheck()
+void PhotoExtractor::CollectOldestCheck()
 {
-    if (!m_pending.valid.valid())
-        return;
-    const bool valid = m_pending.valid.get();
-    Settle(std::move(m_pending.item), m_pending.length, true, valid);
+    PendingCheck check = std::move(m_pending.front());
+    m_pending.pop_front();
+    m_pendingBytes -= check.length;
+    Settle(std::move(check.item), check.length, true, check.valid.get());
+}
+
+void PhotoExtractor::CollectAllChecks()
+{
+    while (!m_pending.empty())
+        CollectOldestCheck();
 }
 
 void PhotoExtractor::StoreCounters()
@@ -263,14 +277,14 @@ void PhotoExtractor::StoreCounters()
 
 void PhotoExtractor::Stop()
 {
-    CollectPendingCheck();
+    CollectAllChecks();
     StoreCounters();
     StatusText(QString());
 }
 
 void PhotoExtractor::Finish(qsizetype photoCount)
 {
-    CollectPendingCheck();
+    CollectAllChecks();
     StoreCounters();
     if (m_duplicatesSkipped == photoCount)
         StatusText(kSkippedText);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <future>
 
@@ -40,8 +41,9 @@ enum class PhotoOutcome
 
 // The part of the extraction both archive formats share: for each photo the
 // destination, the duplicate rule, the writing, the validation and the records,
-// counters and status texts. Image checks of validation level 3 run on a second
-// thread while the next photo is written; records still come out in order.
+// counters and status texts. Image checks of validation level 3 run on other
+// threads while the next photos are written; their results are taken in photo
+// order, so records and counters come out as if each check ran in line.
 class PhotoExtractor
 {
 public:
@@ -76,9 +78,13 @@ private:
     void RecordNotWritten(CXArchiveItem item, int causeCode, int refusal);
     PhotoOutcome Write(const PhotoEntry& entry, int folder, CXArchiveItem item, const EntryReader& read);
     // Applies the validation level to a written photo; valid is the image
-    // check's answer (unused for photos that are not checked).
+    // check's answer (unused for photos that are not checked). The results of
+    // earlier photos must have been taken first.
     void Settle(CXArchiveItem item, qint64 length, bool checked, bool valid);
-    void CollectPendingCheck();
+    // Takes the result of the oldest image check still running.
+    void CollectOldestCheck();
+    // Takes every result, oldest first: done before any other record is added.
+    void CollectAllChecks();
     void StoreCounters();
     bool IsCheckedAsImage(const QString& path) const;
     // The cause code of a failed system call (errno) on the way to writing a
@@ -94,7 +100,8 @@ private:
     QString m_folderName;
     bool m_autoMerge;
     TargetFolders m_folders;
-    PendingCheck m_pending;
+    std::deque<PendingCheck> m_pending;
+    qint64 m_pendingBytes = 0;
     bool m_result = true;
     int m_duplicatesSkipped = 0;
     int m_errorCount = 0;
