@@ -12,15 +12,21 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
 // Image checks running at once, and the most photo data they may hold: checks
 // of several photos keep every processor busy, within a bounded memory.
-constexpr size_t kChecksInFlight = 2;
+size_t ChecksInFlight()
+{
+    static const size_t count = std::max(2u, std::thread::hardware_concurrency());
+    return count;
+}
 constexpr qint64 kMaxCheckBytes = 48 * 1024 * 1024;
 
 const QString kSkippedText
@@ -182,7 +188,7 @@ PhotoOutcome PhotoExtractor::Write(
     const qint64 length = writer.Written();
     if (m_level == 2 && IsCheckedAsImage(item.targetPath)) {
         while (!m_pending.empty()
-            && (m_pending.size() >= kChecksInFlight || m_pendingBytes + length > kMaxCheckBytes))
+            && (m_pending.size() >= ChecksInFlight() || m_pendingBytes + length > kMaxCheckBytes))
             CollectOldestCheck();
         m_pendingBytes += length;
         m_pending.push_back(
