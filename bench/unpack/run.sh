@@ -36,7 +36,7 @@ SCRATCH=$(mktemp -d "${SCRATCH:-${TMPDIR:-/tmp}}/pictrove-unpack-bench.XXXXXX")
 trap 'rm -rf "$SCRATCH"' EXIT
 
 exec python3 - "$ARCHIVES" "$RUNS" "$BENCH" "$SCRATCH" <<'PYTHON'
-import os, shutil, statistics, subprocess, sys, time
+import os, resource, shutil, statistics, subprocess, sys, time
 
 archives, runs, bench, scratch = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 zips = sorted(os.path.join(archives, n) for n in os.listdir(archives) if n.lower().endswith(".zip"))
@@ -81,6 +81,7 @@ total_bytes = tree_bytes(seed)
 
 names = ["pictrove L2", "pictrove L3", "unzip", "bsdtar", "7zz", "cp -r"]
 times = {n: [] for n in names}
+cpu = {n: [] for n in names}
 peaks = {n: 0 for n in names}
 written = {}
 for round_ in range(runs):
@@ -91,9 +92,12 @@ for round_ in range(runs):
         argv = tool_command(name, out)
         subprocess.run(["sync"])
         rss = os.path.join(scratch, "rss")
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
         result = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss] + argv, stdout=subprocess.DEVNULL)
         elapsed = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu[name].append(after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime)
         if result.returncode != 0:
             print(f"{name} failed with status {result.returncode}")
         times[name].append(elapsed)
@@ -104,14 +108,19 @@ for round_ in range(runs):
         shutil.rmtree(out)
 
 mb = total_bytes / 1e6
-print(f"{len(zips)} archives, {mb:.0f} MB of photos (MB/s counts photo bytes); median of {runs} runs (wall clock)")
+print(f"{len(zips)} archives, {mb:.0f} MB of photos (MB/s counts photo bytes); median of {runs} runs")
+print("(wall clock; CPU time is user + system of all threads and child processes)")
 medians = {n: statistics.median(v) for n, v in times.items()}
+cpu_medians = {n: statistics.median(v) for n, v in cpu.items()}
 for n in names:
     same = "" if written[n] == total_bytes else f"   WROTE {written[n]} BYTES, not {total_bytes}"
-    print(f"  {n:12} {medians[n]:7.2f} s {mb / medians[n]:7.0f} MB/s   peak {peaks[n] / 1024:6.1f} MB{same}")
+    print(f"  {n:12} {medians[n]:7.2f} s {mb / medians[n]:7.0f} MB/s   cpu {cpu_medians[n]:7.2f} s"
+          f"   peak {peaks[n] / 1024:6.1f} MB{same}")
 fastest = min(("unzip", "bsdtar", "7zz"), key=lambda n: medians[n])
-print(f"ratio pictrove L2 / fastest archiver ({fastest}): {medians['pictrove L2'] / medians[fastest]:.2f}  (goal <= 1.00)")
-print(f"ratio pictrove L3 / pictrove L2: {medians['pictrove L3'] / medians['pictrove L2']:.2f}  (goal <= 1.50)")
+def ratio(a, b):
+    return f"wall {medians[a] / medians[b]:.2f}   cpu {cpu_medians[a] / cpu_medians[b]:.2f}"
+print(f"ratio pictrove L2 / fastest archiver ({fastest}): {ratio('pictrove L2', fastest)}  (goal <= 1.00)")
+print(f"ratio pictrove L3 / pictrove L2: {ratio('pictrove L3', 'pictrove L2')}  (goal <= 1.50)")
 print(f"ratio pictrove L2 / cp -r: {medians['pictrove L2'] / medians['cp -r']:.2f}")
 print(f"peak memory of pictrove: {max(peaks['pictrove L2'], peaks['pictrove L3']) / 1024:.1f} MB  (goal < 100 MB)")
 print(f"load average: {os.getloadavg()[0]:.1f} on {os.cpu_count()} processors")
