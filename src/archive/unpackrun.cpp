@@ -10,8 +10,8 @@
 
 #include <chrono>
 
-// Hands the extraction's "Error: %s" box to the window as a notice the worker
-// waits for.
+// Hands the extraction's "Error: %s" box (the text comes whole) to the window
+// as a notice the worker waits for.
 class UnpackRun::Notices : public ExtractionNotices
 {
 public:
@@ -19,7 +19,7 @@ public:
         : m_run(run)
     {
     }
-    void ShowError(const QString& message) override { m_run.ShowNotice(QStringLiteral("Error: ") + message); }
+    void ShowError(const QString& message) override { m_run.ShowNotice(message); }
 
 private:
     UnpackRun& m_run;

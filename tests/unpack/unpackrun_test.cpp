@@ -232,7 +232,7 @@ TEST_F(UnpackRunTest, ExtractionErrorWaitsForTheNotice)
     m_settings.SetAfterExtraction(kAfterExtractionNothing);
     m_selection.resize(1);
     m_during = [](const ExtractionContext& context, const std::atomic<int>&) {
-        context.notices->ShowError("Not a zip archive");
+        context.notices->ShowError("Error: Not a zip archive");
     };
     UnpackRun run(MakeSetup());
     RunToEnd(run);
