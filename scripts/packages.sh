@@ -9,6 +9,7 @@ PACKAGES=(
   libzip-dev zlib1g-dev libarchive-dev libturbojpeg0-dev libgif-dev
   googletest libgtest-dev fonts-dejavu-core
   python3 python3-pil
+  desktop-file-utils appstream dbus-daemon
 )
 
 missing=()

@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename ItemList>
-QStringList ItemNames(const ItemList& items)
+template <typename ItemList> QStringList ItemNames(const ItemList& items)
 {
     QStringList names;
     names.reserve(items.GetSize());
@@ -16,7 +15,7 @@ QStringList ItemNames(const ItemList& items)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 AnalysisRules RulesFromSettings(const CXSettings& settings)
 {
@@ -34,7 +33,7 @@ AnalysisRules RulesFromSettings(const CXSettings& settings)
 }
 
 int ZipUtilities::AnalyzeArchive(const AnalysisRules& rules, const QString& path, const QString& typeList,
-                                 FolderFactsCache* folderFacts, AnalysisResult& result)
+    FolderFactsCache* folderFacts, AnalysisResult& result)
 {
     CXZipItemList items;
     ArchiveListing listing;
@@ -45,12 +44,12 @@ int ZipUtilities::AnalyzeArchive(const AnalysisRules& rules, const QString& path
 }
 
 int RARUtilities::AnalyzeArchive(const AnalysisRules& rules, const QString& path, const QString& typeList,
-                                 FolderFactsCache* folderFacts, AnalysisResult& result)
+    FolderFactsCache* folderFacts, AnalysisResult& result)
 {
     CXRARItemList items;
     ArchiveListing listing;
-    listing.opened
-        = GetArchiveContents(path, typeList, items, listing.folders, listing.unpackedTotal, listing.packedTotal);
+    listing.opened = GetArchiveContents(
+        path, typeList, items, listing.folders, listing.unpackedTotal, listing.packedTotal);
     listing.items = ItemNames(items);
     return AnalyzeListing(rules, path, listing, folderFacts, result);
 }

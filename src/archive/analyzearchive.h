@@ -13,9 +13,9 @@ AnalysisRules RulesFromSettings(const CXSettings& settings);
 // archive could not be listed).
 namespace ZipUtilities {
 int AnalyzeArchive(const AnalysisRules& rules, const QString& path, const QString& typeList,
-                   FolderFactsCache* folderFacts, AnalysisResult& result);
+    FolderFactsCache* folderFacts, AnalysisResult& result);
 }
 namespace RARUtilities {
 int AnalyzeArchive(const AnalysisRules& rules, const QString& path, const QString& typeList,
-                   FolderFactsCache* folderFacts, AnalysisResult& result);
+    FolderFactsCache* folderFacts, AnalysisResult& result);
 }

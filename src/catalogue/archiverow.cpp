@@ -10,18 +10,14 @@
 
 QStringList ArchiveColumnTitles(const CXSettings& settings)
 {
-    static const char* const kNameTitles[] = {"Archive (Full Pathname)", "Archive (Relative Pathname)",
-                                              "Archive (Filename)"};
+    static const char* const kNameTitles[]
+        = { "Archive (Full Pathname)", "Archive (Relative Pathname)", "Archive (Filename)" };
     const int displayAs = settings.DisplayArchiveNameAs();
-    const QString nameTitle = QString::fromLatin1(kNameTitles[displayAs >= 0 && displayAs <= 2 ? displayAs : 0]);
-    return {nameTitle,
-            QStringLiteral("Type"),
-            QStringLiteral("Last Modified"),
-            QStringLiteral("Size"),
-            QStringLiteral("Photos"),
-            QStringLiteral("Folders"),
-            QStringLiteral("Merge Folders"),
-            settings.ExtractTo() == 0 ? QStringLiteral("Zeziz Edaridezoz™") : QStringLiteral("Extract To...")};
+    const QString nameTitle
+        = QString::fromLatin1(kNameTitles[displayAs >= 0 && displayAs <= 2 ? displayAs : 0]);
+    return { nameTitle, QStringLiteral("Type"), QStringLiteral("Last Modified"), QStringLiteral("Size"),
+        QStringLiteral("Photos"), QStringLiteral("Folders"), QStringLiteral("Merge Folders"),
+        settings.ExtractTo() == 0 ? QStringLiteral("Zeziz Edaridezoz™") : QStringLiteral("Extract To...") };
 }
 
 QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QString& sourceFolder)
@@ -45,21 +41,19 @@ QString VerdictText(int extractTo)
 
 QString FormatListDateTime(qint64 secondsSinceEpoch)
 {
-    return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(secondsSinceEpoch),
-                                 QStringLiteral("MM-dd-yyyy  hh:mm:ss AP"));
+    return QLocale::c().toString(
+        QDateTime::fromSecsSinceEpoch(secondsSinceEpoch), QStringLiteral("MM-dd-yyyy  hh:mm:ss AP"));
 }
 
-QStringList ArchiveRowTexts(const CXArchiveFile& record, const CXSettings& settings, const QString& sourceFolder)
+QStringList ArchiveRowTexts(
+    const CXArchiveFile& record, const CXSettings& settings, const QString& sourceFolder)
 {
     QString merge = QStringLiteral("N/A");
     if (settings.EnableAutoMergeFolders() || record.GetMergeMatched() == 1)
         merge = record.GetAutoMerge() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
-    return {ArchiveDisplayName(record, settings.DisplayArchiveNameAs(), sourceFolder),
-            record.GetArchiveType() == kArchiveZip ? QStringLiteral("Zip File") : QStringLiteral("RAR Archive"),
-            FormatListDateTime(record.GetModified()),
-            FormatByteSize(record.GetPhotoBytes()),
-            FormatCount(record.GetPhotos()),
-            FormatCount(record.GetFolderCount()),
-            merge,
-            VerdictText(settings.ExtractTo() != 0 ? settings.ExtractTo() : record.GetExtractTo())};
+    return { ArchiveDisplayName(record, settings.DisplayArchiveNameAs(), sourceFolder),
+        record.GetArchiveType() == kArchiveZip ? QStringLiteral("Zip File") : QStringLiteral("RAR Archive"),
+        FormatListDateTime(record.GetModified()), FormatByteSize(record.GetPhotoBytes()),
+        FormatCount(record.GetPhotos()), FormatCount(record.GetFolderCount()), merge,
+        VerdictText(settings.ExtractTo() != 0 ? settings.ExtractTo() : record.GetExtractTo()) };
 }

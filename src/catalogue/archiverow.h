@@ -8,7 +8,8 @@ class CXSettings;
 
 // The archive list's columns and cell texts, shared by the window's list and
 // the command line's table.
-enum ArchiveColumn {
+enum ArchiveColumn
+{
     kColumnName = 0,
     kColumnType,
     kColumnLastModified,
@@ -26,7 +27,8 @@ QStringList ArchiveColumnTitles(const CXSettings& settings);
 // replaced by "..", or file name, by DisplayArchiveNameAs.
 QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QString& sourceFolder);
 
-QStringList ArchiveRowTexts(const CXArchiveFile& record, const CXSettings& settings, const QString& sourceFolder);
+QStringList ArchiveRowTexts(
+    const CXArchiveFile& record, const CXSettings& settings, const QString& sourceFolder);
 
 // "Extract to Here", "Extract to Folder" or "".
 QString VerdictText(int extractTo);

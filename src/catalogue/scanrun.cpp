@@ -28,7 +28,8 @@ ScanRun::~ScanRun()
     JoinWorker();
 }
 
-int ScanRun::SearchFolder(const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching)
+int ScanRun::SearchFolder(
+    const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching)
 {
     m_catalogue.Reset();
     m_catalogue.SetPhotoExtensions(ComposePhotoExtensions(m_settings));
@@ -112,7 +113,7 @@ void ScanRun::Work(QStringList files)
             ScanRarArchive(path);
             break;
         default:
-            break;  // a name that only matched part of an extension, such as x.r
+            break; // a name that only matched part of an extension, such as x.r
         }
     }
     if (m_running) {
@@ -156,8 +157,9 @@ void ScanRun::ScanArchive(const QString& path, int archiveType, const QStringLis
 
     AnalysisResult analysis;
     const QString& typeList = m_catalogue.GetPhotoExtensions();
-    const int photos = isZip ? ZipUtilities::AnalyzeArchive(m_rules, path, typeList, &m_folderFacts, analysis)
-                             : RARUtilities::AnalyzeArchive(m_rules, path, typeList, &m_folderFacts, analysis);
+    const int photos = isZip
+        ? ZipUtilities::AnalyzeArchive(m_rules, path, typeList, &m_folderFacts, analysis)
+        : RARUtilities::AnalyzeArchive(m_rules, path, typeList, &m_folderFacts, analysis);
     if (photos < 1) {
         m_catalogue.AddSkipped(path);
         return;
@@ -171,7 +173,8 @@ void ScanRun::ScanArchive(const QString& path, int archiveType, const QStringLis
     record.SetPhotoBytes(analysis.photoBytes);
     record.SetPhotoPackedBytes(analysis.photoPackedBytes);
     record.SetMergeMatched(analysis.mergeMatched);
-    record.SetAutoMerge(analysis.mergeVerdict && (m_rules.enableAutoMergeFolders || analysis.mergeMatched) ? 1 : 0);
+    record.SetAutoMerge(
+        analysis.mergeVerdict && (m_rules.enableAutoMergeFolders || analysis.mergeMatched) ? 1 : 0);
     for (const QString& name : analysis.mergeFolders)
         record.AppendMergeFolder(name);
     for (const QString& volume : laterVolumes)

@@ -50,6 +50,8 @@ public:
     bool IsPaused() const { return m_gate.IsClosed(); }
     // True from StartScan until the worker has ended.
     bool IsRunning() const { return m_active.load(); }
+    // True once StopScan has cleared the running flag of a started worker.
+    bool StopRequested() const { return m_active.load() && m_running.load() == 0; }
 
     // Why an archive was filed as invalid, where the test said ("" if not).
     QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
@@ -70,8 +72,8 @@ private:
     FolderFactsCache m_folderFacts;
     PauseGate m_gate;
     std::thread m_worker;
-    std::atomic<int> m_running{0};
-    std::atomic<bool> m_active{false};
+    std::atomic<int> m_running { 0 };
+    std::atomic<bool> m_active { false };
     bool m_stopping = false;
     QHash<QString, QString> m_invalidReasons;
 };

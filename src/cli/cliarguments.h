@@ -7,10 +7,11 @@ class CXSettings;
 
 // What the command line was given. Commands read the flags they know; a flag
 // no command knows is an error.
-struct CliArguments {
+struct CliArguments
+{
     QString command;
     QString folder;
-    QStringList settingOverrides;  // "Name=Value", in the order given
+    QStringList settingOverrides; // "Name=Value", in the order given
     bool json = false;
     QString reportFile;
     // Flags of the unpack command.

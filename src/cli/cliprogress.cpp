@@ -10,7 +10,7 @@ namespace {
 constexpr int kRefreshMs = 100;
 constexpr int kLineWidth = 100;
 
-}  // namespace
+} // namespace
 
 CliProgress::CliProgress()
     : m_enabled(isatty(STDERR_FILENO))
@@ -67,7 +67,8 @@ void CliProgress::Refresh()
     if (m_shown && m_sinceRefresh.elapsed() < kRefreshMs)
         return;
     m_sinceRefresh.restart();
-    QString line = QStringLiteral("%1 folders, %2 archives: ").arg(FormatCount(m_folders), FormatCount(m_archives));
+    QString line
+        = QStringLiteral("%1 folders, %2 archives: ").arg(FormatCount(m_folders), FormatCount(m_archives));
     const int room = kLineWidth - int(line.size());
     QString current = m_current;
     if (current.size() > room && room > 3)

@@ -24,7 +24,7 @@ void PrintOut(const QString& text)
     std::fflush(stdout);
 }
 
-}  // namespace
+} // namespace
 
 CliScan::CliScan(const CliArguments& arguments)
     : m_arguments(arguments)

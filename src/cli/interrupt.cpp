@@ -4,8 +4,8 @@
 
 namespace {
 
-std::atomic<bool> g_interrupted{false};
-std::atomic<bool> g_searchRunning{true};
+std::atomic<bool> g_interrupted { false };
+std::atomic<bool> g_searchRunning { true };
 
 void OnInterrupt(int)
 {
@@ -13,7 +13,7 @@ void OnInterrupt(int)
     g_searchRunning.store(false);
 }
 
-}  // namespace
+} // namespace
 
 void InstallInterruptHandler()
 {

@@ -27,13 +27,14 @@ int main(int argc, char** argv)
     QString error;
     if (!arguments.Parse(QCoreApplication::arguments().mid(1), &error)) {
         std::fprintf(stderr, "pictrove-cli: %s\n\n%s", error.toLocal8Bit().constData(),
-                     CliUsage().toLocal8Bit().constData());
+            CliUsage().toLocal8Bit().constData());
         return kExitUsage;
     }
     if (arguments.command == QLatin1String("scan"))
         return RunScanCommand(arguments);
     if (arguments.command == QLatin1String("unpack"))
         return RunUnpackCommand(arguments);
-    std::fprintf(stderr, "pictrove-cli: unknown command '%s'\n\n%s", argv[1], CliUsage().toLocal8Bit().constData());
+    std::fprintf(
+        stderr, "pictrove-cli: unknown command '%s'\n\n%s", argv[1], CliUsage().toLocal8Bit().constData());
     return kExitUsage;
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDialog>
+
+struct VersionNumbers;
+
+// The modal about box: the logo, the product name, the version and the
+// maker's notices, closed with OK.
+class CDLGAbout : public QDialog
+{
+public:
+    explicit CDLGAbout(QWidget* parent = nullptr);
+
+    // "Version %d.%d Build (%d.%d)" of major, minor, build and revision.
+    static QString VersionText(const VersionNumbers& version);
+};

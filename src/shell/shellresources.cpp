@@ -1,0 +1,23 @@
+#include "shell/shellresources.h"
+
+// Outside any namespace: the macro declares the generated function where it
+// stands, and that function lives in the global namespace.
+static void RegisterShellResources()
+{
+    Q_INIT_RESOURCE(shell);
+}
+
+void InitShellResources()
+{
+    static const bool registered = (RegisterShellResources(), true);
+    Q_UNUSED(registered);
+}
+
+QIcon ProgramIcon()
+{
+    InitShellResources();
+    QIcon icon;
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/pictrove/icons/pictrove-%1.png").arg(size), QSize(size, size));
+    return icon;
+}

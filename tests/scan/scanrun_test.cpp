@@ -1,0 +1,262 @@
+#include "catalogue/scanrun.h"
+
+#include "catalogue/cxarchivefile.h"
+#include "catalogue/cxarchivelist.h"
+#include "catalogue/runobserver.h"
+#include "imaging/codeccatalogue.h"
+#include "search/cxmtfilesearch.h"
+#include "settings/cxsettings.h"
+
+#include "fixtures/rar4writer.h"
+#include "fixtures/testenvironment.h"
+#include "fixtures/zipbuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+
+namespace {
+
+// Records what the worker reports; ScanFolder can be held to stop the worker
+// in the middle of an archive.
+class RecordingObserver : public RunObserver
+{
+public:
+    void StatusText(int which, const QString& text) override
+    {
+        std::lock_guard lock(m_lock);
+        if (which == kStatusMainText)
+            mainTexts << text;
+    }
+    void StatusState(int state) override
+    {
+        std::lock_guard lock(m_lock);
+        states.push_back(state);
+        if (state == kStatePaused)
+            m_held.set_value();
+    }
+    void ScanFolder(const QString& folder) override
+    {
+        {
+            std::lock_guard lock(m_lock);
+            folders << folder;
+        }
+        if (holdFirstArchive.exchange(false)) {
+            m_inside.set_value();
+            m_release.get_future().wait();
+        }
+    }
+    void ScanFinished() override { ++finished; }
+    void UnpackFinished() override { }
+
+    void WaitUntilHeld() { m_held.get_future().wait(); }
+    void WaitUntilInside() { m_inside.get_future().wait(); }
+    void Release() { m_release.set_value(); }
+
+    std::mutex m_lock;
+    QStringList mainTexts;
+    QStringList folders;
+    std::vector<int> states;
+    std::atomic<int> finished { 0 };
+    std::atomic<bool> holdFirstArchive { false };
+
+private:
+    std::promise<void> m_held;
+    std::promise<void> m_inside;
+    std::promise<void> m_release;
+};
+
+class ScanRunTest : public ::testing::Test
+{
+protected:
+    ScanRunTest()
+        : m_settings(CXSettingsPaths::Default(), CXSettings::Access::ReadOnly)
+        , m_run(m_settings, m_catalogue, m_observer)
+    {
+        m_settings.Load();
+        m_root = m_dir.path();
+    }
+
+    QString Path(const QString& relative) const { return m_root + "/" + relative; }
+
+    void PhotoZip(const QString& relative, const QStringList& names)
+    {
+        QDir().mkpath(QFileInfo(Path(relative)).path());
+        ZipBuilder zip;
+        for (const QString& name : names)
+            zip.File(name, "jpeg bytes");
+        ASSERT_TRUE(zip.Write(Path(relative)));
+    }
+
+    void PhotoRar(const QString& relative, const QStringList& names, bool solid = false)
+    {
+        Rar4Archive rar;
+        rar.solid = solid;
+        for (const QString& name : names)
+            rar.entries.append(Rar4Entry { name, "jpeg bytes" });
+        ASSERT_TRUE(WriteRar4(Path(relative), rar));
+    }
+
+    // The folder search, then the worker, as the window and the command line run them.
+    void Scan()
+    {
+        CXMTFileSearch search(2, "Search");
+        std::atomic<bool> searching { true };
+        m_run.SearchFolder(m_root, search, searching);
+        QStringList found;
+        for (const CXMTFileData& file : search.Results())
+            found << file.path;
+        m_run.StartScan(found);
+        m_run.WaitUntilDone();
+    }
+
+    // Starts the worker alone, as after a search that found these files.
+    void StartScan(const QStringList& relatives)
+    {
+        m_catalogue.SetPhotoExtensions(ComposePhotoExtensions(m_settings));
+        QStringList files;
+        for (const QString& relative : relatives)
+            files << Path(relative);
+        m_run.StartScan(files);
+    }
+
+    QStringList CataloguedPaths() const
+    {
+        QStringList paths;
+        for (int i = 0; i < m_catalogue.GetCount(); ++i)
+            paths << m_catalogue.GetAt(i)->GetPath();
+        return paths;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    CXSettings m_settings;
+    CXArchiveList m_catalogue;
+    RecordingObserver m_observer;
+    ScanRun m_run;
+};
+
+TEST_F(ScanRunTest, FilesEveryKindOfArchive)
+{
+    PhotoZip("a.zip", { "1.jpg", "2.JPG" });
+    ASSERT_TRUE(WriteFileBytes(Path("broken.zip"), "PK\x03\x04 not really a zip"));
+    ZipBuilder texts;
+    texts.File("readme.txt", "hello");
+    ASSERT_TRUE(texts.Write(Path("texts.zip")));
+    ASSERT_TRUE(WriteFileBytes(Path("x.r"), "only the substring rule finds me"));
+    PhotoZip("same.zip", { "1.jpg" });
+    PhotoRar("same.rar", { "1.jpg" });
+    PhotoRar("solid.rar", { "1.jpg", "2.jpg" }, true);
+    QDir().mkpath(Path("split"));
+    for (int part = 1; part <= 4; ++part) {
+        const QString name = QString("test_read_format_rar_multivolume.part000%1.rar").arg(part);
+        ASSERT_TRUE(QFile::copy(CorpusFolder() + "/rar4/" + name, Path("split/" + name)));
+    }
+
+    Scan();
+
+    EXPECT_EQ(CataloguedPaths(), (QStringList { Path("a.zip"), Path("same.rar"), Path("same.zip") }));
+    EXPECT_EQ(m_catalogue.GetZipCount(), 2);
+    EXPECT_EQ(m_catalogue.GetRarCount(), 1);
+    EXPECT_EQ(m_catalogue.GetTotalSize(),
+        QFileInfo(Path("a.zip")).size() + QFileInfo(Path("same.rar")).size()
+            + QFileInfo(Path("same.zip")).size());
+    EXPECT_EQ(m_catalogue.GetInvalidArchives(), (QStringList { Path("broken.zip"), Path("solid.rar") }));
+    EXPECT_FALSE(m_run.InvalidReason(Path("solid.rar")).isEmpty());
+    // The split set is one archive (without photos), filed under its first volume.
+    EXPECT_EQ(m_catalogue.GetSkippedArchives(),
+        (QStringList { Path("split/test_read_format_rar_multivolume.part0001.rar"), Path("texts.zip") }));
+    EXPECT_FALSE(m_observer.mainTexts.contains(Path("x.r")));
+    EXPECT_FALSE(m_observer.mainTexts.contains(Path("split/test_read_format_rar_multivolume.part0002.rar")));
+    EXPECT_TRUE(m_observer.folders.contains(Path("split")));
+    EXPECT_EQ(m_observer.finished, 1);
+
+    const CXArchiveFile* record = m_catalogue.GetAt(0);
+    EXPECT_EQ(record->GetPhotos(), 2);
+    EXPECT_EQ(record->GetPhotoBytes(), 20u);
+    EXPECT_EQ(record->GetArchiveType(), 0);
+}
+
+TEST_F(ScanRunTest, EmptyTreeFinishesAtOnce)
+{
+    Scan();
+    EXPECT_EQ(m_catalogue.GetCount(), 0);
+    EXPECT_EQ(m_catalogue.GetZipCount() + m_catalogue.GetRarCount(), 0);
+    EXPECT_EQ(m_observer.finished, 1);
+}
+
+TEST_F(ScanRunTest, StopLetsTheCurrentArchiveFinishAndReportsNoEnd)
+{
+    PhotoZip("a.zip", { "1.jpg" });
+    PhotoZip("b.zip", { "1.jpg" });
+    m_observer.holdFirstArchive = true;
+    StartScan({ "a.zip", "b.zip" });
+    m_observer.WaitUntilInside();
+    auto stopped = std::async(std::launch::async, [&] { m_run.StopScan(); });
+    while (!m_run.StopRequested())
+        std::this_thread::yield();
+    m_observer.Release();
+    stopped.get();
+
+    EXPECT_EQ(CataloguedPaths(), QStringList { Path("a.zip") });
+    EXPECT_EQ(m_observer.finished, 0);
+    EXPECT_EQ(m_observer.states.back(), kStateReady);
+    EXPECT_FALSE(m_run.IsRunning());
+}
+
+// Pauses while the worker is inside the first archive: it finishes that one
+// and is held before the second.
+void PauseInsideFirstArchive(ScanRun& run, RecordingObserver& observer)
+{
+    observer.WaitUntilInside();
+    run.Pause();
+    observer.Release();
+    observer.WaitUntilHeld();
+}
+
+TEST_F(ScanRunTest, PauseHoldsBeforeTheNextArchiveUntilResumed)
+{
+    PhotoZip("a.zip", { "1.jpg" });
+    PhotoZip("b.zip", { "1.jpg" });
+    m_observer.holdFirstArchive = true;
+    StartScan({ "a.zip", "b.zip" });
+    PauseInsideFirstArchive(m_run, m_observer);
+    EXPECT_EQ(m_catalogue.GetCount(), 1);
+    EXPECT_TRUE(m_run.IsRunning());
+    m_run.Resume();
+    m_run.WaitUntilDone();
+    EXPECT_EQ(m_catalogue.GetCount(), 2);
+    EXPECT_EQ(m_observer.finished, 1);
+}
+
+TEST_F(ScanRunTest, StopWhilePausedEndsWithoutHanging)
+{
+    PhotoZip("a.zip", { "1.jpg" });
+    PhotoZip("b.zip", { "1.jpg" });
+    m_observer.holdFirstArchive = true;
+    StartScan({ "a.zip", "b.zip" });
+    PauseInsideFirstArchive(m_run, m_observer);
+    m_run.StopScan();
+    EXPECT_FALSE(m_run.IsRunning());
+    EXPECT_EQ(m_catalogue.GetCount(), 1);
+    EXPECT_EQ(m_observer.finished, 0);
+}
+
+TEST_F(ScanRunTest, SeveralArchivesAreJudgedOncePerFolderAndSetsCountOnce)
+{
+    // Loose photos alone in their folder go here; beside another archive, into a folder.
+    PhotoZip("alone/x.zip", { "1.jpg" });
+    PhotoZip("pair/x.zip", { "1.jpg" });
+    PhotoZip("pair/y.zip", { "1.jpg" });
+    Scan();
+    ASSERT_EQ(m_catalogue.GetCount(), 3);
+    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("alone/x.zip")))->GetExtractTo(), 1);
+    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("pair/x.zip")))->GetExtractTo(), 2);
+}
+
+} // namespace
