@@ -1,11 +1,14 @@
 #include "app/cmainapplication.h"
 
 #include "controls/messageboxes.h"
+#include "mainwindow/startcommandline.h"
 #include "platform/gui/systemdesktoplauncher.h"
 #include "platform/oscheck.h"
 #include "platform/settingsstore.h"
 #include "shell/shellresources.h"
 #include "util/appinfo.h"
+
+#include <QDir>
 
 CMainApplication::CMainApplication(int& argc, char** argv)
     : m_app(argc, argv)
@@ -27,7 +30,10 @@ CMainApplication::~CMainApplication()
 
 int CMainApplication::Run(const WindowFactory& makeMainWindow)
 {
-    if (!Create(kPictroveInstanceName))
+    // A relative folder means the folder of the start that names it, not
+    // that of the running copy.
+    const QString handOver = HandOverCommandLine(QCoreApplication::arguments(), QDir::currentPath());
+    if (!Create(kPictroveInstanceName, handOver, SingleInstanceFolder()))
         return 0;
 
     if (ReadOSCheckSetting() != 0 && !IsSupportedOS()) {
@@ -61,6 +67,12 @@ void CMainApplication::RegisterMainWindow(
     if (!onAnotherStart)
         onAnotherStart = [window] { RestoreAndRaise(window); };
     SetWakeUpHandler(window, [onAnotherStart](const QString&) { onAnotherStart(); });
+}
+
+void CMainApplication::SetHandOverHandler(std::function<void(const QString&)> handler)
+{
+    if (m_mainWindow && handler)
+        SetWakeUpHandler(m_mainWindow, std::move(handler));
 }
 
 void CMainApplication::RestoreAndRaise(QWidget* window)

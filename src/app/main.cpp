@@ -1,37 +1,14 @@
 #include "app/cmainapplication.h"
-#include "util/appinfo.h"
+#include "mainwindow/cmaindialog.h"
+#include "mainwindow/startcommandline.h"
+#include "shell/csplashwnd.h"
 #include "util/buildinfo.h"
 
-#include <QCloseEvent>
-#include <QLabel>
+#include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-// Stands in for the main window until it is assembled: closing it ends the
-// program, as Exit will.
-class PlaceholderWindow : public QLabel
-{
-public:
-    PlaceholderWindow()
-        : QLabel(kAppDisplayName)
-    {
-        setWindowTitle(kAppDisplayName);
-        setAlignment(Qt::AlignCenter);
-        resize(864, 600);
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->accept();
-        QCoreApplication::quit();
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,5 +27,20 @@ int main(int argc, char** argv)
         }
     }
     CMainApplication application(argc, argv);
-    return application.Run([](CMainApplication&) { return std::make_unique<PlaceholderWindow>(); });
+    CSplashWnd::EnableSplashScreen(true);
+    return application.Run([](CMainApplication& app) {
+        auto window = std::make_unique<CMainDialog>();
+        CMainDialog* dialog = window.get();
+        QObject::connect(
+            dialog, &CMainDialog::exitAccepted, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        app.RegisterMainWindow(dialog, [dialog](int command) { dialog->RunCommand(command); });
+        app.SetHandOverHandler([dialog](const QString& commandLine) { dialog->OnAnotherStart(commandLine); });
+        const QString folder = FolderArgument(QCoreApplication::arguments());
+        if (!folder.isEmpty()) {
+            const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+            QTimer::singleShot(
+                0, dialog, [dialog, absolute] { dialog->OpenFolderFromCommandLine(absolute); });
+        }
+        return window;
+    });
 }

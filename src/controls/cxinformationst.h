@@ -6,7 +6,7 @@
 #include <QWidget>
 
 // The states of the status line.
-enum StatusState : int
+enum StatusLineState : int
 {
     kStatusReady = 0,
     kStatusSearching = 1,

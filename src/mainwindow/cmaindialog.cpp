@@ -1,0 +1,730 @@
+#include "mainwindow/cmaindialog.h"
+
+#include "controls/cxheaderband.h"
+#include "controls/cximagebutton.h"
+#include "controls/cxinformationst.h"
+#include "controls/messageboxes.h"
+#include "mainwindow/cxarchivelistctrl.h"
+#include "mainwindow/startcommandline.h"
+#include "shell/cdlgabout.h"
+#include "shell/csplashwnd.h"
+#include "shell/cxhelpwindow.h"
+#include "shell/cxsystray.h"
+#include "shell/helptopics.h"
+#include "shell/shellresources.h"
+#include "update/updatecheck.h"
+#include "update/updateserver.h"
+#include "util/appinfo.h"
+#include "util/logicalorder.h"
+#include "util/messagepump.h"
+#include "util/textformat.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+CMainDialog::FolderPicker& Picker()
+{
+    static CMainDialog::FolderPicker picker;
+    return picker;
+}
+
+QString PickFolder(QWidget* parent, const QString& title, const QString& start)
+{
+    if (Picker())
+        return Picker()(parent, title, start);
+    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+}
+
+struct ButtonInfo
+{
+    int command;
+    ButtonImage image;
+    const char* label;
+    const char* tip;
+};
+
+// In the order of the row, left to right; this is also the tab order.
+const ButtonInfo kButtons[] = {
+    { CMainDialog::kCommandBrowse, ButtonImage::Browse, "&Browse", "Choose Source Folder" },
+    { CMainDialog::kCommandScanMenu, ButtonImage::Scan, "S&can", "Scan Source Folder" },
+    { CMainDialog::kCommandGo, ButtonImage::Go, "&Go", "Start Processing" },
+    { CMainDialog::kCommandPause, ButtonImage::Pause, "&Pause", "Pause Processing" },
+    { CMainDialog::kCommandStop, ButtonImage::Stop, "S&top", "Stop Processing" },
+    { CMainDialog::kCommandOptions, ButtonImage::Options, "&Options", "Configure Options" },
+    { CMainDialog::kCommandAboutMenu, ButtonImage::About, "&About", "Show About..." },
+    { CMainDialog::kCommandHelp, ButtonImage::Help, "&Help", "Show Help File" },
+    { CMainDialog::kCommandExit, ButtonImage::Exit, "E&xit", nullptr },
+};
+
+bool FolderExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QAction* AddCommand(QMenu& menu, const QString& text, int command, bool enabled)
+{
+    QAction* action = menu.addAction(text);
+    action->setData(command);
+    action->setEnabled(enabled);
+    return action;
+}
+
+} // namespace
+
+void CMainDialog::SetFolderPicker(FolderPicker picker)
+{
+    Picker() = std::move(picker);
+}
+
+void CMainDialog::BuildControls()
+{
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(3);
+    m_header = new CXHeaderBand(this);
+    outer->addWidget(m_header);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 10);
+    body->setSpacing(9);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(0);
+    auto* label = new QLabel(QStringLiteral("&Source Folder:"), this);
+    m_sourceBox = new QComboBox(this);
+    m_sourceBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_sourceBox->setMinimumContentsLength(20);
+    m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    label->setBuddy(m_sourceBox);
+    row->addWidget(label);
+    row->addSpacing(6);
+    row->addWidget(m_sourceBox, 1);
+    row->addSpacing(12);
+
+    int position = 0;
+    for (const ButtonInfo& info : kButtons) {
+        // Gaps: Browse 4 Scan, 12, Go 2 Pause 2 Stop, 12, Options 4 About 4 Help 4 Exit.
+        if (position == 2 || position == 5)
+            row->addSpacing(12);
+        else if (position == 3 || position == 4)
+            row->addSpacing(2);
+        else if (position != 0)
+            row->addSpacing(4);
+        auto* button = new CXImageButton(info.image, QString::fromUtf8(info.label), this);
+        button->setFocusPolicy(Qt::StrongFocus);
+        const int command = info.command;
+        connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
+        m_buttons[command - kCommandScanMenu] = button;
+        row->addWidget(button);
+        ++position;
+    }
+    body->addLayout(row);
+
+    m_list = new CXArchiveListCtrl(m_settings, m_catalogue, this);
+    body->addWidget(m_list, 1);
+    m_status = new CXInformationST(this);
+    body->addWidget(m_status);
+    outer->addLayout(body, 1);
+
+    m_grip = new QSizeGrip(this);
+    m_grip->resize(m_grip->sizeHint());
+
+    m_list->SetStatusLine(m_status);
+    connect(m_list, &CXListCtrl::updateControlsRequested, this, &CMainDialog::UpdateControls);
+    connect(m_list, &CXArchiveListCtrl::clearListRequested, this, [this] { RunCommand(kCommandClearList); });
+    connect(m_list, &CXArchiveListCtrl::fillingChanged, this, [this](bool filling) {
+        if (filling)
+            m_scanFinishing = true;
+        UpdateControls();
+    });
+    connect(m_sourceBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_updatesSuppressed || !m_initialised)
+            return;
+        TransferFromControls();
+        Button(kCommandScanMenu)->setEnabled(!IsRunBusy() && FolderExists(m_sourceFolder));
+    });
+}
+
+void CMainDialog::Initialise()
+{
+    setWindowTitle(kAppDisplayName);
+    m_status->SetState(kStatusInitializing);
+
+    m_status->SetText(QStringLiteral("Application Settings"));
+    m_settings.StartUp();
+
+    if (m_setup.allowSplash)
+        CSplashWnd::ShowSplashScreen(m_settings.ShowSplashscreen(), this);
+
+    m_status->SetText(QStringLiteral("Source Paths"));
+    FillSourceBox();
+
+    m_status->SetText(QStringLiteral("Application Settings"));
+    m_taskbar.Create(m_setup.taskbarSink ? m_setup.taskbarSink : CXTaskbarStatus::LauncherEntrySink());
+
+    m_sourceFolder = m_settings.LastLocationPath();
+    if (!FolderExists(m_sourceFolder))
+        m_sourceFolder = m_settings.DefaultLocation();
+    SelectFolderInBox(m_sourceFolder);
+
+    m_header->SetPicture(ProgramIcon());
+    m_header->SetTitle(CXHeaderBand::QuickStartTitle());
+    m_header->SetRichText(CXHeaderBand::QuickStartText());
+
+    setWindowIcon(ProgramIcon());
+
+    m_status->SetText(QStringLiteral("User Interface"));
+    SetButtonTips();
+    m_list->SetupColumns();
+    m_list->SetSourceFolder(m_sourceFolder);
+
+    m_tray = std::make_unique<CXSysTray>(m_setup.trayFactory);
+    m_tray->Create(ProgramIcon());
+    if (m_settings.AlwaysShowIcon())
+        m_tray->Show();
+    connect(m_tray.get(), &CXSysTray::commandTriggered, this, &CMainDialog::RunCommand);
+
+    const QSize wanted = m_settings.IsZoomed()
+        ? QSize(kMinimumWidth, kMinimumHeight)
+        : QSize(m_settings.WindowWidth(), m_settings.WindowHeight()).expandedTo(minimumSize());
+    resize(wanted);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + area.width() / 2 - wanted.width() / 2,
+            area.y() + area.height() / 2 - wanted.height() / 2);
+    }
+
+    m_status->SetState(kStatusReady);
+    m_status->ClearTexts();
+    m_initialised = true;
+    UpdateControls();
+}
+
+void CMainDialog::FillSourceBox()
+{
+    m_updatesSuppressed = true;
+    for (const QString& path : m_settings.History()) {
+        if (m_sourceBox->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0 && FolderExists(path))
+            SelectFolderInBox(path);
+    }
+    m_updatesSuppressed = false;
+}
+
+void CMainDialog::SelectFolderInBox(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    int index = m_sourceBox->findText(folder, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        // The box is kept in logical order.
+        index = 0;
+        while (index < m_sourceBox->count() && CompareLogical(m_sourceBox->itemText(index), folder) < 0)
+            ++index;
+        m_sourceBox->insertItem(index, folder);
+    }
+    const bool suppressed = m_updatesSuppressed;
+    m_updatesSuppressed = true;
+    m_sourceBox->setCurrentIndex(index);
+    m_updatesSuppressed = suppressed;
+}
+
+void CMainDialog::TransferFromControls()
+{
+    if (m_sourceBox->currentIndex() >= 0)
+        m_sourceFolder = m_sourceBox->currentText();
+}
+
+QString CMainDialog::SourceFolder() const
+{
+    return m_sourceFolder;
+}
+
+int CMainDialog::Filter() const
+{
+    return m_list->CurrentFilter();
+}
+
+CXImageButton* CMainDialog::Button(int command) const
+{
+    if (command < kCommandScanMenu || command > kCommandExit)
+        return nullptr;
+    return m_buttons[command - kCommandScanMenu];
+}
+
+void CMainDialog::SetButtonTips()
+{
+    const bool shown = m_settings.ShowTooltips();
+    for (const ButtonInfo& info : kButtons) {
+        QString tip = info.tip ? QString::fromUtf8(info.tip) : QString();
+        if (info.command == kCommandGo && m_unpackPaused)
+            tip = QStringLiteral("Resume Processing");
+        if (info.command == kCommandExit)
+            tip = QStringLiteral("Exit '%1'").arg(kAppDisplayName);
+        Button(info.command)->SetTip(tip, shown);
+    }
+}
+
+bool CMainDialog::ScanMenuFolderExists() const
+{
+    return FolderExists(m_sourceBox->currentIndex() >= 0 ? m_sourceBox->currentText() : m_sourceFolder);
+}
+
+void CMainDialog::UpdateControls()
+{
+    if (!m_initialised)
+        return;
+    if (m_closing) {
+        SetButtonTips();
+        return;
+    }
+    const bool scanning = m_scanning || m_folderSearchRunning;
+    const bool unpacking = m_unpacking && !scanning;
+    const bool idle = !scanning && !unpacking;
+    const bool finishing = m_scanFinishing;
+
+    bool box = true, browse = true, scanMenu = true, go = false, pause = false, stop = false;
+    bool exit = true, list = true;
+    if (scanning) {
+        box = browse = exit = list = false;
+        scanMenu = !m_scanStopping && !finishing && !m_folderSearchRunning;
+    } else if (unpacking) {
+        box = browse = scanMenu = exit = false;
+        go = m_unpackPaused && !m_unpackStopping;
+        pause = !m_unpackPaused || m_unpackStopping;
+        stop = !m_unpackStopping;
+    } else {
+        browse = !finishing;
+        scanMenu = ScanMenuFolderExists() && !finishing;
+        go = m_list->CheckedRowCount() > 0 && !finishing;
+        exit = !finishing;
+    }
+    m_sourceBox->setEnabled(box);
+    Button(kCommandBrowse)->setEnabled(browse);
+    Button(kCommandScanMenu)->setEnabled(scanMenu);
+    Button(kCommandGo)->setEnabled(go);
+    Button(kCommandPause)->setEnabled(pause);
+    Button(kCommandStop)->setEnabled(stop);
+    // The options sheet is not part of this program yet.
+    Button(kCommandOptions)->setEnabled(false);
+    Button(kCommandAboutMenu)->setEnabled(true);
+    Button(kCommandHelp)->setEnabled(true);
+    Button(kCommandExit)->setEnabled(exit);
+    m_list->setEnabled(list);
+    if (m_tray)
+        m_tray->SetRunBusy(!idle);
+
+    if (idle && !m_updatesSuppressed && !m_list->UpdatesSuppressed())
+        CheckedSelectionText();
+    SetButtonTips();
+}
+
+void CMainDialog::CheckedSelectionText()
+{
+    const CXArchiveListCtrl::CheckedSummary totals = m_list->CheckedTotals();
+    if (totals.rows > 0) {
+        m_status->SetSecondText(
+            QStringLiteral("%1 / %2 Selected (%3 / %4)")
+                .arg(FormatCount(totals.rows),
+                    FormatCountWithNoun(m_list->RowCount(), QStringLiteral("Archive"), false),
+                    FormatCountWithNoun(totals.photos, QStringLiteral("Photo"), false),
+                    FormatByteSize(totals.photoBytes)));
+    } else {
+        m_status->ClearTexts();
+    }
+    const int found = m_catalogue.CountNotRemoved();
+    if (found > 0) {
+        QString text = QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found));
+        if (m_list->CurrentFilter() == CXArchiveListCtrl::kFilterZip)
+            text
+                += QStringLiteral(" (%1 RAR Archives not shown)").arg(FormatCount(m_catalogue.GetRarCount()));
+        else if (m_list->CurrentFilter() == CXArchiveListCtrl::kFilterRar)
+            text
+                += QStringLiteral(" (%1 ZIP Archives not shown)").arg(FormatCount(m_catalogue.GetZipCount()));
+        m_status->SetText(text);
+    }
+}
+
+bool CMainDialog::Confirm(int kind, const QString& text)
+{
+    if (kind == kConfirmRescan)
+        return CurrentMessageBoxes().AskOkCancel(this, text);
+
+    bool asked = true;
+    switch (kind) {
+    case kConfirmExit:
+        asked = m_settings.ConfirmExit();
+        break;
+    case kConfirmCancelProcessing:
+        asked = m_settings.ConfirmCancelProcessing();
+        break;
+    case kConfirmCancelScanning:
+        asked = m_settings.ConfirmCancelScanning();
+        break;
+    case kConfirmDeleteArchive:
+        asked = m_settings.ConfirmDeleteArchive();
+        break;
+    default:
+        return false;
+    }
+    if (!asked)
+        return true;
+    if (isHidden())
+        show();
+    const ConfirmAnswer answer = CurrentMessageBoxes().AskYesNo(this, text, true);
+    if (answer.dontAskAgain) {
+        switch (kind) {
+        case kConfirmExit:
+            m_settings.SetConfirmExit(false);
+            break;
+        case kConfirmCancelProcessing:
+            m_settings.SetConfirmCancelProcessing(false);
+            break;
+        case kConfirmCancelScanning:
+            m_settings.SetConfirmCancelScanning(false);
+            break;
+        default:
+            m_settings.SetConfirmDeleteArchive(false);
+            break;
+        }
+        m_settings.Save();
+    }
+    return answer.yes;
+}
+
+void CMainDialog::Inform(const QString& text)
+{
+    CurrentMessageBoxes().Inform(this, text);
+}
+
+int CMainDialog::AskDeleteArchiveBox(const QString& text, bool moreToCome)
+{
+    // The unpack run's answer numbers: Yes 0, No 1, Cancel 2, Yes to All 3, No to All 4.
+    switch (CurrentMessageBoxes().AskDelete(this, text, moreToCome)) {
+    case DeleteAnswer::Yes:
+        return 0;
+    case DeleteAnswer::No:
+        return 1;
+    case DeleteAnswer::YesToAll:
+        return 3;
+    case DeleteAnswer::NoToAll:
+        return 4;
+    case DeleteAnswer::Cancel:
+        break;
+    }
+    return moreToCome ? 2 : 1;
+}
+
+void CMainDialog::RunCommand(int command)
+{
+    if (m_closing)
+        return;
+    if (command != kCommandTrayShow)
+        TransferFromControls();
+    switch (command) {
+    case kCommandBrowse:
+        Browse();
+        break;
+    case kCommandScanMenu: {
+        std::unique_ptr<QMenu> menu = BuildScanMenu();
+        ShowMenuBelow(*menu, Button(kCommandScanMenu));
+        break;
+    }
+    case kCommandStartScan:
+        StartScanCommand();
+        break;
+    case kCommandPauseScan:
+        PauseScan();
+        break;
+    case kCommandStopScan:
+        StopScan();
+        break;
+    case kCommandClearList:
+        ClearList();
+        break;
+    case kCommandGo:
+        Go();
+        break;
+    case kCommandPause:
+        Pause();
+        break;
+    case kCommandStop:
+        Stop();
+        break;
+    case kCommandOptions:
+    case kCommandTrayOptions:
+        Options();
+        break;
+    case kCommandAboutMenu: {
+        std::unique_ptr<QMenu> menu = BuildAboutMenu();
+        ShowMenuBelow(*menu, Button(kCommandAboutMenu));
+        break;
+    }
+    case kCommandAbout:
+        About();
+        break;
+    case kCommandTrayAbout:
+        if (!IsRunBusy())
+            About();
+        break;
+    case kCommandHomePage:
+        OpenHomePage();
+        break;
+    case kCommandSupport:
+        OpenSupportPage();
+        break;
+    case kCommandCheckUpdates:
+        CheckUpdates();
+        break;
+    case kCommandHelp:
+    case kCommandHelpKey:
+        Help();
+        break;
+    case kCommandExit:
+        Exit(false);
+        break;
+    case kCommandTrayExit:
+        Exit(true);
+        break;
+    case kCommandTrayShow:
+        ShowFromTray();
+        break;
+    default:
+        if (command >= CXArchiveListCtrl::kCommandClearList && command <= CXArchiveListCtrl::kCommandInvert)
+            m_list->RunCommand(command);
+        break;
+    }
+}
+
+std::unique_ptr<QMenu> CMainDialog::BuildScanMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    AddCommand(*menu, QStringLiteral("Start Scan"), kCommandStartScan, !m_scanning);
+    AddCommand(*menu, m_scanPaused ? QStringLiteral("Resume Scan") : QStringLiteral("Pause Scan"),
+        kCommandPauseScan, m_scanning);
+    AddCommand(*menu, QStringLiteral("Stop Scan"), kCommandStopScan, m_scanning);
+    menu->addSeparator();
+    AddCommand(*menu, QStringLiteral("Clear List"), kCommandClearList,
+        !m_scanning && !m_unpacking && !m_scanFinishing && m_list->RowCount() > 0);
+    return menu;
+}
+
+std::unique_ptr<QMenu> CMainDialog::BuildAboutMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    AddCommand(*menu, QStringLiteral("About..."), kCommandAbout, true);
+    menu->addSeparator();
+    AddCommand(*menu, HomePageMenuText(), kCommandHomePage, true);
+    AddCommand(*menu, QStringLiteral("Help Desk"), kCommandSupport, true);
+    menu->addSeparator();
+    AddCommand(*menu, QStringLiteral("Check for Updates..."), kCommandCheckUpdates, true);
+    return menu;
+}
+
+void CMainDialog::ShowMenuBelow(QMenu& menu, QWidget* button)
+{
+    activateWindow();
+    const QSize size = menu.sizeHint();
+    const QPoint at = button->mapToGlobal(QPoint(button->width() / 2 - size.width() / 2, button->height()));
+    QAction* chosen = menu.exec(at);
+    if (chosen && chosen->isEnabled())
+        RunCommand(chosen->data().toInt());
+}
+
+void CMainDialog::Browse()
+{
+    const QString picked = PickFolder(this, QStringLiteral("Choose the location to scan."), m_sourceFolder);
+    if (picked.isEmpty())
+        return;
+    m_sourceFolder = QDir::cleanPath(QFileInfo(picked).absoluteFilePath());
+    m_status->SetState(kStatusScanning);
+    m_status->SetText(m_sourceFolder);
+    m_settings.AddToHistory(m_sourceFolder);
+    m_settings.Save();
+    PumpPendingMessages();
+    if (FolderExists(m_sourceFolder))
+        SelectFolderInBox(m_sourceFolder);
+    WaitWithMessages(3);
+    UpdateControls();
+    StartScanCommand();
+}
+
+void CMainDialog::ClearList()
+{
+    m_list->SetUpdatesSuppressed(true);
+    m_list->setUpdatesEnabled(false);
+    m_list->DeleteAllRows();
+    m_list->setUpdatesEnabled(true);
+    m_list->SetUpdatesSuppressed(false);
+    m_catalogue.Clear();
+    m_catalogue.Reset();
+    UpdateControls();
+}
+
+void CMainDialog::Options()
+{
+    // The options sheet joins the program later; its command stays disabled.
+}
+
+void CMainDialog::About()
+{
+    CDLGAbout about(this);
+    about.exec();
+}
+
+void CMainDialog::Help()
+{
+    CXHelpWindow::ShowHelp(kHelpIndexTopic, this);
+}
+
+void CMainDialog::CheckUpdates()
+{
+    const UpdateCheckResult result = CheckForUpdates([this](const UpdateCheckResult& question) {
+        return CurrentMessageBoxes().AskYesNo(this, question.message, false).yes;
+    });
+    if (result.kind != UpdateCheckResult::Kind::NewVersion)
+        Inform(result.message);
+}
+
+void CMainDialog::Exit(bool fromTray)
+{
+    if (!fromTray && m_settings.MinimizeOnExit()) {
+        MinimizeWindow();
+        return;
+    }
+    if (IsRunBusy())
+        return;
+    if (!Confirm(kConfirmExit, QStringLiteral("Are you sure you want to Exit?")))
+        return;
+    SaveWindowState();
+    hide();
+    emit exitAccepted();
+}
+
+void CMainDialog::MinimizeWindow()
+{
+    m_hiddenInTray = m_tray->MinimizeWindow(*this, m_settings.MinimizeToTray());
+}
+
+void CMainDialog::ShowFromTray()
+{
+    m_tray->ShowFromTray(*this, m_settings.AlwaysShowIcon());
+    m_hiddenInTray = false;
+}
+
+void CMainDialog::BringToFront()
+{
+    if (isHidden()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    } else if (!isMaximized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    raise();
+    activateWindow();
+    if (m_settings.MinimizeToTray()) {
+        if (!m_settings.AlwaysShowIcon())
+            m_tray->Hide();
+        m_hiddenInTray = false;
+    }
+}
+
+void CMainDialog::SaveWindowState()
+{
+    TransferFromControls();
+    m_taskbar.End();
+
+    m_list->SetUpdatesSuppressed(true);
+    m_closing = true;
+    m_list->DeleteAllRows();
+    m_catalogue.Clear();
+    m_catalogue.Reset();
+    m_selection.clear();
+    m_selectedRows.clear();
+    m_tray->RemoveIcon(CXSysTray::kIconId);
+
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isMaximized()) {
+        m_settings.SetIsZoomed(false);
+        m_settings.SetWindowWidth(width());
+        m_settings.SetWindowHeight(height());
+        m_settings.Save();
+    }
+    m_settings.SetLastLocationPath(m_sourceFolder);
+    m_list->StoreColumnSettings();
+    m_settings.Save();
+}
+
+void CMainDialog::OpenFolderFromCommandLine(const QString& folder)
+{
+    if (m_hiddenInTray)
+        ShowFromTray();
+    else
+        BringToFront();
+    if (IsRunBusy() || m_scanFinishing || folder.isEmpty() || !FolderExists(folder))
+        return;
+    m_sourceFolder = QDir::cleanPath(folder);
+    m_settings.AddToHistory(m_sourceFolder);
+    SelectFolderInBox(m_sourceFolder);
+    UpdateControls();
+    StartScanCommand();
+}
+
+void CMainDialog::OnAnotherStart(const QString& commandLine)
+{
+    OpenFolderFromCommandLine(FolderFromCommandLine(commandLine));
+}
+
+void CMainDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (!m_closing)
+        RunCommand(kCommandExit);
+}
+
+void CMainDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        RunCommand(kCommandExit);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CMainDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_closing
+        && m_settings.MinimizeToTray()) {
+        // The caption's minimise button: to the tray once the state change is done.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && isVisible())
+                MinimizeWindow();
+        });
+    }
+}
+
+void CMainDialog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_grip)
+        m_grip->move(width() - m_grip->width(), height() - m_grip->height());
+    if (m_list)
+        m_list->AutoSizeNameColumn();
+}

@@ -1,0 +1,267 @@
+#pragma once
+
+#include "catalogue/cxarchivelist.h"
+#include "catalogue/cxselitem.h"
+#include "mainwindow/cxtaskbarstatus.h"
+#include "mainwindow/cxtasktimer.h"
+#include "settings/cxsettings.h"
+#include "shell/csystrayicon.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+
+class CXArchiveListCtrl;
+class CXHeaderBand;
+class CXImageButton;
+class CXInformationST;
+class CXMTFileSearch;
+class CXSysTray;
+class QComboBox;
+class QMenu;
+class QSizeGrip;
+class ScanRun;
+class UnpackRun;
+class WindowRunObserver;
+
+// What the main window is made with; tests give their own folders and tray.
+struct CMainDialogSetup
+{
+    CXSettingsPaths paths = CXSettingsPaths::Default();
+    // Empty: the desktop's tray.
+    TrayBackendFactory trayFactory;
+    bool allowSplash = true;
+    // Shown as the taskbar progress; empty: the launcher entry.
+    CXTaskbarStatus::Sink taskbarSink;
+};
+
+// The program's main window: the source folder, the nine command buttons,
+// the archive list and the status line. It starts, pauses and stops the scan
+// and unpack runs of the engine and handles their reports on the UI thread.
+// Escape and the close button run the Exit command; the program ends only
+// when Exit accepts (exitAccepted).
+class CMainDialog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Command numbers of the buttons, menus and accelerators.
+    static constexpr int kCommandScanMenu = 1002;
+    static constexpr int kCommandBrowse = 1003;
+    static constexpr int kCommandGo = 1004;
+    static constexpr int kCommandPause = 1005;
+    static constexpr int kCommandStop = 1006;
+    static constexpr int kCommandOptions = 1007;
+    static constexpr int kCommandAboutMenu = 1008;
+    static constexpr int kCommandHelp = 1009;
+    static constexpr int kCommandExit = 1010;
+    static constexpr int kCommandAbout = 32892;
+    static constexpr int kCommandHomePage = 32893;
+    static constexpr int kCommandSupport = 32894;
+    static constexpr int kCommandCheckUpdates = 32895;
+    static constexpr int kCommandStartScan = 32907;
+    static constexpr int kCommandPauseScan = 32908;
+    static constexpr int kCommandStopScan = 32909;
+    static constexpr int kCommandClearList = 32927;
+    static constexpr int kCommandHelpKey = 32937;
+    static constexpr int kCommandTrayShow = 32770;
+    static constexpr int kCommandTrayOptions = 32771;
+    static constexpr int kCommandTrayAbout = 32772;
+    static constexpr int kCommandTrayExit = 32773;
+    // The delayed rescan after the options changed what a scan finds.
+    static constexpr int kRescanTimerMs = 750;
+
+    static constexpr int kMinimumWidth = 864;
+    static constexpr int kMinimumHeight = 600;
+
+    // The kinds of Confirm.
+    enum ConfirmKind
+    {
+        kConfirmExit = 0,
+        kConfirmCancelProcessing = 1,
+        kConfirmCancelScanning = 2,
+        kConfirmDeleteArchive = 3,
+        kConfirmRescan = 4,
+    };
+
+    using Setup = CMainDialogSetup;
+
+    explicit CMainDialog(Setup setup = Setup());
+    ~CMainDialog() override;
+
+    // Runs a command as its button, menu item or accelerator does.
+    void RunCommand(int command);
+
+    void UpdateControls();
+    // Asks the question of kind (see ConfirmKind); true for Yes or OK, or
+    // when the setting of the kind has switched the question off.
+    bool Confirm(int kind, const QString& text);
+
+    // Run control.
+    void BeginScan();
+    void StartUnpack();
+    void StopUnpack();
+
+    void SaveWindowState();
+    void MinimizeWindow();
+    void ShowFromTray();
+    void BringToFront();
+
+    // The folder given on the command line, of this start or a later one:
+    // selects it and scans it when the window is idle; a busy window only
+    // comes to the front.
+    void OpenFolderFromCommandLine(const QString& folder);
+    // A later start handed over its command line.
+    void OnAnotherStart(const QString& commandLine);
+
+    // The folder picker Browse shows; tests put their own in its place.
+    using FolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+    static void SetFolderPicker(FolderPicker picker);
+
+    // The Scan and About menus as they would show now; actions carry their
+    // command numbers as data.
+    std::unique_ptr<QMenu> BuildScanMenu();
+    std::unique_ptr<QMenu> BuildAboutMenu();
+
+    // State, for the tray, the application and the tests.
+    bool IsScanning() const { return m_scanning; }
+    bool IsUnpacking() const { return m_unpacking; }
+    bool IsRunBusy() const { return m_scanning || m_unpacking; }
+    bool IsScanPaused() const { return m_scanPaused; }
+    bool IsUnpackPaused() const { return m_unpackPaused; }
+    bool IsHiddenInTray() const { return m_hiddenInTray; }
+    bool HasExited() const { return m_closing; }
+    QString SourceFolder() const;
+    int Filter() const;
+
+    CXSettings& Settings() { return m_settings; }
+    CXArchiveList& Catalogue() { return m_catalogue; }
+    CXArchiveListCtrl* List() const { return m_list; }
+    CXInformationST* Status() const { return m_status; }
+    QComboBox* SourceBox() const { return m_sourceBox; }
+    CXImageButton* Button(int command) const;
+    CXSysTray& Tray() const { return *m_tray; }
+    CXTaskbarStatus& Taskbar() { return m_taskbar; }
+    const CXSelection& Selection() const { return m_selection; }
+
+signals:
+    // Exit was accepted: the window state is saved and the program may end.
+    void exitAccepted();
+    // The end of a run has been handled.
+    void scanEnded();
+    void unpackEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class WindowRunObserver;
+
+    void BuildControls();
+    void CreateRuns();
+    void Initialise();
+    void FillSourceBox();
+    void SelectFolderInBox(const QString& folder);
+    void SetButtonTips();
+    void ShowMenuBelow(QMenu& menu, QWidget* button);
+    void TransferFromControls();
+    void CheckedSelectionText();
+    bool ScanMenuFolderExists() const;
+
+    // Commands.
+    void Browse();
+    void StartScanCommand();
+    void PauseScan();
+    void StopScan();
+    void ClearList();
+    void Go();
+    void Pause();
+    void Stop();
+    void Options();
+    void About();
+    void Help();
+    void CheckUpdates();
+    void Exit(bool fromTray);
+
+    // Message boxes; defined away from the engine's run headers.
+    void Inform(const QString& text);
+    int AskDeleteArchiveBox(const QString& text, bool moreToCome);
+
+    // Reports of the runs, on the UI thread.
+    void OnStatusText(int which, const QString& text);
+    void OnStatusState(int state);
+    void OnScanFolder(const QString& folder);
+    void OnScanFinished();
+    void OnUnpackFinished();
+    void OnRemoveRow(int index);
+    void OnUncheckRow(int index);
+    void OnEnsureRowVisible(int index);
+    void OnStopRequested(bool notEnoughSpace);
+    void EndOfScan();
+    void EndOfUnpack();
+    void DeleteAfterAllArchives();
+    void NotifyRunEnded(const QString& text);
+
+    Setup m_setup;
+    CXSettings m_settings;
+    CXArchiveList m_catalogue;
+    CXTaskbarStatus m_taskbar;
+    CXTaskTimer m_scanTimer;
+    CXTaskTimer m_unpackTimer;
+    QDateTime m_runStart;
+    QDateTime m_runEnd;
+
+    QString m_sourceFolder;
+    QString m_savedScanText;
+    QString m_savedUnpackText;
+    CXSelection m_selection;
+    QList<int> m_selectedRows;
+    bool m_overwriteSnapshot = false;
+    std::set<int> m_extractedWhole;
+
+    CXHeaderBand* m_header = nullptr;
+    QComboBox* m_sourceBox = nullptr;
+    CXImageButton* m_buttons[9] = {};
+    CXArchiveListCtrl* m_list = nullptr;
+    CXInformationST* m_status = nullptr;
+    QSizeGrip* m_grip = nullptr;
+    std::unique_ptr<CXSysTray> m_tray;
+
+    std::unique_ptr<WindowRunObserver> m_observer;
+    std::unique_ptr<CXMTFileSearch> m_search;
+    std::unique_ptr<ScanRun> m_scanRun;
+    std::unique_ptr<UnpackRun> m_unpackRun;
+    std::atomic<bool> m_searchRunning { false };
+
+    // Run-state flags.
+    bool m_scanning = false;
+    bool m_scanPaused = false;
+    bool m_scanCancelled = false;
+    bool m_scanStopping = false;
+    bool m_scanFinishing = false;
+    bool m_folderSearchRunning = false;
+    bool m_unpacking = false;
+    bool m_unpackPaused = false;
+    bool m_unpackCancelled = false;
+    bool m_unpackStopping = false;
+    bool m_unpackAborted = false;
+    bool m_updatesSuppressed = false;
+    bool m_hiddenInTray = false;
+    bool m_closing = false;
+    bool m_initialised = false;
+    // A stop question is open: an end report that arrives meanwhile waits for the answer.
+    bool m_askingStopScan = false;
+    bool m_askingStopUnpack = false;
+    bool m_scanEndPending = false;
+    bool m_unpackEndPending = false;
+    bool m_inEndOfScan = false;
+    bool m_inEndOfUnpack = false;
+};
