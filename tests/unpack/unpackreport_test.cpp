@@ -124,6 +124,9 @@ TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
 {
     EXPECT_EQ(UnpackErrorMessage(Item("/p", 202, 0, 0, 0)), "Crc is mismatched.");
     EXPECT_EQ(UnpackErrorMessage(Item("/p", 0, 1, 1, 1)), "");
+    CXArchiveItem refused = Item("/p", 0, 0, 0, 0);
+    refused.refusal = kRefusedUnsafePath;
+    EXPECT_EQ(UnpackErrorMessage(refused), "Unsafe path in archive");
     EXPECT_EQ(ProposedUnpackReportName(QDateTime::fromSecsSinceEpoch(1615817109)),
         "PTV-UNPACK 03-15-2021 (1615817109).txt");
 }
