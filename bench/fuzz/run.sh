@@ -6,7 +6,8 @@
 # ("// fuzz-sources:"), the pkg-config packages it links ("// fuzz-packages:")
 # and the folders of shared/corpus that seed it ("// fuzz-seeds:"). A script
 # bench/fuzz/seeds/<target>.py, when present, writes more seeds into the folder
-# given as its argument. Work goes to build-fuzz/ (or $FUZZ_WORK): the binaries,
+# given as its argument. Inputs that once crashed a target ("// fuzz-findings:"
+# folders of the source tree) are replayed as seeds. Work goes to build-fuzz/ (or $FUZZ_WORK): the binaries,
 # the growing corpus of each target and any crash files.
 set -euo pipefail
 
@@ -54,6 +55,7 @@ for target in "${targets[@]}"; do
   read -r -a sources <<<"$(header_values "$source_file" fuzz-sources)"
   read -r -a packages <<<"$(header_values "$source_file" fuzz-packages)"
   read -r -a seed_dirs <<<"$(header_values "$source_file" fuzz-seeds)"
+  read -r -a finding_dirs <<<"$(header_values "$source_file" fuzz-findings)"
 
   echo "== building $target"
   # shellcheck disable=SC2046
@@ -68,12 +70,16 @@ for target in "${targets[@]}"; do
   for dir in "${seed_dirs[@]}"; do
     cp -f "$corpus_root/$dir"/* "$seeds"/ 2>/dev/null || true
   done
+  for dir in "${finding_dirs[@]}"; do
+    cp -f "$root/$dir"/* "$seeds"/ 2>/dev/null || true
+  done
   if [ -f "$here/seeds/$target.py" ]; then
     python3 "$here/seeds/$target.py" "$seeds"
   fi
 
   echo "== running $target for $seconds s"
-  if ! "$work/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # libarchive handles its own failed allocations of absurd RAR window sizes.
+  if ! ASAN_OPTIONS=allocator_may_return_null=1 nice -n 10 "$work/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$work/crashes/$target/" -print_final_stats=1 "$corpus" "$seeds"; then
     echo "== $target FAILED (see $work/crashes/$target/)"
     status=1

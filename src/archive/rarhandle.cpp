@@ -9,6 +9,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,8 +60,18 @@ void RarHandle::ArchiveFree::operator()(archive* a) const
 
 RarHandle::~RarHandle() = default;
 
+namespace {
+std::atomic<int> g_openCount { 0 };
+}
+
+int RarHandle::OpenCount()
+{
+    return g_openCount.load();
+}
+
 std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode, int& openResult)
 {
+    ++g_openCount;
     const RarVolumeSet set = ClassifyRarVolume(path);
     if (set.role == RarVolumeRole::Later) {
         openResult = kRarNotFirstVolume;

@@ -39,6 +39,9 @@ public:
     // Opens the archive; the first volume of a multi-volume set opens the whole
     // set. Returns nothing on failure and sets openResult to the reason.
     static std::unique_ptr<RarHandle> Open(const QString& path, RarOpenMode mode, int& openResult);
+    // How many times Open was called in this process, for tests that show how
+    // often an archive is opened.
+    static int OpenCount();
 
     ~RarHandle();
     RarHandle(const RarHandle&) = delete;

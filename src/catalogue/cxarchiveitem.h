@@ -3,6 +3,29 @@
 #include <QString>
 #include <QtGlobal>
 
+// Why a photo was refused before anything was written for it.
+enum ExtractionRefusal : int
+{
+    kRefusedNone = 0,
+    // The entry's name is absolute or steps out of its folder ("..").
+    kRefusedUnsafePath = 1,
+    // A symbolic link stands at the destination or in a folder on the way.
+    kRefusedSymbolicLink = 2,
+};
+
+// The report's message for a refusal; "" for kRefusedNone.
+inline QString RefusalText(int refusal)
+{
+    switch (refusal) {
+    case kRefusedUnsafePath:
+        return QStringLiteral("Unsafe path in archive");
+    case kRefusedSymbolicLink:
+        return QStringLiteral("Symbolic link in the way");
+    default:
+        return QString();
+    }
+}
+
 // One photo of an unpack run that was not written or failed validation.
 struct CXArchiveItem
 {
@@ -27,4 +50,7 @@ struct CXArchiveItem
     int validImage = 1;
     int sizeMatches = 1;
     int hasErrorCode = 0;
+    // An ExtractionRefusal; when set, the photo was never written and the
+    // report shows RefusalText before any other message.
+    int refusal = kRefusedNone;
 };

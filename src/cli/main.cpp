@@ -1,5 +1,6 @@
 #include "cli/cliarguments.h"
 #include "cli/cliscan.h"
+#include "cli/cliunpack.h"
 #include "util/appinfo.h"
 #include "util/buildinfo.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     }
     if (arguments.command == QLatin1String("scan"))
         return RunScanCommand(arguments);
+    if (arguments.command == QLatin1String("unpack"))
+        return RunUnpackCommand(arguments);
     std::fprintf(
         stderr, "pictrove-cli: unknown command '%s'\n\n%s", argv[1], CliUsage().toLocal8Bit().constData());
     return kExitUsage;

@@ -1,5 +1,9 @@
 #include "archive/extractionanalysis.h"
 
+#include "archive/analyzearchive.h"
+#include "fixtures/rar4writer.h"
+#include "fixtures/zipbuilder.h"
+
 #include "util/logicalorder.h"
 
 #include <QDir>
@@ -32,12 +36,12 @@ struct Layout
 };
 
 // The folder set a listing gives for these items when the archive has no
-// directory entries: the lower-cased first component of every nested item.
+// directory entries: the lower-cased folder of every item one level down.
 QStringList FoldersOf(const QStringList& items)
 {
     QStringList folders;
     for (const QString& item : items)
-        if (item.contains('/'))
+        if (item.count('/') == 1)
             InsertSortedUnique(folders, item.section('/', 0, 0).toLower());
     return folders;
 }
@@ -163,6 +167,45 @@ TEST_P(AnalysisTable, Verdict)
     EXPECT_EQ(result.folderCount, listing.folders.size());
     EXPECT_EQ(result.photoBytes, 1000u);
     EXPECT_EQ(result.photoPackedBytes, 600u);
+}
+
+// The same layouts written as real ZIP and RAR archives and listed by their
+// readers come to the same decisions.
+TEST_P(AnalysisTable, SameVerdictFromRealZipAndRarArchives)
+{
+    const Layout& layout = GetParam();
+    for (const char* extension : {".zip", ".rar"}) {
+        QTemporaryDir root;
+        const QString archive = root.filePath(QString(layout.archive).replace(".zip", extension));
+        QDir().mkpath(QFileInfo(archive).path());
+        if (layout.neighbour == kBesideArchive)
+            QFile(QFileInfo(archive).path() + "/other.ZIP").open(QIODevice::WriteOnly);
+        if (layout.neighbour == kBesideSubfolder)
+            QDir().mkpath(QFileInfo(archive).path() + "/sub");
+
+        AnalysisResult result;
+        int photos = 0;
+        if (QString(extension) == ".zip") {
+            ZipBuilder zip;
+            for (const QString& item : layout.items)
+                zip.File(item, "jpeg bytes");
+            ASSERT_TRUE(zip.Write(archive));
+            photos = ZipUtilities::AnalyzeArchive(layout.rules, archive, ".jpg;", nullptr, result);
+        } else {
+            Rar4Archive rar;
+            for (const QString& item : layout.items)
+                rar.entries.append(Rar4Entry{item, "jpeg bytes"});
+            ASSERT_TRUE(WriteRar4(archive, rar));
+            photos = RARUtilities::AnalyzeArchive(layout.rules, archive, ".jpg;", nullptr, result);
+        }
+        SCOPED_TRACE(extension);
+        EXPECT_EQ(photos, layout.items.size());
+        EXPECT_EQ(result.extractTo, layout.extractTo);
+        EXPECT_EQ(result.mergeVerdict, layout.mergeVerdict);
+        EXPECT_EQ(result.mergeFolders, layout.mergeFolders);
+        EXPECT_EQ(result.folderCount, FoldersOf(layout.items).size());
+        EXPECT_EQ(result.photoBytes, 10u * layout.items.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,114 @@
+#include "archive/archivedisposal.h"
+
+#include "archive/unpackobserver.h"
+#include "catalogue/cxarchivelist.h"
+#include "settings/cxsettings.h"
+#include "util/fileops.h"
+#include "util/logicalorder.h"
+#include "util/textformat.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kQuestionPaths = 4;
+
+// lstat, so that a dangling link still counts as a file on disk.
+bool PathExists(const QString& path)
+{
+    struct stat st;
+    return lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+} // namespace
+
+QStringList ArchiveFiles(const CXArchiveFile& record)
+{
+    return QStringList { record.GetPath() } + record.GetVolumes();
+}
+
+bool IsArchiveGone(const CXArchiveFile& record)
+{
+    for (const QString& path : ArchiveFiles(record)) {
+        if (PathExists(path))
+            return false;
+    }
+    return true;
+}
+
+bool RemoveArchive(const CXArchiveFile& record, bool toTrash)
+{
+    RemoveFiles(ArchiveFiles(record), toTrash);
+    return IsArchiveGone(record);
+}
+
+QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome)
+{
+    const QString more
+        = moreToCome ? QStringLiteral("\n\nClick 'Cancel' to abort the current operation") : QString();
+    return QStringLiteral("Are you sure you want to delete the archive '") + fileName + QStringLiteral("'?")
+        + more + QLatin1Char('.');
+}
+
+bool DeletesAfterAll(const CXSettings& settings)
+{
+    const int action = settings.AfterExtraction();
+    return (action == kAfterExtractionDelete || action == kAfterExtractionTrash)
+        && settings.WhenToDelete() == kDeleteAfterAll;
+}
+
+DeletionAfterAll PlanDeletionAfterAll(
+    const CXArchiveList& catalogue, const CXSelection& selection, const std::set<int>& extractedWhole)
+{
+    DeletionAfterAll plan;
+    QString named;
+    for (const CXSelItem& item : selection) {
+        const CXArchiveFile* record = catalogue.GetAt(item.index);
+        if (!record || !record->GetResults().isEmpty() || !extractedWhole.count(item.index))
+            continue;
+        if (!InsertSortedUnique(plan.paths, record->GetPath()))
+            continue;
+        plan.indexes.push_back(item.index);
+        if (plan.paths.size() <= kQuestionPaths)
+            named += record->GetPath() + QLatin1Char('\n');
+    }
+    const qsizetype total = plan.paths.size();
+    if (total == 0)
+        return plan;
+    if (total > kQuestionPaths) {
+        named += QStringLiteral("\n..and %1 (total of %2 archives).")
+                     .arg(FormatCountWithNoun(total - kQuestionPaths, QStringLiteral("other"), false),
+                         FormatCount(total));
+    }
+    plan.question = QStringLiteral("Are you sure you want to delete the following %1?\n\n")
+                        .arg(FormatCountWithNoun(
+                            qMin<qsizetype>(total, kQuestionPaths), QStringLiteral("Archive"), false))
+        + named;
+    return plan;
+}
+
+int DeleteAfterAll(
+    CXArchiveList& catalogue, const DeletionAfterAll& plan, bool toTrash, UnpackObserver* observer)
+{
+    if (observer)
+        observer->StatusState(toTrash ? kStateRecycling : kStateDeleting);
+    QStringList files;
+    for (const int index : plan.indexes) {
+        if (const CXArchiveFile* record = catalogue.GetAt(index))
+            files += ArchiveFiles(*record);
+    }
+    RemoveFiles(files, toTrash);
+    int removed = 0;
+    for (const int index : plan.indexes) {
+        CXArchiveFile* record = catalogue.GetAt(index);
+        if (!record || !IsArchiveGone(*record))
+            continue;
+        record->SetRemoved(1);
+        ++removed;
+        if (observer)
+            observer->RemoveRow(index);
+    }
+    return removed;
+}

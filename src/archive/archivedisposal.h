@@ -1,0 +1,68 @@
+#pragma once
+
+#include "catalogue/cxselitem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <set>
+#include <vector>
+
+class CXArchiveFile;
+class CXArchiveList;
+class CXSettings;
+class UnpackObserver;
+
+// Stored values of AfterExtraction and WhenToDelete.
+enum AfterExtractionAction : int
+{
+    kAfterExtractionNothing = 0,
+    kAfterExtractionDelete = 1,
+    kAfterExtractionTrash = 2,
+};
+enum WhenToDeleteChoice : int
+{
+    kDeleteAfterEach = 0,
+    kDeleteAfterAll = 1,
+};
+
+// Every file of the archive: the record's path and, for a multi-volume set,
+// its further volumes.
+QStringList ArchiveFiles(const CXArchiveFile& record);
+
+// True when none of the archive's files is left on disk.
+bool IsArchiveGone(const CXArchiveFile& record);
+
+// Deletes the archive, or moves it to the Trash, with every volume of its set.
+// True when none of its files is left on disk.
+bool RemoveArchive(const CXArchiveFile& record, bool toTrash);
+
+// The question asked before an archive is deleted after its extraction. The
+// name is shown as it is.
+QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome);
+
+// True when the settings delete the archives once the whole run is done.
+bool DeletesAfterAll(const CXSettings& settings);
+
+// What the end of an unpack run offers to delete.
+struct DeletionAfterAll
+{
+    QStringList paths; // logical order, each once
+    std::vector<int> indexes; // catalogue indexes of the listed archives, in selection order
+    QString question; // empty when nothing is listed
+};
+
+// Lists the selected archives whose extraction succeeded whole (their
+// catalogue index is in extractedWhole and their results are empty): an
+// archive with a failed photo, or one that could not be opened or listed, is
+// never offered. The question names at most four of them.
+DeletionAfterAll PlanDeletionAfterAll(
+    const CXArchiveList& catalogue, const CXSelection& selection, const std::set<int>& extractedWhole);
+
+// Deletes (or trashes) the listed archives with every volume, then marks
+// removed, and takes the rows of, only the archives that are really gone; an
+// archive left on disk keeps its record and row. Sets the status state to
+// "Deleting:" or "Recycling:" first. Returns the number of archives removed.
+// observer may be null.
+int DeleteAfterAll(
+    CXArchiveList& catalogue, const DeletionAfterAll& plan, bool toTrash, UnpackObserver* observer);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CXArchiveFile;
+class CXSettings;
+
+// Extraction modes: the archive's own folder, or a new folder named after it.
+constexpr int kExtractHere = 1;
+constexpr int kExtractToFolder = 2;
+
+// The setting ExtractTo when it names a mode, else the archive's verdict.
+int ExtractionMode(const CXSettings& settings, const CXArchiveFile& record);
+
+// The name of the folder made for the archive's photos in kExtractToFolder mode.
+QString ContainerFolderName(const CXSettings& settings, const QString& archivePath);
+
+// Where one photo goes.
+struct PhotoDestination
+{
+    QString targetPath; // the full path, as the report shows it
+    QString fileName;
+    // The folders between the archive's folder and the photo, in order.
+    QStringList folders;
+    // False when the entry's name is absolute or steps out of its folder: the
+    // photo is then never written.
+    bool safe = true;
+};
+
+// archiveFolder ends with "/"; entryName uses "/" as separator. With autoMerge
+// only the entry's bare file name is kept.
+PhotoDestination BuildPhotoDestination(const QString& archiveFolder, int mode, const QString& folderName,
+    const QString& entryName, bool autoMerge);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/uniquefd.h"
+
+#include <QString>
+#include <QStringList>
+
+// The folders photos are written into, reached from the archive's folder one
+// component at a time without following symbolic links, so that nothing is
+// ever written outside it. Missing folders are made on the way.
+class TargetFolders
+{
+public:
+    explicit TargetFolders(const QString& root);
+
+    // A descriptor of the folder below the root reached through folders (owned
+    // here, valid until the next call), or -1 with errorNumber set. link is set
+    // when a symbolic link stood on the way.
+    int Open(const QStringList& folders, int& errorNumber, bool& link);
+
+private:
+    QString m_root;
+    UniqueFd m_rootFd;
+    // The last folder opened: photos of one folder follow each other.
+    QStringList m_lastFolders;
+    UniqueFd m_last;
+};

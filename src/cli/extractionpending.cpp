@@ -1,0 +1,7 @@
+#include "archive/photoextraction.h"
+
+// Stands in until the photo extraction is merged.
+bool ExtractArchive(const ExtractionContext&, CXArchiveFile&, const std::atomic<int>&)
+{
+    return false;
+}

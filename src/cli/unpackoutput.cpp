@@ -1,0 +1,102 @@
+#include "cli/unpackoutput.h"
+
+#include "catalogue/cxarchivelist.h"
+#include "reports/unpackreport.h"
+#include "util/textformat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QString UnpackOutcome::Result(int position) const
+{
+    const int index = selection[size_t(position)].index;
+    if (position >= processed)
+        return QStringLiteral("not processed");
+    if (extractedWhole.count(index))
+        return QStringLiteral("extracted");
+    return catalogue->GetAt(index)->GetResults().isEmpty() ? QStringLiteral("failed")
+                                                           : QStringLiteral("errors");
+}
+
+bool UnpackOutcome::AllExtracted() const
+{
+    for (int position = 0; position < int(selection.size()); ++position) {
+        if (Result(position) != QLatin1String("extracted"))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+QJsonArray ErrorsJson(const CXArchiveFile& record)
+{
+    QJsonArray errors;
+    for (const CXArchiveItem& item : record.GetResults()) {
+        errors.append(QJsonObject { { "targetPath", item.targetPath }, { "errorCode", item.errorCode },
+            { "saved", item.saved != 0 }, { "validImage", item.validImage != 0 },
+            { "sizeMatches", item.sizeMatches != 0 }, { "message", UnpackErrorMessage(item) } });
+    }
+    return errors;
+}
+
+QJsonArray PlannedJson(const QList<QPair<QString, QString>>& planned)
+{
+    QJsonArray photos;
+    for (const auto& [entry, destination] : planned)
+        photos.append(QJsonObject { { "entry", entry }, { "destination", destination } });
+    return photos;
+}
+
+} // namespace
+
+QString UnpackJson(const UnpackOutcome& outcome)
+{
+    QJsonArray archives;
+    for (int position = 0; position < int(outcome.selection.size()); ++position) {
+        const int index = outcome.selection[size_t(position)].index;
+        const CXArchiveFile& record = *outcome.catalogue->GetAt(index);
+        QJsonObject archive { { "path", record.GetPath() }, { "result", outcome.Result(position) },
+            { "duplicatesSkipped", record.GetDuplicatesSkipped() }, { "errorCount", record.GetErrorCount() },
+            { "photosExtracted", record.GetPhotosExtracted() },
+            { "bytesExtracted", double(record.GetBytesExtracted()) }, { "removed", record.GetRemoved() != 0 },
+            { "errors", ErrorsJson(record) } };
+        if (outcome.dryRun && outcome.planned)
+            archive.insert("planned", PlannedJson(outcome.planned(index)));
+        archives.append(archive);
+    }
+    const QJsonObject root { { "archives", archives }, { "processed", outcome.processed } };
+    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+QString UnpackText(const UnpackOutcome& outcome)
+{
+    QString text;
+    for (int position = 0; position < int(outcome.selection.size()); ++position) {
+        const int index = outcome.selection[size_t(position)].index;
+        const CXArchiveFile& record = *outcome.catalogue->GetAt(index);
+        text += record.GetPath() + QLatin1Char('\n');
+        if (outcome.dryRun) {
+            if (outcome.planned) {
+                for (const auto& [entry, destination] : outcome.planned(index))
+                    text += QStringLiteral("   %1 -> %2\n").arg(entry, destination);
+            }
+            continue;
+        }
+        text
+            += QStringLiteral("   %1: %2 extracted (%3), %4 skipped, %5%6\n")
+                   .arg(outcome.Result(position),
+                       FormatCountWithNoun(record.GetPhotosExtracted(), QStringLiteral("photo"), false),
+                       FormatByteSize(record.GetBytesExtracted()),
+                       FormatCountWithNoun(record.GetDuplicatesSkipped(), QStringLiteral("duplicate"), false),
+                       FormatCountWithNoun(record.GetErrorCount(), QStringLiteral("error"), false),
+                       record.GetRemoved() ? QStringLiteral(", removed") : QString());
+        for (const CXArchiveItem& item : record.GetResults())
+            text += QStringLiteral("   %1\n   -> %2\n").arg(item.targetPath, UnpackErrorMessage(item));
+    }
+    text += QStringLiteral("Processed %1 in %2\n")
+                .arg(FormatCountWithNoun(outcome.processed, QStringLiteral("Archive"), false),
+                    outcome.elapsed);
+    return text;
+}

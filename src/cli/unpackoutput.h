@@ -1,0 +1,39 @@
+#pragma once
+
+#include "catalogue/cxselitem.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <set>
+
+class CXArchiveList;
+
+// What the unpack command prints about a finished run.
+struct UnpackOutcome
+{
+    const CXArchiveList* catalogue = nullptr;
+    CXSelection selection; // in run order
+    int processed = 0; // the first `processed` archives of the selection were worked on
+    std::set<int> extractedWhole; // catalogue indexes
+    bool dryRun = false;
+    // A dry run's planned photos (entry name, destination) of a catalogue index.
+    std::function<QList<QPair<QString, QString>>(int)> planned;
+    QString elapsed;
+
+    // "extracted", "errors" (some photo failed), "failed" (the archive could not
+    // be opened or listed) or "not processed" (the run ended before it).
+    QString Result(int position) const;
+    // True when every selected archive was extracted whole.
+    bool AllExtracted() const;
+};
+
+// {"archives": [{"path", "result", ..., "errors": [...]}], "processed"}; a dry
+// run adds each archive's "planned" photos.
+QString UnpackJson(const UnpackOutcome& outcome);
+
+// One block per archive (its result, counters and failed photos, or in a dry
+// run where each photo would go), then the processed count.
+QString UnpackText(const UnpackOutcome& outcome);

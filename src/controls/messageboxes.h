@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QMessageBox;
+class QWidget;
+
+// The answer to a Yes/No question that may carry "Don't ask me again".
+struct ConfirmAnswer
+{
+    bool yes = false;
+    bool dontAskAgain = false;
+};
+
+// The answers to the question whether to delete an archive.
+enum class DeleteAnswer
+{
+    Yes,
+    YesToAll,
+    No,
+    NoToAll,
+    Cancel,
+};
+
+// Every question and notice of the program goes through one service, so a
+// test can answer them. All boxes are modal, carry the program's name as
+// caption, and are owned by parent (null: no owner).
+class MessageBoxService
+{
+public:
+    virtual ~MessageBoxService() = default;
+
+    // Question icon, Yes and No; with offerDontAskAgain the box "Don't ask me
+    // again" under the text, whose state is reported whichever button was pressed.
+    virtual ConfirmAnswer AskYesNo(QWidget* parent, const QString& text, bool offerDontAskAgain) = 0;
+    // Question icon, OK and Cancel; true for OK.
+    virtual bool AskOkCancel(QWidget* parent, const QString& text) = 0;
+    // Question icon; with moreToCome "&Yes", "Y&es to All", "&No", "N&o to All"
+    // and "Cancel", otherwise "&Yes" and "&No". Closing the box answers
+    // Cancel, or No when there is no Cancel button.
+    virtual DeleteAnswer AskDelete(QWidget* parent, const QString& text, bool moreToCome) = 0;
+    // Information icon and OK.
+    virtual void Inform(QWidget* parent, const QString& text) = 0;
+};
+
+// The QMessageBox boxes of the desktop.
+class QtMessageBoxService : public MessageBoxService
+{
+public:
+    ConfirmAnswer AskYesNo(QWidget* parent, const QString& text, bool offerDontAskAgain) override;
+    bool AskOkCancel(QWidget* parent, const QString& text) override;
+    DeleteAnswer AskDelete(QWidget* parent, const QString& text, bool moreToCome) override;
+    void Inform(QWidget* parent, const QString& text) override;
+
+    // The boxes as they are shown, not yet run; for the look and for tests.
+    static std::unique_ptr<QMessageBox> MakeYesNoBox(
+        QWidget* parent, const QString& text, bool offerDontAskAgain);
+    static std::unique_ptr<QMessageBox> MakeOkCancelBox(QWidget* parent, const QString& text);
+    static std::unique_ptr<QMessageBox> MakeDeleteBox(QWidget* parent, const QString& text, bool moreToCome);
+    static std::unique_ptr<QMessageBox> MakeNoticeBox(QWidget* parent, const QString& text);
+    // The answer that the button clicked in a delete box stands for.
+    static DeleteAnswer DeleteAnswerOf(const QMessageBox& box);
+};
+
+// The service in use; a QtMessageBoxService until another is installed.
+MessageBoxService& CurrentMessageBoxes();
+
+// Installs service (not owned; null restores the default) and returns the
+// one installed before.
+MessageBoxService* SetMessageBoxService(MessageBoxService* service);
+
+class ScopedMessageBoxService
+{
+public:
+    explicit ScopedMessageBoxService(MessageBoxService& service)
+        : m_previous(SetMessageBoxService(&service))
+    {
+    }
+    ~ScopedMessageBoxService() { SetMessageBoxService(m_previous); }
+    ScopedMessageBoxService(const ScopedMessageBoxService&) = delete;
+    ScopedMessageBoxService& operator=(const ScopedMessageBoxService&) = delete;
+
+private:
+    MessageBoxService* m_previous;
+};

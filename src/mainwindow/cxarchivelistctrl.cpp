@@ -1,0 +1,513 @@
+#include "mainwindow/cxarchivelistctrl.h"
+
+#include "catalogue/cxarchivelist.h"
+#include "controls/cxinformationst.h"
+#include "platform/desktoplauncher.h"
+#include "settings/cxsettings.h"
+#include "util/messagepump.h"
+#include "util/textformat.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
+#include <QSet>
+#include <QStyle>
+
+namespace {
+
+const int kMinimumNameWidth = 120;
+
+QString ExtractToText(int verdict)
+{
+    switch (verdict) {
+    case 1:
+        return QStringLiteral("Extract to Here");
+    case 2:
+        return QStringLiteral("Extract to Folder");
+    default:
+        return QString();
+    }
+}
+
+// The widest text a cell of the column usually holds, so it is never cut.
+QString WidestSample(int column)
+{
+    switch (column) {
+    case CXArchiveListCtrl::kColumnType:
+        return QStringLiteral("RAR Archive");
+    case CXArchiveListCtrl::kColumnModified:
+        return QStringLiteral("12-30-2000  10:00:00 PM");
+    case CXArchiveListCtrl::kColumnSize:
+        return QStringLiteral("1000 bytes");
+    case CXArchiveListCtrl::kColumnPhotos:
+        return QStringLiteral("10,000");
+    case CXArchiveListCtrl::kColumnFolders:
+        return QStringLiteral("1,000");
+    case CXArchiveListCtrl::kColumnMerge:
+        return QStringLiteral("N/A");
+    case CXArchiveListCtrl::kColumnExtractTo:
+        return QStringLiteral("Extract to Folder");
+    default:
+        return QString();
+    }
+}
+
+QAction* AddCommand(QMenu& menu, const QString& label, int command)
+{
+    QAction* action = menu.addAction(label);
+    action->setData(command);
+    return action;
+}
+
+} // namespace
+
+CXArchiveListCtrl::CXArchiveListCtrl(CXSettings& settings, CXArchiveList& catalogue, QWidget* parent)
+    : CXListCtrl(parent)
+    , m_settings(settings)
+    , m_catalogue(catalogue)
+{
+    connect(this, &QTreeWidget::itemDoubleClicked, this, &CXArchiveListCtrl::OnDoubleClicked);
+}
+
+QString CXArchiveListCtrl::NameColumnTitle() const
+{
+    switch (m_settings.DisplayArchiveNameAs()) {
+    case 0:
+        return QStringLiteral("Archive (Full Pathname)");
+    case 1:
+        return QStringLiteral("Archive (Relative Pathname)");
+    default:
+        return QStringLiteral("Archive (Filename)");
+    }
+}
+
+QString CXArchiveListCtrl::ExtractToColumnTitle() const
+{
+    return m_settings.ExtractTo() == 0 ? QStringLiteral("Zeziz Edaridezoz™")
+                                       : QStringLiteral("Extract To...");
+}
+
+int CXArchiveListCtrl::MinimumColumnWidth(int column) const
+{
+    const QStyle* style = header()->style();
+    const int headerRoom = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header())
+        + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header()) + 12;
+    const int title = header()->fontMetrics().horizontalAdvance(ColumnTitle(column)) + headerRoom;
+    const int cell = fontMetrics().horizontalAdvance(WidestSample(column)) + 16;
+    return std::max(title, cell);
+}
+
+void CXArchiveListCtrl::SetupColumns()
+{
+    struct ColumnSetup
+    {
+        QString title;
+        Qt::Alignment alignment;
+        int width;
+    };
+    const ColumnSetup columns[kColumnCount] = {
+        { QStringLiteral("Archive Name"), Qt::AlignLeft, m_settings.ColumnArchivePathName() },
+        { QStringLiteral("Type"), Qt::AlignHCenter, m_settings.ColumnArchiveType() },
+        { QStringLiteral("Last Modified"), Qt::AlignRight, m_settings.ColumnArchiveLastModified() },
+        { QStringLiteral("Size"), Qt::AlignRight, m_settings.ColumnArchiveFileSize() },
+        { QStringLiteral("Photos"), Qt::AlignRight, m_settings.ColumnArchivePhotos() },
+        { QStringLiteral("Folders"), Qt::AlignHCenter, m_settings.ColumnArchiveFolders() },
+        { QStringLiteral("Merge Folders"), Qt::AlignHCenter, m_settings.ColumnAutoMergeFolders() },
+        { ExtractToColumnTitle(), Qt::AlignHCenter, m_settings.ColumnSmartExtraction() },
+    };
+    for (int column = 0; column < kColumnCount; ++column)
+        InsertColumn(column, columns[column].title, columns[column].alignment, columns[column].width);
+    RetitleNameColumn();
+    for (int column = 1; column < kColumnCount; ++column)
+        setColumnWidth(column, std::max(columnWidth(column), MinimumColumnWidth(column)));
+    EnableSorting(true);
+    const int sortColumn = m_settings.SortColumn();
+    Sort(sortColumn >= 0 && sortColumn < kColumnCount ? sortColumn : 0, m_settings.SortAscending());
+}
+
+void CXArchiveListCtrl::StoreColumnSettings()
+{
+    m_settings.SetColumnArchivePathName(columnWidth(kColumnName));
+    m_settings.SetColumnArchiveType(columnWidth(kColumnType));
+    m_settings.SetColumnArchiveLastModified(columnWidth(kColumnModified));
+    m_settings.SetColumnArchiveFileSize(columnWidth(kColumnSize));
+    m_settings.SetColumnArchivePhotos(columnWidth(kColumnPhotos));
+    m_settings.SetColumnArchiveFolders(columnWidth(kColumnFolders));
+    m_settings.SetColumnAutoMergeFolders(columnWidth(kColumnMerge));
+    m_settings.SetColumnSmartExtraction(columnWidth(kColumnExtractTo));
+    m_settings.SetSortColumn(GetSortColumn() < 0 ? 0 : GetSortColumn());
+    m_settings.SetSortAscending(IsSortAscending());
+}
+
+QString CXArchiveListCtrl::ModifiedText(qint64 secondsSinceEpoch)
+{
+    // The C locale, whatever the user's: the list sorts these texts.
+    return QLocale::c().toString(
+        QDateTime::fromSecsSinceEpoch(secondsSinceEpoch), QStringLiteral("MM-dd-yyyy  hh:mm:ss AP"));
+}
+
+QString CXArchiveListCtrl::DisplayName(const CXArchiveFile& record) const
+{
+    switch (m_settings.DisplayArchiveNameAs()) {
+    case 0:
+        return record.GetPath();
+    case 1: {
+        // The folder is compared without its trailing "/", so "/photos" and
+        // "/photos/" both show "../2019/a.zip".
+        QString folder = m_sourceFolder;
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        if (folder.isEmpty() || folder == QLatin1String("/"))
+            return record.GetPath();
+        QString name = record.GetPath();
+        return name.replace(folder, QStringLiteral(".."));
+    }
+    default:
+        return record.GetFileName();
+    }
+}
+
+QStringList CXArchiveListCtrl::RowTexts(const CXArchiveFile& record) const
+{
+    QStringList texts;
+    texts << DisplayName(record);
+    texts << (record.GetArchiveType() == kArchiveZip ? QStringLiteral("Zip File")
+                                                     : QStringLiteral("RAR Archive"));
+    texts << ModifiedText(record.GetModified());
+    texts << FormatByteSize(record.GetPhotoBytes());
+    texts << FormatCount(record.GetPhotos());
+    texts << FormatCount(record.GetFolderCount());
+    if (m_settings.EnableAutoMergeFolders() || record.GetMergeMatched() == 1)
+        texts << (record.GetAutoMerge() == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
+    else
+        texts << QStringLiteral("N/A");
+    texts << ExtractToText(m_settings.ExtractTo() != 0 ? m_settings.ExtractTo() : record.GetExtractTo());
+    return texts;
+}
+
+void CXArchiveListCtrl::SetStatus(int state, const QString& text)
+{
+    if (!m_status)
+        return;
+    m_status->SetState(state);
+    m_status->SetText(text);
+    m_status->SetSecondText(QString());
+}
+
+void CXArchiveListCtrl::RequestUpdateControls()
+{
+    emit updateControlsRequested();
+}
+
+int CXArchiveListCtrl::RebuildList(bool useAutoCheck)
+{
+    // Archives the filter hides keep their checks for when they show again.
+    QSet<int> checkedBefore = useAutoCheck ? QSet<int>() : m_hiddenChecked;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (IsRowChecked(row))
+            checkedBefore.insert(GetRowValue(row));
+    }
+    m_hiddenChecked.clear();
+
+    SetUpdatesSuppressed(true);
+    m_filling = true;
+    emit fillingChanged(true);
+    SetStatus(kStatusAddingToList, QString());
+    DeleteAllRows();
+    repaint();
+    RequestUpdateControls();
+    PumpPendingMessages();
+    setUpdatesEnabled(false);
+
+    int added = 0;
+    for (int index = 0; index < m_catalogue.GetCount(); ++index) {
+        const CXArchiveFile& record = *m_catalogue.GetAt(index);
+        if (record.GetPhotos() == -1)
+            continue;
+        if ((m_filter == kFilterZip && record.GetArchiveType() == kArchiveRar)
+            || (m_filter == kFilterRar && record.GetArchiveType() == kArchiveZip)) {
+            if (checkedBefore.contains(index))
+                m_hiddenChecked.insert(index);
+            continue;
+        }
+        if (m_status)
+            m_status->SetText(record.GetPath());
+        const QStringList texts = RowTexts(record);
+        const int row = AddRow(texts.first());
+        for (int column = 1; column < texts.size(); ++column)
+            SetCellText(row, column, texts[column]);
+        SetRowValue(row, index);
+        SetRowTip(row, record.GetPath());
+        SetRowChecked(row, useAutoCheck ? m_settings.AutoCheck() : checkedBefore.contains(index));
+        ++added;
+        PumpPendingMessages();
+    }
+
+    if (GetSortColumn() >= 0)
+        Sort(GetSortColumn(), IsSortAscending());
+    SetUpdatesSuppressed(false);
+    setUpdatesEnabled(true);
+    PumpPendingMessages();
+    if (RowCount() > 0) {
+        SelectRow(0);
+        scrollToTop();
+    }
+    AutoSizeNameColumn();
+    SetStatus(kStatusReady, QString());
+    m_filling = false;
+    emit fillingChanged(false);
+    RequestUpdateControls();
+    return added;
+}
+
+void CXArchiveListCtrl::AutoSizeNameColumn()
+{
+    if (!m_settings.AutoSizeArchiveNameColumn() || columnCount() < kColumnCount)
+        return;
+    int others = 0;
+    for (int column = 1; column < kColumnCount; ++column)
+        others += columnWidth(column);
+    const int width = std::max(kMinimumNameWidth, viewport()->width() - others);
+    if (width != columnWidth(kColumnName))
+        setColumnWidth(kColumnName, width);
+}
+
+void CXArchiveListCtrl::RetitleNameColumn()
+{
+    SetColumnTitle(kColumnName, NameColumnTitle());
+}
+
+void CXArchiveListCtrl::RetitleExtractToColumn()
+{
+    SetColumnTitle(kColumnExtractTo, ExtractToColumnTitle());
+}
+
+void CXArchiveListCtrl::RewriteColumn(int column)
+{
+    if (column == kColumnExtractTo)
+        RetitleExtractToColumn();
+    else if (column == kColumnName)
+        RetitleNameColumn();
+    if (m_catalogue.GetCount() == 0)
+        return;
+    const QList<int> selected = SelectedRows();
+    const int remembered = selected.isEmpty() ? -1 : GetRowValue(selected.first());
+    SetUpdatesSuppressed(true);
+    setUpdatesEnabled(false);
+    for (int row = 0; row < RowCount(); ++row) {
+        if (const CXArchiveFile* record = m_catalogue.GetAt(GetRowValue(row)))
+            SetCellText(row, column, RowTexts(*record).at(column));
+    }
+    if (GetSortColumn() >= 0)
+        Sort(GetSortColumn(), IsSortAscending());
+    setUpdatesEnabled(true);
+    SetUpdatesSuppressed(false);
+    const int row = FindRow(remembered);
+    if (row >= 0)
+        SelectRow(row);
+}
+
+int CXArchiveListCtrl::FindRow(int catalogueIndex) const
+{
+    for (int row = 0; row < RowCount(); ++row) {
+        if (GetRowValue(row) == catalogueIndex)
+            return row;
+    }
+    return -1;
+}
+
+CXArchiveListCtrl::CheckedSummary CXArchiveListCtrl::CheckedTotals() const
+{
+    CheckedSummary summary;
+    for (int row = 0; row < RowCount(); ++row) {
+        if (!IsRowChecked(row))
+            continue;
+        const CXArchiveFile* record = m_catalogue.GetAt(GetRowValue(row));
+        if (!record)
+            continue;
+        ++summary.rows;
+        summary.photoBytes += record->GetPhotoBytes();
+        summary.photos += record->GetPhotos();
+    }
+    return summary;
+}
+
+void CXArchiveListCtrl::SetFilter(int filter)
+{
+    m_filter = filter;
+    RebuildList(false);
+}
+
+void CXArchiveListCtrl::SetUnpackRunning(bool running)
+{
+    m_unpackRunning = running;
+    SetUserCheckChangesLocked(running);
+    EnableSorting(!running);
+}
+
+std::unique_ptr<QMenu> CXArchiveListCtrl::BuildContextMenu()
+{
+    if (RowCount() == 0 || m_unpackRunning)
+        return nullptr;
+    const bool many = SelectedRows().size() > 1;
+    const bool bothKinds = m_catalogue.GetZipCount() > 0 && m_catalogue.GetRarCount() > 0;
+
+    auto menu = std::make_unique<QMenu>(this);
+    AddCommand(
+        *menu, many ? QStringLiteral("Check Selected") : QStringLiteral("Check All"), kCommandCheckAll);
+    AddCommand(
+        *menu, many ? QStringLiteral("Uncheck Selected") : QStringLiteral("Uncheck All"), kCommandUncheckAll);
+    AddCommand(*menu, QStringLiteral("Invert Selected"), kCommandInvert);
+    menu->addSeparator();
+    AddCommand(*menu, QStringLiteral("Open with Default Application"), kCommandOpen)->setEnabled(!many);
+    AddCommand(*menu, QStringLiteral("Show in File Manager"), kCommandShow)->setEnabled(!many);
+    menu->addSeparator();
+    QMenu* filter = menu->addMenu(QStringLiteral("Filter"));
+    const std::pair<int, QString> filters[] = {
+        { kCommandShowAll, QStringLiteral("Show All") },
+        { kCommandShowZip, QStringLiteral("Show *.zip files") },
+        { kCommandShowRar, QStringLiteral("Show *.rar files") },
+    };
+    for (const auto& [command, label] : filters) {
+        QAction* action = AddCommand(*filter, label, command);
+        action->setCheckable(true);
+        const int filterValue = command == kCommandShowAll ? kFilterAll
+            : command == kCommandShowZip                   ? kFilterZip
+                                                           : kFilterRar;
+        action->setChecked(m_filter == filterValue && (filterValue == kFilterAll || bothKinds));
+        action->setEnabled(filterValue == kFilterAll || bothKinds);
+    }
+    menu->addSeparator();
+    AddCommand(*menu, QStringLiteral("Clear List"), kCommandClearList)->setEnabled(!many);
+    return menu;
+}
+
+void CXArchiveListCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    if (IsMouseBlocked())
+        return;
+    QTreeWidgetItem* item
+        = event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
+    if (!item)
+        return;
+    std::unique_ptr<QMenu> menu = BuildContextMenu();
+    if (!menu)
+        return;
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+        ? event->globalPos()
+        : viewport()->mapToGlobal(visualItemRect(item).bottomLeft());
+    if (QAction* chosen = menu->exec(at))
+        RunCommand(chosen->data().toInt());
+}
+
+void CXArchiveListCtrl::RunCommand(int command)
+{
+    switch (command) {
+    case kCommandCheckAll:
+        CheckRows(true);
+        break;
+    case kCommandUncheckAll:
+        CheckRows(false);
+        break;
+    case kCommandInvert:
+        InvertAllRows();
+        break;
+    case kCommandOpen:
+        OpenArchive();
+        break;
+    case kCommandShow:
+        ShowArchiveInFileManager();
+        break;
+    case kCommandShowAll:
+        SetFilter(kFilterAll);
+        break;
+    case kCommandShowZip:
+        SetFilter(kFilterZip);
+        break;
+    case kCommandShowRar:
+        SetFilter(kFilterRar);
+        break;
+    case kCommandClearList:
+        emit clearListRequested();
+        break;
+    default:
+        break;
+    }
+}
+
+void CXArchiveListCtrl::CheckRows(bool checked)
+{
+    const QList<int> selected = SelectedRows();
+    SetUpdatesSuppressed(true);
+    if (selected.size() < 2) {
+        for (int row = 0; row < RowCount(); ++row)
+            SetRowChecked(row, checked);
+    } else {
+        for (const int row : selected)
+            SetRowChecked(row, checked);
+    }
+    SetUpdatesSuppressed(false);
+    viewport()->update();
+    RequestUpdateControls();
+}
+
+void CXArchiveListCtrl::InvertAllRows()
+{
+    SetUpdatesSuppressed(true);
+    for (int row = 0; row < RowCount(); ++row)
+        SetRowChecked(row, !IsRowChecked(row));
+    SetUpdatesSuppressed(false);
+    viewport()->update();
+    RequestUpdateControls();
+}
+
+QString CXArchiveListCtrl::FirstSelectedPath() const
+{
+    const QList<int> selected = SelectedRows();
+    if (selected.isEmpty())
+        return QString();
+    const CXArchiveFile* record = m_catalogue.GetAt(GetRowValue(selected.first()));
+    return record ? record->GetPath() : QString();
+}
+
+void CXArchiveListCtrl::OpenArchive()
+{
+    const QString path = FirstSelectedPath();
+    if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CurrentDesktopLauncher().OpenWithDefault(path);
+    QApplication::restoreOverrideCursor();
+    setFocus();
+}
+
+void CXArchiveListCtrl::ShowArchiveInFileManager()
+{
+    const QString path = FirstSelectedPath();
+    if (path.isEmpty())
+        return;
+    CurrentDesktopLauncher().RevealInFileManager(path);
+    setFocus();
+}
+
+void CXArchiveListCtrl::OnDoubleClicked(QTreeWidgetItem* item)
+{
+    if (!item || RowCount() == 0)
+        return;
+    if (m_settings.DblClickBehavior() == 1)
+        OpenArchive();
+    else
+        ShowArchiveInFileManager();
+}
+
+void CXArchiveListCtrl::resizeEvent(QResizeEvent* event)
+{
+    CXListCtrl::resizeEvent(event);
+    AutoSizeNameColumn();
+}

@@ -1,0 +1,79 @@
+#include "mainwindow/cxtaskbarstatus.h"
+
+#include "platform/launcherentry.h"
+
+#include <QMutexLocker>
+
+CXTaskbarStatus::Sink CXTaskbarStatus::LauncherEntrySink()
+{
+    return [](double progress, bool visible) { SendLauncherProgress(progress, visible); };
+}
+
+bool CXTaskbarStatus::Create(Sink sink)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sink = std::move(sink);
+    if (m_sink)
+        m_sink(0.0, false);
+    return bool(m_sink);
+}
+
+void CXTaskbarStatus::End()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_sink)
+        m_sink(0.0, false);
+    m_sink = nullptr;
+}
+
+void CXTaskbarStatus::Reset()
+{
+    QMutexLocker lock(&m_mutex);
+    m_completed = 0;
+    m_total = 0;
+    if (m_sink)
+        m_sink(0.0, false);
+}
+
+void CXTaskbarStatus::SetTotal(quint64 total)
+{
+    QMutexLocker lock(&m_mutex);
+    m_total = total;
+}
+
+void CXTaskbarStatus::Step(qint64 value)
+{
+    QMutexLocker lock(&m_mutex);
+    m_completed = value == -1 ? m_completed + 1 : quint64(std::max<qint64>(value, 0));
+    if (m_sink && m_total > 0)
+        m_sink(std::min(1.0, double(m_completed) / double(m_total)), true);
+}
+
+void CXTaskbarStatus::SetIndeterminate(bool indeterminate)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_sink)
+        return;
+    if (indeterminate || m_total == 0)
+        m_sink(0.0, false);
+    else
+        m_sink(std::min(1.0, double(m_completed) / double(m_total)), true);
+}
+
+quint64 CXTaskbarStatus::Completed() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_completed;
+}
+
+quint64 CXTaskbarStatus::Total() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_total;
+}
+
+bool CXTaskbarStatus::IsCreated() const
+{
+    QMutexLocker lock(&m_mutex);
+    return bool(m_sink);
+}

@@ -1,0 +1,126 @@
+#include "reports/unpackreport.h"
+
+#include "archive/ziperrors.h"
+#include "catalogue/cxarchivelist.h"
+#include "reports/reportformat.h"
+#include "reports/textfile.h"
+#include "util/textformat.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kLabelWidth = 30;
+
+void AppendLines(const QString& path, const QStringList& lines)
+{
+    for (const QString& line : lines)
+        AppendTextLine(path, line);
+}
+
+void AppendHeading(const QString& path, const QString& title)
+{
+    AppendLines(path, { QString(), ReportSeparator(), title, ReportSeparator(), QString() });
+}
+
+QStringList SummaryLines(const UnpackReportData& data)
+{
+    const auto line = [](const char* label, const QString& value) {
+        return ReportSummaryLine(QString::fromLatin1(label), value, kLabelWidth);
+    };
+    return { ReportSeparator(), QStringLiteral("Pictrove Report"), ReportSeparator(), QString(),
+        line("Scan Path:", data.scanPath), line("Started:", FormatReportDateTime(data.started)),
+        line("Finished:", FormatReportDateTime(data.finished)), line("Elapsed Time:", data.elapsed),
+        line("Validation:", data.validation),
+        line("Archives Processed:", FormatCount(data.archivesProcessed)),
+        line("Photos Extracted:", FormatCount(data.photosExtracted)),
+        line("Size on Disk:", FormatByteSize(data.sizeOnDisk)),
+        line("Number Skipped (Duplicate):", FormatCount(data.numberSkipped)),
+        line("Number of Errors:", FormatCount(data.numberOfErrors)) };
+}
+
+} // namespace
+
+UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSelection& selection)
+{
+    UnpackReportData data;
+    for (const CXSelItem& item : selection) {
+        const CXArchiveFile* record = catalogue.GetAt(item.index);
+        if (!record)
+            continue;
+        data.numberSkipped += record->GetDuplicatesSkipped();
+        data.photosExtracted += record->GetPhotosExtracted();
+        data.numberOfErrors += record->GetErrorCount();
+        data.sizeOnDisk += record->GetBytesExtracted();
+        data.processed.append({ record->GetPath(), record->GetPhotos() });
+    }
+    for (int index = 0; index < catalogue.GetCount(); ++index) {
+        const CXArchiveFile* record = catalogue.GetAt(index);
+        if (!record->GetResults().isEmpty())
+            data.errorArchives.append({ record->GetPath(), record->GetResults() });
+    }
+    return data;
+}
+
+QString ValidationLevelText(int level)
+{
+    switch (level) {
+    case 0:
+        return QStringLiteral("Level 1 - Extracted Photo Exists");
+    case 1:
+        return QStringLiteral("Level 2 - Extracted Photo Exists, Uncompressed Size Matches");
+    case 2:
+        return QStringLiteral("Level 3 - Extracted Photo Exists, Uncompressed Size Matches, Loads as Image");
+    default:
+        return QString();
+    }
+}
+
+QString UnpackErrorMessage(const CXArchiveItem& item)
+{
+    if (item.hasErrorCode)
+        return ZipUtilities::GetErrorText(item.errorCode);
+    if (!item.saved)
+        return QStringLiteral("Image can't be saved");
+    if (!item.sizeMatches)
+        return QStringLiteral("Uncompressed Filesize mismatch");
+    if (!item.validImage)
+        return QStringLiteral("Image is invalid (damaged or corrupted)");
+    return QString();
+}
+
+bool WriteUnpackReport(const QString& path, const UnpackReportData& data, const std::function<void()>& step)
+{
+    const auto advance = [&] {
+        if (step)
+            step();
+    };
+    RemoveExistingReport(path);
+    AppendLines(path, SummaryLines(data));
+    advance();
+    if (data.numberOfErrors > 0) {
+        AppendHeading(path, QStringLiteral("Archive Files with errors:"));
+        advance();
+        for (const UnpackReportData::ErrorArchive& archive : data.errorArchives) {
+            AppendTextLine(path, QStringLiteral("In archive: ") + archive.path);
+            for (const CXArchiveItem& item : archive.results) {
+                AppendLines(path,
+                    { QStringLiteral("   ") + item.targetPath,
+                        QStringLiteral("   -> ") + UnpackErrorMessage(item), QString() });
+            }
+        }
+    }
+    if (!data.processed.isEmpty()) {
+        AppendHeading(path, QStringLiteral("Processed Archive Files:"));
+        for (const UnpackReportData::ProcessedArchive& archive : data.processed) {
+            AppendTextLine(path, ReportArchiveLine(archive.photos, archive.path));
+            advance();
+        }
+    }
+    return QFileInfo::exists(path);
+}
+
+QString ProposedUnpackReportName(const QDateTime& started)
+{
+    return ProposedReportName(QStringLiteral("PTV-UNPACK"), started);
+}

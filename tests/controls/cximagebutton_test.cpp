@@ -1,0 +1,64 @@
+#include "controls/cxheaderband.h"
+#include "controls/cximagebutton.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const ButtonImage kAllImages[]
+    = { ButtonImage::Browse, ButtonImage::Scan, ButtonImage::Go, ButtonImage::Pause, ButtonImage::Stop,
+          ButtonImage::Options, ButtonImage::About, ButtonImage::Help, ButtonImage::Exit };
+
+TEST(CXImageButton, EveryPictureHasItsOwnDrawing)
+{
+    QSet<QByteArray> drawings;
+    for (const ButtonImage image : kAllImages) {
+        const QIcon fallback = CXImageButton::FallbackIcon(image);
+        ASSERT_FALSE(fallback.isNull());
+        const QImage pixels = fallback.pixmap(32, 32).toImage();
+        EXPECT_FALSE(pixels.isNull());
+        drawings.insert(
+            QByteArray(reinterpret_cast<const char*>(pixels.constBits()), int(pixels.sizeInBytes())));
+        EXPECT_FALSE(CXImageButton::ImageIcon(image).isNull());
+        EXPECT_FALSE(CXImageButton::ThemeIconNames(image).isEmpty());
+    }
+    EXPECT_EQ(drawings.size(), int(std::size(kAllImages)));
+}
+
+TEST(CXImageButton, TooltipFollowsTheShowTooltipsRule)
+{
+    CXImageButton button(ButtonImage::Go, QStringLiteral("&Go"));
+    button.SetTip(QStringLiteral("Start Processing"), true);
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Start Processing"));
+    button.SetTip(QStringLiteral("Resume Processing"), false);
+    EXPECT_EQ(button.toolTip(), QString());
+    EXPECT_EQ(button.Tip(), QStringLiteral("Resume Processing"));
+    EXPECT_EQ(button.text(), QStringLiteral("&Go"));
+}
+
+TEST(CXHeaderBand, QuickStartTextIsNeverCut)
+{
+    CXHeaderBand band;
+    band.SetTitle(CXHeaderBand::QuickStartTitle());
+    band.SetRichText(CXHeaderBand::QuickStartText());
+    QLabel* text = nullptr;
+    for (QLabel* label : band.findChildren<QLabel*>()) {
+        if (label->wordWrap())
+            text = label;
+    }
+    ASSERT_NE(text, nullptr);
+    for (const int width : { 1200, 864, 640 }) {
+        band.resize(width, std::max(CXHeaderBand::kMinimumHeight, band.heightForWidth(width)));
+        band.layout()->activate();
+        EXPECT_GE(band.height(), CXHeaderBand::kMinimumHeight);
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << width;
+    }
+    EXPECT_TRUE(band.RichText().contains(QStringLiteral("<b>Source Folder to Scan</b>")));
+}
+
+} // namespace

@@ -1,0 +1,452 @@
+#include "mainwindow/cxarchivelistctrl.h"
+
+#include "catalogue/cxarchivelist.h"
+#include "controls/cxinformationst.h"
+#include "platform/desktoplauncher.h"
+#include "settings/cxsettings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const quint64 kMB = 1024ULL * 1024;
+const quint64 kGB = 1024ULL * kMB;
+
+qint64 LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime).toSecsSinceEpoch();
+}
+
+struct ArchiveFacts
+{
+    QString relativePath;
+    qint64 modified;
+    quint64 photoBytes;
+    int photos;
+    int folders = 1;
+    int extractTo = 2;
+    int mergeMatched = 0;
+    int autoMerge = 0;
+};
+
+class RecordingLauncher : public DesktopLauncher
+{
+public:
+    bool OpenWithDefault(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    bool OpenUrl(const QUrl&) override { return true; }
+    bool RevealInFileManager(const QString& path) override
+    {
+        revealed << path;
+        return true;
+    }
+    QStringList opened;
+    QStringList revealed;
+};
+
+// A catalogue of real files below a temporary source folder, and the list.
+class ArchiveListTest : public ::testing::Test
+{
+protected:
+    ArchiveListTest()
+        : settings(Paths(), CXSettings::Access::ReadOnly)
+        , list(settings, catalogue)
+    {
+        settings.SetAutoCheck(false);
+        list.SetStatusLine(&status);
+        list.SetupColumns();
+        list.SetSourceFolder(Source());
+    }
+
+    CXSettingsPaths Paths()
+    {
+        CXSettingsPaths paths;
+        paths.storeFile = home.filePath(QStringLiteral("Pictrove.conf"));
+        paths.dataFolder = home.filePath(QStringLiteral("data"));
+        paths.oldVersionFolder = home.filePath(QStringLiteral("old"));
+        paths.picturesFolder = home.filePath(QStringLiteral("Pictures"));
+        return paths;
+    }
+
+    QString Source() const { return home.path() + QStringLiteral("/Photos"); }
+
+    QString Add(const ArchiveFacts& facts)
+    {
+        const QString path = Source() + QLatin1Char('/') + facts.relativePath;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("archive");
+        file.flush();
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(facts.modified), QFileDevice::FileModificationTime);
+        file.close();
+        CXArchiveFile record(path);
+        record.SetPhotos(facts.photos);
+        record.SetPhotoBytes(facts.photoBytes);
+        record.SetFolderCount(facts.folders);
+        record.SetExtractTo(facts.extractTo);
+        record.SetMergeMatched(facts.mergeMatched);
+        record.SetAutoMerge(facts.autoMerge);
+        catalogue.Add(record);
+        catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
+        return path;
+    }
+
+    // Column texts from top to bottom.
+    QStringList Column(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < list.RowCount(); ++row)
+            texts << list.CellText(row, column);
+        return texts;
+    }
+
+    // Clicks the box of a row as the user would.
+    bool UserCheck(int row, bool checked)
+    {
+        return list.model()->setData(
+            list.model()->index(row, 0), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+
+    int RowOf(const QString& fileName) const
+    {
+        for (int row = 0; row < list.RowCount(); ++row) {
+            if (list.CellText(row, 0) == fileName)
+                return row;
+        }
+        return -1;
+    }
+
+    void Select(const QList<int>& rows)
+    {
+        list.clearSelection();
+        for (const int row : rows)
+            list.topLevelItem(row)->setSelected(true);
+    }
+
+    QAction* MenuAction(QMenu& menu, int command)
+    {
+        QList<QAction*> actions = menu.actions();
+        for (QAction* action : menu.findChildren<QAction*>())
+            actions << action;
+        for (QAction* action : actions) {
+            if (action->data().toInt() == command)
+                return action;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir home;
+    CXSettings settings;
+    CXArchiveList catalogue;
+    CXInformationST status;
+    CXArchiveListCtrl list;
+};
+
+TEST_F(ArchiveListTest, RowsShowTheCatalogue)
+{
+    const QString zip = Add(
+        { QStringLiteral("2021/Beach.zip"), LocalTime(2021, 3, 15, 14, 5, 9), 1288490189, 1234, 3, 2, 0, 0 });
+    Add({ QStringLiteral("2021/City.rar"), LocalTime(2021, 1, 2, 0, 30, 0), 950 * kMB, 12, 0, 1, 1, 1 });
+    Add({ QStringLiteral("unread.zip"), LocalTime(2021, 1, 1, 0, 0, 0), 0, -1 });
+
+    EXPECT_EQ(list.RebuildList(true), 2) << "a record that was never analysed gets no row";
+    const int beach = RowOf(QStringLiteral("Beach.zip"));
+    const int city = RowOf(QStringLiteral("City.rar"));
+    ASSERT_GE(beach, 0);
+    ASSERT_GE(city, 0);
+    const QStringList beachCells { QStringLiteral("Beach.zip"), QStringLiteral("Zip File"),
+        QStringLiteral("03-15-2021  02:05:09 PM"), QStringLiteral("1.20 GB"), QStringLiteral("1,234"),
+        QStringLiteral("3"), QStringLiteral("N/A"), QStringLiteral("Extract to Folder") };
+    const QStringList cityCells { QStringLiteral("City.rar"), QStringLiteral("RAR Archive"),
+        QStringLiteral("01-02-2021  12:30:00 AM"), QStringLiteral("950 MB"), QStringLiteral("12"),
+        QStringLiteral("0"), QStringLiteral("Yes"), QStringLiteral("Extract to Here") };
+    for (int column = 0; column < CXArchiveListCtrl::kColumnCount; ++column) {
+        EXPECT_EQ(list.CellText(beach, column), beachCells[column]) << column;
+        EXPECT_EQ(list.CellText(city, column), cityCells[column]) << column;
+    }
+    EXPECT_EQ(list.topLevelItem(beach)->toolTip(3), zip);
+    EXPECT_EQ(catalogue.GetAt(list.GetRowValue(beach))->GetPath(), zip);
+
+    const QStringList titles { QStringLiteral("Archive (Filename)"), QStringLiteral("Type"),
+        QStringLiteral("Last Modified"), QStringLiteral("Size"), QStringLiteral("Photos"),
+        QStringLiteral("Folders"), QStringLiteral("Merge Folders"), QStringLiteral("Zeziz Edaridezoz™") };
+    const Qt::Alignment alignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
+        Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter };
+    for (int column = 0; column < CXArchiveListCtrl::kColumnCount; ++column) {
+        EXPECT_EQ(list.ColumnTitle(column), titles[column]);
+        EXPECT_EQ(list.ColumnAlignment(column) & Qt::AlignHorizontal_Mask, alignments[column]) << column;
+    }
+
+    // The options decide the merge and extraction columns for every row.
+    settings.SetExtractTo(1);
+    settings.SetEnableAutoMergeFolders(true);
+    list.RewriteColumn(CXArchiveListCtrl::kColumnExtractTo);
+    list.RebuildList(false);
+    EXPECT_EQ(list.ColumnTitle(CXArchiveListCtrl::kColumnExtractTo), QStringLiteral("Extract To..."));
+    EXPECT_EQ(Column(CXArchiveListCtrl::kColumnExtractTo),
+        (QStringList { QStringLiteral("Extract to Here"), QStringLiteral("Extract to Here") }));
+    EXPECT_EQ(list.CellText(RowOf(QStringLiteral("Beach.zip")), CXArchiveListCtrl::kColumnMerge),
+        QStringLiteral("No"));
+    EXPECT_EQ(status.State(), kStatusReady);
+}
+
+TEST_F(ArchiveListTest, NameColumnShowsTheChosenForm)
+{
+    const QString path = Add({ QStringLiteral("2019/a.zip"), LocalTime(2019, 6, 1, 9, 0, 0), 10, 1 });
+    const CXArchiveFile& record = *catalogue.GetAt(0);
+    struct Case
+    {
+        int mode;
+        QString source;
+        QString shown;
+        QString title;
+    };
+    const Case cases[] = {
+        { 0, Source(), path, QStringLiteral("Archive (Full Pathname)") },
+        { 1, Source(), QStringLiteral("../2019/a.zip"), QStringLiteral("Archive (Relative Pathname)") },
+        { 1, Source() + QLatin1Char('/'), QStringLiteral("../2019/a.zip"),
+            QStringLiteral("Archive (Relative Pathname)") },
+        { 1, QString(), path, QStringLiteral("Archive (Relative Pathname)") },
+        { 2, Source(), QStringLiteral("a.zip"), QStringLiteral("Archive (Filename)") },
+    };
+    for (const Case& c : cases) {
+        settings.SetDisplayArchiveNameAs(c.mode);
+        list.SetSourceFolder(c.source);
+        EXPECT_EQ(list.DisplayName(record), c.shown) << c.mode << " " << c.source.toStdString();
+        list.RebuildList(false);
+        list.RewriteColumn(CXArchiveListCtrl::kColumnName);
+        EXPECT_EQ(list.CellText(0, 0), c.shown);
+        EXPECT_EQ(list.ColumnTitle(0), c.title);
+    }
+}
+
+TEST_F(ArchiveListTest, ColumnClicksSortBySizeAndDate)
+{
+    Add({ QStringLiteral("b.zip"), LocalTime(2021, 3, 15, 13, 0, 0), 2 * kGB, 1 });
+    Add({ QStringLiteral("a.zip"), LocalTime(2021, 3, 15, 11, 0, 0), 950 * kMB, 1 });
+    Add({ QStringLiteral("c.zip"), LocalTime(2020, 12, 31, 23, 0, 0), 1288490189, 1 });
+    Add({ QStringLiteral("d.zip"), LocalTime(2021, 3, 16, 0, 15, 0), 3 * kGB, 1 });
+    list.RebuildList(true);
+
+    emit list.header()->sectionClicked(CXArchiveListCtrl::kColumnSize);
+    EXPECT_EQ(Column(CXArchiveListCtrl::kColumnSize),
+        (QStringList { QStringLiteral("950 MB"), QStringLiteral("1.20 GB"), QStringLiteral("2.00 GB"),
+            QStringLiteral("3.00 GB") }));
+    EXPECT_EQ(list.header()->sortIndicatorSection(), int(CXArchiveListCtrl::kColumnSize));
+    EXPECT_EQ(list.header()->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    emit list.header()->sectionClicked(CXArchiveListCtrl::kColumnSize);
+    EXPECT_EQ(Column(0).first(), QStringLiteral("d.zip")) << "a second click reverses the order";
+    EXPECT_EQ(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    emit list.header()->sectionClicked(CXArchiveListCtrl::kColumnModified);
+    EXPECT_EQ(Column(0),
+        (QStringList { QStringLiteral("c.zip"), QStringLiteral("a.zip"), QStringLiteral("b.zip"),
+            QStringLiteral("d.zip") }));
+    EXPECT_TRUE(list.IsSortAscending());
+
+    list.SetUnpackRunning(true);
+    emit list.header()->sectionClicked(CXArchiveListCtrl::kColumnSize);
+    EXPECT_EQ(list.GetSortColumn(), int(CXArchiveListCtrl::kColumnModified)) << "no sorting while unpacking";
+    EXPECT_EQ(list.header()->sortIndicatorSection(), int(CXArchiveListCtrl::kColumnModified));
+
+    list.StoreColumnSettings();
+    EXPECT_EQ(settings.SortColumn(), int(CXArchiveListCtrl::kColumnModified));
+    EXPECT_TRUE(settings.SortAscending());
+}
+
+TEST_F(ArchiveListTest, FilterChangesKeepEveryCheck)
+{
+    Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100 * kMB, 10 });
+    Add({ QStringLiteral("b.rar"), LocalTime(2021, 1, 1, 9, 0, 0), 200 * kMB, 20 });
+    Add({ QStringLiteral("c.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 300 * kMB, 30 });
+    Add({ QStringLiteral("d.rar"), LocalTime(2021, 1, 1, 9, 0, 0), 400 * kMB, 40 });
+    list.RebuildList(true);
+    EXPECT_EQ(list.CheckedRowCount(), 0) << "AutoCheck is off";
+
+    int updates = 0;
+    QObject::connect(&list, &CXListCtrl::updateControlsRequested, [&updates] { ++updates; });
+    ASSERT_TRUE(UserCheck(RowOf(QStringLiteral("a.zip")), true));
+    ASSERT_TRUE(UserCheck(RowOf(QStringLiteral("b.rar")), true));
+    EXPECT_EQ(updates, 2) << "each check asks for the controls";
+
+    list.RunCommand(CXArchiveListCtrl::kCommandShowZip);
+    EXPECT_EQ(Column(0), (QStringList { QStringLiteral("a.zip"), QStringLiteral("c.zip") }));
+    EXPECT_TRUE(list.IsRowChecked(RowOf(QStringLiteral("a.zip"))));
+    EXPECT_FALSE(list.IsRowChecked(RowOf(QStringLiteral("c.zip"))));
+
+    list.RunCommand(CXArchiveListCtrl::kCommandShowRar);
+    EXPECT_EQ(Column(0), (QStringList { QStringLiteral("b.rar"), QStringLiteral("d.rar") }));
+    EXPECT_TRUE(list.IsRowChecked(RowOf(QStringLiteral("b.rar"))));
+
+    list.RunCommand(CXArchiveListCtrl::kCommandShowAll);
+    EXPECT_EQ(list.RowCount(), 4);
+    EXPECT_TRUE(list.IsRowChecked(RowOf(QStringLiteral("a.zip"))));
+    EXPECT_TRUE(list.IsRowChecked(RowOf(QStringLiteral("b.rar"))));
+    EXPECT_EQ(list.CheckedRowCount(), 2);
+
+    const CXArchiveListCtrl::CheckedSummary totals = list.CheckedTotals();
+    EXPECT_EQ(totals.rows, 2);
+    EXPECT_EQ(totals.photoBytes, 300 * kMB);
+    EXPECT_EQ(totals.photos, 30);
+
+    settings.SetAutoCheck(true);
+    list.RebuildList(true);
+    EXPECT_EQ(list.CheckedRowCount(), 4) << "after a scan, AutoCheck decides";
+}
+
+TEST_F(ArchiveListTest, FindRowAndTotalsSkipRowsWithoutARecord)
+{
+    Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
+    Add({ QStringLiteral("b.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 200, 2 });
+    settings.SetAutoCheck(true);
+    list.RebuildList(true);
+    EXPECT_EQ(list.FindRow(1), RowOf(QStringLiteral("b.zip")));
+    EXPECT_EQ(list.FindRow(7), -1);
+    list.SetRowValue(RowOf(QStringLiteral("b.zip")), 99);
+    list.SetRowValue(50, 1); // no such row: nothing happens
+    EXPECT_EQ(list.GetRowValue(50), -1);
+    EXPECT_EQ(list.CheckedTotals().rows, 1);
+    EXPECT_EQ(list.CheckedTotals().photoBytes, 100u);
+}
+
+TEST_F(ArchiveListTest, WhileUnpackingOnlyTheRunChangesCheckBoxes)
+{
+    Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
+    Add({ QStringLiteral("b.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 200, 2 });
+    settings.SetAutoCheck(true);
+    list.RebuildList(true);
+    list.SetUnpackRunning(true);
+
+    UserCheck(0, false);
+    EXPECT_TRUE(list.IsRowChecked(0)) << "the user's click is refused";
+    list.SetRowChecked(0, false);
+    EXPECT_FALSE(list.IsRowChecked(0)) << "the run unchecks a processed archive";
+    list.DeleteRow(1);
+    EXPECT_EQ(list.RowCount(), 1);
+    EXPECT_EQ(list.BuildContextMenu(), nullptr) << "no menu while unpacking";
+
+    list.SetUnpackRunning(false);
+    UserCheck(0, true);
+    EXPECT_TRUE(list.IsRowChecked(0));
+}
+
+TEST_F(ArchiveListTest, ContextMenuFollowsSelectionAndKindsFound)
+{
+    Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
+    Add({ QStringLiteral("b.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 200, 2 });
+    Add({ QStringLiteral("c.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 300, 3 });
+    list.RebuildList(true);
+
+    Select({ 0 });
+    std::unique_ptr<QMenu> one = list.BuildContextMenu();
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(MenuAction(*one, CXArchiveListCtrl::kCommandCheckAll)->text(), QStringLiteral("Check All"));
+    EXPECT_EQ(MenuAction(*one, CXArchiveListCtrl::kCommandUncheckAll)->text(), QStringLiteral("Uncheck All"));
+    EXPECT_EQ(MenuAction(*one, CXArchiveListCtrl::kCommandOpen)->text(),
+        QStringLiteral("Open with Default Application"));
+    EXPECT_EQ(
+        MenuAction(*one, CXArchiveListCtrl::kCommandShow)->text(), QStringLiteral("Show in File Manager"));
+    EXPECT_TRUE(MenuAction(*one, CXArchiveListCtrl::kCommandOpen)->isEnabled());
+    EXPECT_TRUE(MenuAction(*one, CXArchiveListCtrl::kCommandClearList)->isEnabled());
+    EXPECT_TRUE(MenuAction(*one, CXArchiveListCtrl::kCommandShowAll)->isChecked());
+    EXPECT_FALSE(MenuAction(*one, CXArchiveListCtrl::kCommandShowZip)->isEnabled())
+        << "only ZIP archives found";
+    EXPECT_FALSE(MenuAction(*one, CXArchiveListCtrl::kCommandShowRar)->isEnabled());
+    EXPECT_FALSE(MenuAction(*one, CXArchiveListCtrl::kCommandShowZip)->isChecked());
+
+    Select({ 0, 2 });
+    std::unique_ptr<QMenu> many = list.BuildContextMenu();
+    EXPECT_EQ(
+        MenuAction(*many, CXArchiveListCtrl::kCommandCheckAll)->text(), QStringLiteral("Check Selected"));
+    EXPECT_EQ(
+        MenuAction(*many, CXArchiveListCtrl::kCommandUncheckAll)->text(), QStringLiteral("Uncheck Selected"));
+    for (const int command : { CXArchiveListCtrl::kCommandOpen, CXArchiveListCtrl::kCommandShow,
+             CXArchiveListCtrl::kCommandClearList })
+        EXPECT_FALSE(MenuAction(*many, command)->isEnabled()) << command;
+
+    list.RunCommand(CXArchiveListCtrl::kCommandCheckAll);
+    EXPECT_EQ(list.CheckedRowCount(), 2) << "with two rows selected only they are checked";
+    list.RunCommand(CXArchiveListCtrl::kCommandInvert);
+    EXPECT_FALSE(list.IsRowChecked(0));
+    EXPECT_TRUE(list.IsRowChecked(1)) << "Invert Selected inverts every row";
+    EXPECT_FALSE(list.IsRowChecked(2));
+    Select({ 1 });
+    list.RunCommand(CXArchiveListCtrl::kCommandCheckAll);
+    EXPECT_EQ(list.CheckedRowCount(), 3);
+
+    bool cleared = false;
+    QObject::connect(&list, &CXArchiveListCtrl::clearListRequested, [&cleared] { cleared = true; });
+    list.RunCommand(CXArchiveListCtrl::kCommandClearList);
+    EXPECT_TRUE(cleared);
+
+    list.DeleteAllRows();
+    EXPECT_EQ(list.BuildContextMenu(), nullptr) << "no menu for an empty list";
+}
+
+TEST_F(ArchiveListTest, FilterItemsMarkTheFilterWhenBothKindsExist)
+{
+    Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
+    Add({ QStringLiteral("b.rar"), LocalTime(2021, 1, 1, 9, 0, 0), 200, 2 });
+    list.RebuildList(true);
+    list.SetFilter(CXArchiveListCtrl::kFilterRar);
+    std::unique_ptr<QMenu> menu = list.BuildContextMenu();
+    EXPECT_TRUE(MenuAction(*menu, CXArchiveListCtrl::kCommandShowZip)->isEnabled());
+    EXPECT_TRUE(MenuAction(*menu, CXArchiveListCtrl::kCommandShowRar)->isChecked());
+    EXPECT_FALSE(MenuAction(*menu, CXArchiveListCtrl::kCommandShowAll)->isChecked());
+}
+
+TEST_F(ArchiveListTest, OpenShowAndDoubleClickGoThroughTheLauncher)
+{
+    const QString path = Add({ QStringLiteral("sub/a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
+    list.RebuildList(true);
+    RecordingLauncher launcher;
+    ScopedDesktopLauncher installed(launcher);
+    Select({ 0 });
+
+    list.RunCommand(CXArchiveListCtrl::kCommandOpen);
+    list.RunCommand(CXArchiveListCtrl::kCommandShow);
+    settings.SetDblClickBehavior(1);
+    emit list.itemDoubleClicked(list.topLevelItem(0), 2);
+    settings.SetDblClickBehavior(0);
+    emit list.itemDoubleClicked(list.topLevelItem(0), 2);
+    EXPECT_EQ(launcher.opened, (QStringList { path, path }));
+    EXPECT_EQ(launcher.revealed, (QStringList { path, path }));
+
+    QDir(Source() + QStringLiteral("/sub")).removeRecursively();
+    list.RunCommand(CXArchiveListCtrl::kCommandOpen);
+    EXPECT_EQ(launcher.opened.size(), 2) << "an archive whose folder is gone is not opened";
+}
+
+TEST_F(ArchiveListTest, NameColumnTakesTheWidthTheOthersLeave)
+{
+    Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
+    list.resize(1100, 300);
+    list.show();
+    list.RebuildList(true);
+    int others = 0;
+    for (int column = 1; column < CXArchiveListCtrl::kColumnCount; ++column)
+        others += list.columnWidth(column);
+    EXPECT_EQ(list.columnWidth(0) + others, list.viewport()->width());
+
+    for (int column = 1; column < CXArchiveListCtrl::kColumnCount; ++column) {
+        const int title = list.header()->fontMetrics().horizontalAdvance(list.ColumnTitle(column));
+        EXPECT_GT(list.columnWidth(column), title) << "column " << column << " shows its whole title";
+    }
+    const int date
+        = list.fontMetrics().horizontalAdvance(list.CellText(0, CXArchiveListCtrl::kColumnModified));
+    EXPECT_GT(list.columnWidth(CXArchiveListCtrl::kColumnModified), date);
+}
+
+} // namespace

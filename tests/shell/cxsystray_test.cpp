@@ -1,0 +1,193 @@
+#include "shell/cxsystray.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A tray that exists (or not) without a desktop; records what it was told.
+class StandInTray : public TrayIconBackend
+{
+public:
+    explicit StandInTray(bool available)
+        : m_available(available)
+    {
+    }
+    bool IsSystemTrayAvailable() const override { return m_available; }
+    void SetIcon(const QIcon& icon) override { this->icon = icon; }
+    void SetToolTip(const QString& tip) override { this->tip = tip; }
+    void SetMenu(QMenu* menu) override { this->menu = menu; }
+    void SetVisible(bool visible) override
+    {
+        this->visible = visible;
+        ++visibilityCalls;
+    }
+    bool IsVisible() const override { return visible; }
+
+    QIcon icon;
+    QString tip;
+    QMenu* menu = nullptr;
+    bool visible = false;
+    int visibilityCalls = 0;
+
+private:
+    bool m_available;
+};
+
+QIcon SomeIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::blue);
+    return QIcon(pixmap);
+}
+
+struct TrayFixture
+{
+    explicit TrayFixture(bool available)
+        : tray([this, available] {
+            auto backend = std::make_unique<StandInTray>(available);
+            made << backend.get();
+            return backend;
+        })
+    {
+    }
+    StandInTray* Icon() { return made.isEmpty() ? nullptr : made.last(); }
+    QList<StandInTray*> made;
+    CXSysTray tray;
+};
+
+TEST(CSysTrayIcon, IconIdIsAddedOnceAndShownInPlace)
+{
+    TrayFixture fixture(true);
+    CXSysTray& tray = fixture.tray;
+    EXPECT_FALSE(tray.AddIcon(QIcon(), 1, QStringLiteral("x"))) << "a null icon adds nothing";
+    EXPECT_FALSE(tray.HasIcon(1));
+    ASSERT_TRUE(tray.Create(SomeIcon()));
+    EXPECT_FALSE(tray.AddIcon(SomeIcon(), 1, QStringLiteral("other"))) << "id 1 is taken";
+    ASSERT_EQ(fixture.made.size(), 1);
+    EXPECT_EQ(fixture.Icon()->tip, QStringLiteral("Pictrove"));
+    EXPECT_EQ(fixture.Icon()->menu, tray.Menu());
+    EXPECT_FALSE(fixture.Icon()->visible) << "added, not shown";
+
+    tray.Show();
+    tray.Show();
+    EXPECT_EQ(fixture.made.size(), 1) << "showing twice updates the one icon";
+    EXPECT_TRUE(tray.IsShown());
+    tray.Hide();
+    EXPECT_FALSE(fixture.Icon()->visible);
+    EXPECT_TRUE(tray.HasIcon(CXSysTray::kIconId));
+
+    EXPECT_TRUE(tray.AddIcon(SomeIcon(), 2, QString(200, QLatin1Char('t'))));
+    EXPECT_EQ(fixture.Icon()->tip.size(), 127);
+    EXPECT_TRUE(tray.RemoveIcon(2));
+    EXPECT_FALSE(tray.HasIcon(2));
+}
+
+TEST(CXSysTray, MenuGreysEverythingButShowWhileARunGoes)
+{
+    TrayFixture fixture(true);
+    CXSysTray& tray = fixture.tray;
+    QStringList labels;
+    for (QAction* action : tray.Menu()->actions())
+        labels << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(labels,
+        (QStringList { QStringLiteral("Show Pictrove"), QStringLiteral("-"), QStringLiteral("Options..."),
+            QStringLiteral("About..."), QStringLiteral("-"), QStringLiteral("Exit") }));
+
+    tray.SetRunBusy(true);
+    EXPECT_TRUE(tray.MenuAction(CXSysTray::kCommandShow)->isEnabled());
+    for (const int command :
+        { CXSysTray::kCommandOptions, CXSysTray::kCommandAbout, CXSysTray::kCommandExit })
+        EXPECT_FALSE(tray.MenuAction(command)->isEnabled()) << command;
+    tray.SetRunBusy(false);
+    EXPECT_TRUE(tray.MenuAction(CXSysTray::kCommandExit)->isEnabled());
+
+    QList<int> commands;
+    QObject::connect(&tray, &CXSysTray::commandTriggered, [&commands](int command) { commands << command; });
+    tray.MenuAction(CXSysTray::kCommandAbout)->trigger();
+    EXPECT_EQ(commands, QList<int> { CXSysTray::kCommandAbout });
+}
+
+TEST(CXSysTray, DoubleClickShowsTheWindowEvenDuringARun)
+{
+    TrayFixture fixture(true);
+    CXSysTray& tray = fixture.tray;
+    ASSERT_TRUE(tray.Create(SomeIcon()));
+    tray.SetRunBusy(true);
+    QList<int> commands;
+    QObject::connect(&tray, &CXSysTray::commandTriggered, [&commands](int command) { commands << command; });
+    fixture.Icon()->onClick(TrayClick::LeftDoubleClick);
+    fixture.Icon()->onClick(TrayClick::LeftUp);
+    EXPECT_EQ(commands, QList<int> { CXSysTray::kCommandShow });
+}
+
+TEST(CXSysTray, MinimisingToTheTrayHidesTheWindowAndShowingBringsItBack)
+{
+    TrayFixture fixture(true);
+    CXSysTray& tray = fixture.tray;
+    ASSERT_TRUE(tray.Create(SomeIcon()));
+    QWidget window;
+    window.show();
+    EXPECT_TRUE(tray.MinimizeWindow(window, true));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tray.IsShown());
+    EXPECT_TRUE(fixture.Icon()->visible);
+
+    tray.ShowFromTray(window, false);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_FALSE(tray.IsShown()) << "the icon goes unless it is always shown";
+
+    tray.MinimizeWindow(window, true);
+    tray.ShowFromTray(window, true);
+    EXPECT_TRUE(tray.IsShown());
+}
+
+TEST(CXSysTray, WithoutATrayMinimisingMinimisesNormally)
+{
+    TrayFixture fixture(false);
+    CXSysTray& tray = fixture.tray;
+    ASSERT_TRUE(tray.Create(SomeIcon()));
+    QWidget window;
+    window.show();
+    EXPECT_FALSE(tray.MinimizeWindow(window, true));
+    EXPECT_TRUE(window.isVisible()) << "a hidden window without an icon could never come back";
+    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(tray.IsShown());
+
+    tray.ShowFromTray(window, false);
+    EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
+}
+
+TEST(CXSysTray, DestructionTakesTheIconOutOfTheTray)
+{
+    auto shown = std::make_shared<bool>(false);
+    {
+        CXSysTray tray([shown] {
+            class Watched : public StandInTray
+            {
+            public:
+                explicit Watched(std::shared_ptr<bool> shown)
+                    : StandInTray(true)
+                    , m_shown(std::move(shown))
+                {
+                }
+                void SetVisible(bool visible) override { *m_shown = visible; }
+
+            private:
+                std::shared_ptr<bool> m_shown;
+            };
+            return std::make_unique<Watched>(shown);
+        });
+        ASSERT_TRUE(tray.Create(SomeIcon()));
+        tray.Show();
+        EXPECT_TRUE(*shown);
+    }
+    EXPECT_FALSE(*shown);
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "fixtures/imagebuilder.h"
+#include "fixtures/zipbuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+struct CliResult
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+CliResult RunCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(PICTROVE_CLI_PATH), arguments);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    CliResult result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+class CliUnpackTest : public ::testing::Test
+{
+protected:
+    // An archive of JPEG photos at its root; truncated ones are damaged.
+    QString MakeArchive(const QString& name, const QStringList& photos, const QStringList& truncated = {})
+    {
+        ZipBuilder zip;
+        const QByteArray jpeg = MakePhotoData("jpeg");
+        for (const QString& photo : photos)
+            zip.File(photo, jpeg);
+        for (const QString& photo : truncated)
+            zip.File(photo, Truncated(jpeg, 0.5));
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(zip.Write(path));
+        return path;
+    }
+
+    // The unpack command over the folder with settings that extract beside
+    // each archive, and the extra arguments.
+    CliResult Unpack(const QStringList& extra)
+    {
+        return RunCli(QStringList { "unpack", m_dir.path(), "--json", "--set", "ExtractTo=1" } + extra);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QJsonObject ArchiveNamed(const QJsonObject& json, const QString& name)
+{
+    for (const QJsonValue& archive : json["archives"].toArray()) {
+        if (archive["path"].toString().endsWith("/" + name))
+            return archive.toObject();
+    }
+    return {};
+}
+
+TEST_F(CliUnpackTest, UsageErrorsExitWithTwo)
+{
+    const QString folder = m_dir.path();
+    for (const QStringList& arguments :
+        { QStringList { "unpack" }, QStringList { "unpack", folder + "/missing" },
+            QStringList { "unpack", folder, "--set", "NoSuchSetting=1" },
+            QStringList { "unpack", folder, "--set", "ValidationLevel=high" },
+            QStringList { "unpack", folder, "--bogus" } }) {
+        EXPECT_EQ(RunCli(arguments).exitCode, 2) << arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(CliUnpackTest, EveryPhotoWrittenExitsZero)
+{
+    MakeArchive("holiday.zip", { "1.jpg", "2.jpg" });
+    const CliResult result = Unpack({});
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject archive = ArchiveNamed(result.Json(), "holiday.zip");
+    EXPECT_EQ(archive["result"].toString(), "extracted");
+    EXPECT_EQ(archive["photosExtracted"].toInt(), 2);
+    EXPECT_EQ(archive["removed"].toBool(), false);
+    EXPECT_EQ(result.Json()["processed"].toInt(), 1);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("1.jpg")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("holiday.zip")));
+}
+
+TEST_F(CliUnpackTest, FailedPhotoExitsOneAndItsArchiveStays)
+{
+    MakeArchive("good.zip", { "1.jpg" });
+    MakeArchive("bad.zip", { "2.jpg" }, { "3.jpg" });
+    const CliResult result = Unpack(
+        { "--set", "ValidationLevel=2", "--set", "AfterExtraction=1", "--set", "WhenToDelete=0", "--yes" });
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    const QJsonObject bad = ArchiveNamed(result.Json(), "bad.zip");
+    EXPECT_EQ(bad["result"].toString(), "errors");
+    const QJsonArray errors = bad["errors"].toArray();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0]["message"].toString(), "Image is invalid (damaged or corrupted)");
+    EXPECT_EQ(errors[0]["targetPath"].toString(), m_dir.filePath("3.jpg"));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("bad.zip")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("good.zip")));
+    EXPECT_TRUE(ArchiveNamed(result.Json(), "good.zip")["removed"].toBool());
+}
+
+TEST_F(CliUnpackTest, WithoutTerminalOrYesNothingIsDeleted)
+{
+    MakeArchive("a.zip", { "1.jpg" });
+    MakeArchive("b.zip", { "2.jpg" });
+    for (const char* when : { "WhenToDelete=0", "WhenToDelete=1" }) {
+        const CliResult result
+            = Unpack({ "--set", "AfterExtraction=1", "--set", when, "--set", "ConfirmDeleteArchive=0" });
+        EXPECT_EQ(result.exitCode, 0) << when;
+        EXPECT_TRUE(QFile::exists(m_dir.filePath("a.zip"))) << when;
+        EXPECT_TRUE(QFile::exists(m_dir.filePath("b.zip"))) << when;
+    }
+}
+
+TEST_F(CliUnpackTest, YesDeletesAfterAllArchives)
+{
+    MakeArchive("a.zip", { "1.jpg" });
+    MakeArchive("b.zip", { "2.jpg" });
+    const CliResult result = Unpack({ "--set", "AfterExtraction=1", "--set", "WhenToDelete=1", "--yes" });
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("a.zip")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("b.zip")));
+    EXPECT_TRUE(ArchiveNamed(result.Json(), "b.zip")["removed"].toBool());
+}
+
+TEST_F(CliUnpackTest, OnlyAndDryRun)
+{
+    MakeArchive("a1.zip", { "1.jpg" });
+    MakeArchive("b1.zip", { "2.jpg" });
+    const CliResult result
+        = RunCli({ "unpack", m_dir.path(), "--set", "ExtractTo=1", "--only", "a*.zip", "--dry-run" });
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(m_dir.filePath("1.jpg").toUtf8())) << result.out.toStdString();
+    EXPECT_FALSE(result.out.contains("b1.zip"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QStringList({ "a1.zip", "b1.zip" }));
+}
+
+TEST_F(CliUnpackTest, ReportIsWritten)
+{
+    MakeArchive("a.zip", { "1.jpg" });
+    QTemporaryDir reports;
+    const QString report = reports.filePath("unpack.txt");
+    EXPECT_EQ(Unpack({ "--report", report }).exitCode, 0);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" + QByteArray(120, '-') + "\r\nPictrove Report\r\n"));
+    EXPECT_TRUE(bytes.contains("Photos Extracted:             1\r\n"));
+}
+
+// The command with a pseudo-terminal as its input, so that it asks its
+// questions; the test answers them or presses Ctrl-C.
+class TerminalSession
+{
+public:
+    explicit TerminalSession(const QStringList& arguments)
+    {
+        openpty(&m_master, &m_slave, nullptr, nullptr, nullptr);
+        const int slave = m_slave;
+        m_process.setChildProcessModifier([slave] { dup2(slave, STDIN_FILENO); });
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.start(QStringLiteral(PICTROVE_CLI_PATH), arguments);
+        close(m_slave);
+    }
+    ~TerminalSession() { close(m_master); }
+
+    // Waits until the error output holds text (the question's prompt).
+    void WaitForPrompt(const QByteArray& text)
+    {
+        while (!m_err.contains(text) && m_process.state() != QProcess::NotRunning) {
+            m_process.waitForReadyRead(-1);
+            m_err += m_process.readAllStandardError();
+        }
+    }
+    void Type(const QByteArray& line)
+    {
+        ASSERT_EQ(write(m_master, line.constData(), line.size()), line.size());
+    }
+    // Never kill(0, ...): that would reach the test's own process group.
+    void Interrupt()
+    {
+        const qint64 pid = m_process.processId();
+        if (pid > 0)
+            kill(pid_t(pid), SIGINT);
+    }
+    int Finish()
+    {
+        m_process.waitForFinished(-1);
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    const QByteArray& Err() const { return m_err; }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QProcess m_process;
+    QByteArray m_err;
+};
+
+TEST_F(CliUnpackTest, YesToAllOnTheTerminal)
+{
+    MakeArchive("a.zip", { "1.jpg" });
+    MakeArchive("b.zip", { "2.jpg" });
+    TerminalSession session({ "unpack", m_dir.path(), "--set", "ExtractTo=1", "--set", "AfterExtraction=1",
+        "--set", "WhenToDelete=0", "--set", "ConfirmDeleteArchive=1" });
+    session.WaitForPrompt("yes to [a]ll");
+    ASSERT_TRUE(session.Err().contains("Are you sure you want to delete the archive 'a.zip'?"));
+    session.Type("a\n");
+    EXPECT_EQ(session.Finish(), 0);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("a.zip")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("b.zip")));
+}
+
+TEST_F(CliUnpackTest, CtrlCAtAQuestionStopsWithoutDeleting)
+{
+    MakeArchive("a.zip", { "1.jpg" });
+    MakeArchive("b.zip", { "2.jpg" });
+    TerminalSession session({ "unpack", m_dir.path(), "--set", "ExtractTo=1", "--set", "AfterExtraction=1",
+        "--set", "WhenToDelete=0", "--set", "ConfirmDeleteArchive=1" });
+    session.WaitForPrompt("yes to [a]ll");
+    ASSERT_TRUE(session.Err().contains("yes to [a]ll"));
+    session.Interrupt();
+    EXPECT_EQ(session.Finish(), 130);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("a.zip")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("b.zip")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("2.jpg")));
+}
+
+} // namespace

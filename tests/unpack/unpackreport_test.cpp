@@ -1,0 +1,131 @@
+#include "reports/unpackreport.h"
+
+#include "catalogue/cxarchivelist.h"
+#include "reports/reportformat.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QByteArray Crlf(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+CXArchiveItem Item(const QString& path, int code, int saved, int sizeMatches, int validImage)
+{
+    CXArchiveItem item(path.section('/', -1), path, 10, 20);
+    item.errorCode = code;
+    item.hasErrorCode = code != 0;
+    item.saved = saved;
+    item.sizeMatches = sizeMatches;
+    item.validImage = validImage;
+    return item;
+}
+
+// b.zip (with two failed photos) comes before a.zip in the run's order.
+void FillCatalogue(CXArchiveList& catalogue, CXSelection& selection)
+{
+    CXArchiveFile a;
+    CXArchiveFile b;
+    a = CXArchiveFile("/home/ann/a.zip");
+    b = CXArchiveFile("/home/ann/b é.zip");
+    a.SetPhotos(12);
+    a.SetPhotosExtracted(12);
+    a.SetBytesExtracted(20000);
+    a.SetDuplicatesSkipped(0);
+    b.SetPhotos(1001);
+    b.SetPhotosExtracted(999);
+    b.SetBytesExtracted(3506);
+    b.SetDuplicatesSkipped(3);
+    b.SetErrorCount(4);
+    b.AppendResult(Item("/home/ann/b é/1.jpg", 201, 0, 0, 0));
+    b.AppendResult(Item("/home/ann/b é/2.jpg", 0, 0, 0, 0));
+    b.AppendResult(Item("/home/ann/b é/3.jpg", 0, 1, 0, 0));
+    b.AppendResult(Item("/home/ann/b é/4.jpg", 0, 1, 1, 0));
+    const int ia = catalogue.Add(a);
+    const int ib = catalogue.Add(b);
+    selection = { { ib, 0 }, { ia, 1 } };
+}
+
+const QString kDash(120, '-');
+
+TEST(UnpackReport, WritesTheLayoutByteForByte)
+{
+    CXArchiveList catalogue;
+    CXSelection selection;
+    FillCatalogue(catalogue, selection);
+    UnpackReportData data = CollectUnpackReport(catalogue, selection);
+    data.scanPath = "/home/ann";
+    data.started = QDateTime(QDate(2021, 3, 15), QTime(14, 5, 9));
+    data.finished = QDateTime(QDate(2021, 3, 15), QTime(15, 7, 10));
+    data.elapsed = "1:02:01";
+    data.validation = ValidationLevelText(2);
+    data.archivesProcessed = 2;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    int steps = 0;
+    ASSERT_TRUE(WriteUnpackReport(path, data, [&] { ++steps; }));
+    EXPECT_EQ(steps, 1 + 1 + 2);
+
+    const QByteArray expected = "\xEF\xBB\xBF"
+        + Crlf({ kDash, "Pictrove Report", kDash, "", "Scan Path:                    /home/ann",
+            "Started:                      Monday, March 15, 2021 @02:05:09 PM",
+            "Finished:                     Monday, March 15, 2021 @03:07:10 PM",
+            "Elapsed Time:                 1:02:01",
+            "Validation:                   Level 3 - Extracted Photo Exists, Uncompressed Size Matches, "
+            "Loads as "
+            "Image",
+            "Archives Processed:           2", "Photos Extracted:             1,011",
+            "Size on Disk:                 22.9 KB", "Number Skipped (Duplicate):   3",
+            "Number of Errors:             4", "", kDash, "Archive Files with errors:", kDash, "",
+            "In archive: /home/ann/b é.zip", "   /home/ann/b é/1.jpg", "   -> Damaged or not a zip file.", "",
+            "   /home/ann/b é/2.jpg", "   -> Image can't be saved", "", "   /home/ann/b é/3.jpg",
+            "   -> Uncompressed Filesize mismatch", "", "   /home/ann/b é/4.jpg",
+            "   -> Image is invalid (damaged or corrupted)", "", "", kDash, "Processed Archive Files:", kDash,
+            "", "  1,001 Photos       /home/ann/b é.zip", "     12 Photos       /home/ann/a.zip" });
+    EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST(UnpackReport, RunWithoutErrorsHasNoErrorsSection)
+{
+    CXArchiveList catalogue;
+    CXArchiveFile record("/x/a.zip");
+    record.SetPhotos(1);
+    catalogue.Add(record);
+    UnpackReportData data = CollectUnpackReport(catalogue, { { 0, 0 } });
+    data.started = data.finished = QDateTime(QDate(2021, 3, 15), QTime(9, 0, 0));
+    data.validation = ValidationLevelText(7);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.txt");
+    ASSERT_TRUE(WriteUnpackReport(path, data));
+    const QByteArray bytes = ReadAll(path);
+    EXPECT_FALSE(bytes.contains("Archive Files with errors:"));
+    EXPECT_TRUE(bytes.contains("\r\nValidation:                   \r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nNumber Skipped (Duplicate):   0\r\n"));
+    EXPECT_TRUE(bytes.endsWith("      1 Photo        /x/a.zip\r\n"));
+}
+
+TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
+{
+    EXPECT_EQ(UnpackErrorMessage(Item("/p", 202, 0, 0, 0)), "Crc is mismatched.");
+    EXPECT_EQ(UnpackErrorMessage(Item("/p", 0, 1, 1, 1)), "");
+    EXPECT_EQ(ProposedUnpackReportName(QDateTime::fromSecsSinceEpoch(1615817109)),
+        "PTV-UNPACK 03-15-2021 (1615817109).txt");
+}
+
+} // namespace
