@@ -36,6 +36,7 @@ CPPDLGOptionsImageTypeFilters::CPPDLGOptionsImageTypeFilters(CXSettings& setting
 
     m_list->setObjectName(QStringLiteral("Formats"));
     m_list->setHorizontalHeaderLabels({ QStringLiteral("Image Format"), QStringLiteral("Extension") });
+    m_list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_list->verticalHeader()->hide();
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -75,7 +76,7 @@ CPPDLGOptionsImageTypeFilters::CPPDLGOptionsImageTypeFilters(CXSettings& setting
     layout->addWidget(m_otherTypes);
 
     FillList();
-    m_filters->setText(m_filterText);
+    ShowFilterText();
     connect(m_list, &QTableWidget::itemChanged, this, &CPPDLGOptionsImageTypeFilters::OnItemChanged);
 }
 
@@ -133,7 +134,13 @@ void CPPDLGOptionsImageTypeFilters::OnItemChanged(QTableWidgetItem* item)
         m_filterText = text.trimmed();
         SetDisplayed();
     }
+    ShowFilterText();
+}
+
+void CPPDLGOptionsImageTypeFilters::ShowFilterText()
+{
     m_filters->setText(m_filterText);
+    m_filters->setCursorPosition(0);
 }
 
 void CPPDLGOptionsImageTypeFilters::OnSetActive()

@@ -32,6 +32,7 @@ public:
 private:
     void FillList();
     void OnItemChanged(QTableWidgetItem* item);
+    void ShowFilterText();
 
     QTableWidget* m_list;
     QLineEdit* m_filters;

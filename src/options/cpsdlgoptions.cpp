@@ -47,6 +47,9 @@ CPSDLGOptions::CPSDLGOptions(CXSettings& settings, QWidget* parent, int firstPag
     m_tabs->addTab(m_smartExtraction, QString::fromUtf8("Zeziz Edaridezoz™"));
     m_tabs->addTab(m_autoMergeFolders, QStringLiteral("Auto-Merge Folders"));
     m_tabs->tabBar()->installEventFilter(this);
+    // Every tab title stays readable: the sheet grows to show them all.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
 
     // Save, Cancel and Help from left to right at the right edge, all as wide
     // as the widest of them.

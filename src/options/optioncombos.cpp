@@ -1,5 +1,7 @@
 #include "options/optioncombos.h"
 
+#include "reports/unpackreport.h"
+
 namespace {
 
 QString Text(const char* utf8)
@@ -62,11 +64,10 @@ CXWhenToDeleteCB::CXWhenToDeleteCB(QWidget* parent)
 {
 }
 
+// The unpack report shows the same words.
 CXPhotoValidationCB::CXPhotoValidationCB(QWidget* parent)
     : CXValueComboBox(
-        { { Text("Level 1 - Extracted Photo Exists"), 0 },
-            { Text("Level 2 - Extracted Photo Exists, Uncompressed Size Matches"), 1 },
-            { Text("Level 3 - Extracted Photo Exists, Uncompressed Size Matches, Loads as Image"), 2 } },
+        { { ValidationLevelText(0), 0 }, { ValidationLevelText(1), 1 }, { ValidationLevelText(2), 2 } },
         false, parent)
 {
 }
