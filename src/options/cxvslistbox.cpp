@@ -27,9 +27,8 @@ int ButtonSlot(int bit)
     return -1;
 }
 
-// A small plus, cross or arrow in the text colour, for desktops whose icon
-// theme lacks the standard names.
-QIcon DrawnIcon(int bit, const QColor& color)
+// A small plus, cross or arrow in the given colour.
+QPixmap DrawnPixmap(int bit, const QColor& color)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -52,14 +51,21 @@ QIcon DrawnIcon(int bit, const QColor& color)
         painter.drawPolyline(QPolygonF({ QPointF(3, 6), QPointF(8, 11), QPointF(13, 6) }));
         break;
     }
-    return QIcon(pixmap);
+    return pixmap;
 }
 
-QIcon ButtonIcon(int bit, const QColor& color)
+// The theme's icon, or a drawn one for desktops whose icon theme lacks the
+// standard names; greyed like the caption when the control is disabled.
+QIcon ButtonIcon(int bit, const QPalette& palette)
 {
     static const char* const kThemeNames[kButtonCount] = { "list-add", "list-remove", "go-up", "go-down" };
     const QIcon themed = QIcon::fromTheme(QString::fromLatin1(kThemeNames[ButtonSlot(bit)]));
-    return themed.isNull() ? DrawnIcon(bit, color) : themed;
+    if (!themed.isNull())
+        return themed;
+    QIcon icon(DrawnPixmap(bit, palette.color(QPalette::Active, QPalette::ButtonText)));
+    icon.addPixmap(
+        DrawnPixmap(bit, palette.color(QPalette::Disabled, QPalette::WindowText)), QIcon::Disabled);
+    return icon;
 }
 
 // Writes an edited name back only when it is not empty: an emptied entry keeps
@@ -201,7 +207,7 @@ void CXVSListBox::SetStandardButtons(int buttons)
             continue;
         auto* button = new QToolButton;
         button->setAutoRaise(true);
-        button->setIcon(ButtonIcon(kButtonBits[i], palette().color(QPalette::ButtonText)));
+        button->setIcon(ButtonIcon(kButtonBits[i], palette()));
         button->setIconSize(QSize(16, 16));
         button->setToolTip(QString::fromLatin1(kTips[i]));
         button->setFocusPolicy(Qt::NoFocus);
