@@ -15,14 +15,8 @@ if [ ! -d "$ARCHIVES" ]; then
   echo "No benchmark archives at $ARCHIVES (shared/bench/make_corpus.py builds them)." >&2
   exit 2
 fi
-if ! command -v bsdtar >/dev/null 2>&1; then
-  echo "Installing libarchive-tools for the comparison..."
-  SUDO=()
-  [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update -qq
-  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends libarchive-tools >/dev/null
-fi
+source "$HERE/../common.sh"
+ensure_tools bsdtar=libarchive-tools
 [ -f "$BUILD_DIR/build.ninja" ] || cmake -S "$SOURCE" -B "$BUILD_DIR" -G Ninja >/dev/null
 cmake --build "$BUILD_DIR" --target pictrove-cli >/dev/null
 CLI="$BUILD_DIR/pictrove-cli"

@@ -14,14 +14,8 @@ if [ ! -d "$ROOT" ]; then
   echo "No benchmark tree at $ROOT (shared/bench/make_corpus.py builds one)." >&2
   exit 2
 fi
-if ! command -v fdfind >/dev/null 2>&1; then
-  echo "Installing fd-find for the comparison..."
-  SUDO=()
-  [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update -qq
-  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends fd-find >/dev/null
-fi
+source "$HERE/../common.sh"
+ensure_tools fdfind=fd-find
 [ -f "$BUILD_DIR/build.ninja" ] || cmake -S "$SOURCE" -B "$BUILD_DIR" -G Ninja >/dev/null
 cmake --build "$BUILD_DIR" --target pictrove_bench_search >/dev/null
 BENCH="$BUILD_DIR/bench/search/pictrove_bench_search"

@@ -16,19 +16,8 @@ if [ ! -d "$ARCHIVES" ]; then
   echo "No archives at $ARCHIVES (shared/bench/make_corpus.py builds them)." >&2
   exit 2
 fi
-missing=()
-command -v unzip >/dev/null 2>&1 || missing+=(unzip)
-command -v bsdtar >/dev/null 2>&1 || missing+=(libarchive-tools)
-command -v 7zz >/dev/null 2>&1 || missing+=(7zip)
-[ -x /usr/bin/time ] || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing ${missing[*]} for the comparison..."
-  SUDO=()
-  [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${SUDO[@]}" apt-get update -qq
-  "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source "$HERE/../common.sh"
+ensure_tools unzip=unzip bsdtar=libarchive-tools 7zz=7zip /usr/bin/time=time
 [ -f "$BUILD_DIR/build.ninja" ] || cmake -S "$SOURCE" -B "$BUILD_DIR" -G Ninja >/dev/null
 cmake --build "$BUILD_DIR" --target pictrove_bench_unpack >/dev/null
 BENCH="$BUILD_DIR/bench/unpack/pictrove_bench_unpack"

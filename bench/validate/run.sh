@@ -17,14 +17,8 @@ ARCHIVES="${1:-/work/benchcorpus/archives}"
 WORK="${PICTROVE_BENCH_DIR:-/tmp/pictrove-bench-validate}"
 BUILD="$REPO/build"
 
-# The reference tool is installed here, not by the project's package list.
-if ! command -v jpeginfo >/dev/null 2>&1; then
-  echo "Installing jpeginfo (the reference tool of this benchmark)"
-  SUDO=()
-  [ "$(id -u)" -eq 0 ] || SUDO=(sudo)
-  "${SUDO[@]}" apt-get install -y jpeginfo >/dev/null || {
-    "${SUDO[@]}" apt-get update >/dev/null && "${SUDO[@]}" apt-get install -y jpeginfo >/dev/null; }
-fi
+source "$(dirname "$0")/../common.sh"
+ensure_tools jpeginfo=jpeginfo
 
 if ! compgen -G "$ARCHIVES/*.[zZ][iI][pP]" >/dev/null; then
   echo "No ZIP archives in $ARCHIVES" >&2

@@ -13,7 +13,7 @@ const int kTextGap = 9;
 
 bool HasSecondArea(int state)
 {
-    return state != kStatusScanning && state != kStatusAddingToList;
+    return state != kStateScanning && state != kStateAddingToList;
 }
 
 QFont StatusFont(const QFont& base)
@@ -35,7 +35,7 @@ CXInformationST::CXInformationST(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    SetState(kStatusReady);
+    SetState(kStateReady);
 }
 
 QString CXInformationST::StateLabel(int state)
@@ -109,11 +109,11 @@ void CXInformationST::SetBorder(bool on)
 void CXInformationST::PostText(int slot, const QString& text)
 {
     QMutexLocker lock(&m_postMutex);
-    if (slot >= kMainText && slot <= kThirdText) {
+    if (slot >= kStatusMainText && slot <= kStatusThirdText) {
         m_postHas[slot] = true;
         m_posted[slot] = text;
     } else {
-        for (const int cleared : { kMainText, kSecondText }) {
+        for (const int cleared : { kStatusMainText, kStatusSecondText }) {
             m_postHas[cleared] = true;
             m_posted[cleared].clear();
         }
@@ -151,12 +151,12 @@ void CXInformationST::ApplyPosted()
             m_posted[i].clear();
         }
     }
-    if (has[kMainText])
-        SetText(texts[kMainText]);
-    if (has[kSecondText])
-        SetSecondText(texts[kSecondText]);
-    if (has[kThirdText])
-        SetThirdText(texts[kThirdText]);
+    if (has[kStatusMainText])
+        SetText(texts[kStatusMainText]);
+    if (has[kStatusSecondText])
+        SetSecondText(texts[kStatusSecondText]);
+    if (has[kStatusThirdText])
+        SetThirdText(texts[kStatusThirdText]);
 }
 
 CXInformationST::Areas CXInformationST::ComputeAreas(int width, int state, int labelWidth)

@@ -1,40 +1,11 @@
 #pragma once
 
+#include "catalogue/runobserver.h"
+
 #include <QColor>
 #include <QMutex>
 #include <QString>
 #include <QWidget>
-
-// The states of the status line.
-enum StatusLineState : int
-{
-    kStatusReady = 0,
-    kStatusSearching = 1,
-    kStatusScanning = 2,
-    kStatusAddingToList = 3,
-    kStatusExtracting = 4,
-    kStatusPausing = 5,
-    kStatusPaused = 6,
-    kStatusValidating = 7,
-    kStatusInitializing = 8,
-    kStatusDeleting = 9,
-    kStatusTrashing = 10,
-    kStatusMoving = 11,
-    kStatusProcessing = 12,
-};
-
-// Message numbers of what workers report to the status line, kept for tracing.
-inline constexpr int kStatusTextMessage = 0x84E4;
-inline constexpr int kStatusStateMessage = 0x84E5;
-
-// Which text a status-text report sets; any other value clears the main and
-// second texts.
-enum StatusTextSlot : int
-{
-    kMainText = 0,
-    kSecondText = 1,
-    kThirdText = 2,
-};
 
 // The status line at the foot of the main window: the state's label, a main
 // text and, in most states, a second text at the right, each cut in the
@@ -109,7 +80,7 @@ private:
     void ApplyPosted();
     void UpdateLabelWidth();
 
-    int m_state = kStatusReady;
+    int m_state = kStateReady;
     QString m_label;
     int m_labelWidth = 0;
     QString m_text;

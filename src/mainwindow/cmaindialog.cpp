@@ -6,6 +6,8 @@
 #include "controls/messageboxes.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/startcommandline.h"
+#include "options/cpsdlgoptions.h"
+#include "options/optionscommand.h"
 #include "shell/cdlgabout.h"
 #include "shell/csplashwnd.h"
 #include "shell/cxhelpwindow.h"
@@ -34,12 +36,20 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 CMainDialog::FolderPicker& Picker()
 {
     static CMainDialog::FolderPicker picker;
     return picker;
+}
+
+CMainDialog::DialogRunner& Runner()
+{
+    static CMainDialog::DialogRunner runner;
+    return runner;
 }
 
 QString PickFolder(QWidget* parent, const QString& title, const QString& start)
@@ -88,6 +98,18 @@ QAction* AddCommand(QMenu& menu, const QString& text, int command, bool enabled)
 void CMainDialog::SetFolderPicker(FolderPicker picker)
 {
     Picker() = std::move(picker);
+}
+
+void CMainDialog::SetDialogRunner(DialogRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+int CMainDialog::RunModal(QDialog& dialog)
+{
+    if (Runner())
+        return Runner()(dialog);
+    return dialog.exec();
 }
 
 void CMainDialog::BuildControls()
@@ -164,7 +186,7 @@ void CMainDialog::BuildControls()
 void CMainDialog::Initialise()
 {
     setWindowTitle(kAppDisplayName);
-    m_status->SetState(kStatusInitializing);
+    m_status->SetState(kStateInitializing);
 
     m_status->SetText(QStringLiteral("Application Settings"));
     m_settings.StartUp();
@@ -210,7 +232,7 @@ void CMainDialog::Initialise()
             area.y() + area.height() / 2 - wanted.height() / 2);
     }
 
-    m_status->SetState(kStatusReady);
+    m_status->SetState(kStateReady);
     m_status->ClearTexts();
     m_initialised = true;
     UpdateControls();
@@ -320,8 +342,7 @@ void CMainDialog::UpdateControls()
     Button(kCommandGo)->setEnabled(go);
     Button(kCommandPause)->setEnabled(pause);
     Button(kCommandStop)->setEnabled(stop);
-    // The options sheet is not part of this program yet.
-    Button(kCommandOptions)->setEnabled(false);
+    Button(kCommandOptions)->setEnabled(idle && !finishing);
     Button(kCommandAboutMenu)->setEnabled(true);
     Button(kCommandHelp)->setEnabled(true);
     Button(kCommandExit)->setEnabled(exit);
@@ -467,8 +488,11 @@ void CMainDialog::RunCommand(int command)
         Stop();
         break;
     case kCommandOptions:
-    case kCommandTrayOptions:
         Options();
+        break;
+    case kCommandTrayOptions:
+        if (!IsRunBusy())
+            Options();
         break;
     case kCommandAboutMenu: {
         std::unique_ptr<QMenu> menu = BuildAboutMenu();
@@ -552,7 +576,7 @@ void CMainDialog::Browse()
     if (picked.isEmpty())
         return;
     m_sourceFolder = QDir::cleanPath(QFileInfo(picked).absoluteFilePath());
-    m_status->SetState(kStatusScanning);
+    m_status->SetState(kStateScanning);
     m_status->SetText(m_sourceFolder);
     m_settings.AddToHistory(m_sourceFolder);
     m_settings.Save();
@@ -578,13 +602,59 @@ void CMainDialog::ClearList()
 
 void CMainDialog::Options()
 {
-    // The options sheet joins the program later; its command stays disabled.
+    if (IsRunBusy() || m_scanFinishing)
+        return;
+    const OptionsSnapshot before = TakeOptionsSnapshot(m_settings);
+    CPSDLGOptions sheet(m_settings, this);
+    std::optional<OptionsSheetValues> values;
+    if (RunModal(sheet) == QDialog::Accepted)
+        values = sheet.Values();
+    const OptionsFollowUp followUp = FinishOptionsCommand(
+        m_settings, before, values, sheet.HistoryCleared(), m_sourceFolder, m_list->RowCount() > 0);
+
+    if (followUp.refillSourceFolders) {
+        m_updatesSuppressed = true;
+        m_sourceBox->clear();
+        m_updatesSuppressed = false;
+        FillSourceBox();
+        SelectFolderInBox(m_sourceFolder);
+    }
+    if (followUp.autoSizeNameColumn)
+        m_list->AutoSizeNameColumn();
+    if (followUp.retitleNameColumn)
+        m_list->RetitleNameColumn();
+    if (followUp.applied)
+        SetButtonTips();
+    if (followUp.rewriteExtractToColumn) {
+        m_list->RetitleExtractToColumn();
+        m_list->RewriteColumn(CXArchiveListCtrl::kColumnExtractTo);
+    }
+    if (followUp.rewriteNameColumn)
+        m_list->RewriteColumn(CXArchiveListCtrl::kColumnName);
+    if (followUp.applied) {
+        if (m_settings.AlwaysShowIcon())
+            m_tray->Show();
+        else if (!m_hiddenInTray)
+            m_tray->Hide();
+    }
+    if (followUp.askRescan) {
+        if (Confirm(kConfirmRescan, RescanQuestion(m_sourceFolder))) {
+            // The delayed rescan: Start Scan once the sheet has gone.
+            QTimer::singleShot(kRescanDelayMs, this, [this] {
+                if (!IsRunBusy() && !m_closing)
+                    RunCommand(kCommandStartScan);
+            });
+        } else {
+            ClearList();
+        }
+    }
+    UpdateControls();
 }
 
 void CMainDialog::About()
 {
     CDLGAbout about(this);
-    about.exec();
+    RunModal(about);
 }
 
 void CMainDialog::Help()

@@ -23,6 +23,7 @@ class CXInformationST;
 class CXMTFileSearch;
 class CXSysTray;
 class QComboBox;
+class QDialog;
 class QMenu;
 class QSizeGrip;
 class ScanRun;
@@ -122,6 +123,10 @@ public:
     // The folder picker Browse shows; tests put their own in its place.
     using FolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
     static void SetFolderPicker(FolderPicker picker);
+    // Runs the window's modal dialogs (options sheet, about box, results);
+    // exec() unless a test puts its own runner in place.
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+    static void SetDialogRunner(DialogRunner runner);
 
     // The Scan and About menus as they would show now; actions carry their
     // command numbers as data.
@@ -193,6 +198,7 @@ private:
 
     // Message boxes; defined away from the engine's run headers.
     void Inform(const QString& text);
+    static int RunModal(QDialog& dialog);
     int AskDeleteArchiveBox(const QString& text, bool moreToCome);
 
     // Reports of the runs, on the UI thread.

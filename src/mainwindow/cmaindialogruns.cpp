@@ -9,6 +9,10 @@
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/windowrunobserver.h"
 #include "platform/desktopnotification.h"
+#include "reports/gui/cdlgscanresults.h"
+#include "reports/gui/cdlgunpackresults.h"
+#include "reports/scanreport.h"
+#include "reports/unpackreport.h"
 #include "search/cxmtfilesearch.h"
 #include "shell/cxsystray.h"
 #include "util/fileops.h"
@@ -116,7 +120,7 @@ void CMainDialog::StartScanCommand()
     m_catalogue.Clear();
     m_scanTimer.Start();
     m_runStart = QDateTime::currentDateTime();
-    m_status->SetState(kStatusSearching);
+    m_status->SetState(kStateSearching);
     BeginScan();
     UpdateControls();
 }
@@ -142,7 +146,7 @@ void CMainDialog::BeginScan()
     UpdateControls();
     PumpPendingMessages();
 
-    m_status->SetState(kStatusSearching);
+    m_status->SetState(kStateSearching);
     m_status->SetText(m_sourceFolder);
     m_folderSearchRunning = true;
     UpdateControls();
@@ -167,7 +171,7 @@ void CMainDialog::PauseScan()
     if (!m_scanStopping && m_scanRun->IsRunning()) {
         if (m_scanPaused) {
             m_taskbar.SetIndeterminate(true);
-            m_status->SetState(kStatusScanning);
+            m_status->SetState(kStateScanning);
             m_status->SetText(m_savedScanText);
             m_scanRun->Resume();
             m_scanPaused = false;
@@ -175,7 +179,7 @@ void CMainDialog::PauseScan()
             m_taskbar.SetIndeterminate(false);
             m_taskbar.Reset();
             m_status->SetSecondText(QString());
-            m_status->SetState(kStatusPausing);
+            m_status->SetState(kStatePausing);
             m_status->SetText(QString());
             m_scanPaused = true;
             // "Paused" follows once the worker is held at its gate.
@@ -225,7 +229,7 @@ void CMainDialog::Go()
     if (m_unpacking) {
         if (m_unpackPaused && m_unpackRun) {
             m_savedUnpackText = m_unpackRun->CurrentArchive();
-            m_status->SetState(kStatusExtracting);
+            m_status->SetState(kStateExtracting);
             m_status->SetText(m_savedUnpackText);
             m_unpackRun->Resume();
             m_unpackPaused = false;
@@ -240,7 +244,7 @@ void CMainDialog::Go()
     if (totals.rows == 0)
         return;
     if (ChecksSpaceBeforeUnpack(m_settings) && !CheckFreeDiskSpace(totals.photoBytes, m_sourceFolder, true)) {
-        m_status->SetState(kStatusReady);
+        m_status->SetState(kStateReady);
         return;
     }
 
@@ -358,7 +362,7 @@ void CMainDialog::OnStatusState(int state)
 {
     // The scan's "Paused" belongs to a pause the user asked for, not to the
     // hold while the stop question is open.
-    if (m_scanning && state == kStatusPaused && (!m_scanPaused || m_askingStopScan))
+    if (m_scanning && state == kStatePaused && (!m_scanPaused || m_askingStopScan))
         return;
     // A report that arrives once the run is being stopped or ended is stale.
     if ((!m_scanning && !m_unpacking) || m_scanStopping || m_unpackStopping || m_inEndOfScan
@@ -405,14 +409,22 @@ void CMainDialog::EndOfScan()
     if (m_scanCancelled) {
         m_catalogue.Clear();
         m_catalogue.Reset();
-        m_status->SetState(kStatusReady);
+        m_status->SetState(kStateReady);
         m_status->ClearTexts();
     } else {
         m_scanTimer.Stop();
         m_runEnd = QDateTime::currentDateTime();
         found = m_list->RebuildList(true);
-        m_status->SetState(kStatusReady);
+        m_status->SetState(kStateReady);
         m_status->SetText(QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found)));
+        if (m_settings.ShowScanResults()) {
+            // The scan still counts as running while the results are shown.
+            ScanReportData report
+                = ScanReportFromCatalogue(m_catalogue, m_sourceFolder, m_runStart, m_runEnd);
+            report.elapsed = m_scanTimer.ElapsedText();
+            CDLGScanResults results(report, this);
+            RunModal(results);
+        }
         PumpPendingMessages();
     }
 
@@ -471,7 +483,7 @@ void CMainDialog::EndOfUnpack()
     m_list->SetUnpackRunning(false);
     m_list->repaint();
 
-    m_status->SetState(kStatusReady);
+    m_status->SetState(kStateReady);
     m_status->SetSecondText(QString());
     const QString done = QStringLiteral("Processed %1 Archives in %2")
                              .arg(FormatCount(qint64(m_selection.size())), m_unpackTimer.ElapsedText());
@@ -480,7 +492,19 @@ void CMainDialog::EndOfUnpack()
     if (!m_unpackCancelled && DeletesAfterAll(m_settings))
         DeleteAfterAllArchives();
 
-    m_status->SetState(kStatusReady);
+    if (m_settings.ShowUnpackResults() && !m_unpackCancelled) {
+        UnpackReportData report = CollectUnpackReport(m_catalogue, m_selection);
+        report.scanPath = m_sourceFolder;
+        report.started = m_runStart;
+        report.finished = m_runEnd;
+        report.elapsed = m_unpackTimer.ElapsedText();
+        report.validation = ValidationLevelText(m_settings.ValidationLevel());
+        report.archivesProcessed = processed;
+        CDLGUnpackResults results(report, this);
+        RunModal(results);
+    }
+
+    m_status->SetState(kStateReady);
     m_status->SetSecondText(QString());
     PumpPendingMessages();
     WaitWithMessages(50);
@@ -493,7 +517,6 @@ void CMainDialog::EndOfUnpack()
     m_inEndOfUnpack = false;
     UpdateControls();
     m_taskbar.Reset();
-    Q_UNUSED(processed);
     if (wasAway)
         NotifyRunEnded(cancelled ? QStringLiteral("The unpacking operation was cancelled.") : done);
     emit unpackEnded();

@@ -217,7 +217,7 @@ int CXArchiveListCtrl::RebuildList(bool useAutoCheck)
     SetUpdatesSuppressed(true);
     m_filling = true;
     emit fillingChanged(true);
-    SetStatus(kStatusAddingToList, QString());
+    SetStatus(kStateAddingToList, QString());
     DeleteAllRows();
     repaint();
     RequestUpdateControls();
@@ -258,7 +258,7 @@ int CXArchiveListCtrl::RebuildList(bool useAutoCheck)
         scrollToTop();
     }
     AutoSizeNameColumn();
-    SetStatus(kStatusReady, QString());
+    SetStatus(kStateReady, QString());
     m_filling = false;
     emit fillingChanged(false);
     RequestUpdateControls();

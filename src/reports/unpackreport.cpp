@@ -78,6 +78,8 @@ QString ValidationLevelText(int level)
 
 QString UnpackErrorMessage(const CXArchiveItem& item)
 {
+    if (item.refusal != kRefusedNone)
+        return RefusalText(item.refusal);
     if (item.hasErrorCode)
         return ZipUtilities::GetErrorText(item.errorCode);
     if (!item.saved)

@@ -47,8 +47,9 @@ UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSel
 // The validation level in words; "" for a value outside 0-2.
 QString ValidationLevelText(int level);
 
-// The message printed for a photo that failed: its cause code's text, else why
-// it failed; "" when its record names no reason.
+// The message printed for a photo that failed: why the extraction refused it
+// (an unsafe name, a symbolic link in the way), else its cause code's text,
+// else why it failed; "" when its record names no reason.
 QString UnpackErrorMessage(const CXArchiveItem& item);
 
 // Writes the unpack report to path, replacing an existing file. step is called

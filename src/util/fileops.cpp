@@ -59,12 +59,12 @@ bool CheckFreeDiskSpace(quint64 required, const QString& path, bool showMessage)
 
 bool RemoveFile(const QString& path, bool toTrash)
 {
-    const QString target = path.trimmed();
+    // The path is used as given: on Linux "x.zip " and "x.zip" are two files.
     if (toTrash)
-        MoveToTrash(target);
+        MoveToTrash(path);
     else
-        unlink(QFile::encodeName(target).constData());
-    return !PathExists(target);
+        unlink(QFile::encodeName(path).constData());
+    return !PathExists(path);
 }
 
 bool RemoveFiles(const QStringList& paths, bool toTrash)

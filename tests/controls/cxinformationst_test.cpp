@@ -16,7 +16,7 @@ TEST(CXInformationST, StatesCarryTheirLabels)
         "Searching Folder:", "Scanning Archive:", "Adding Archive To List:", "Extracting Photos:", "Pausing",
         "Paused", "Validating:", "Initializing", "Deleting:", "Moving to Trash:", "Moving:", "Processing:" };
     CXInformationST status;
-    EXPECT_EQ(status.State(), kStatusReady);
+    EXPECT_EQ(status.State(), kStateReady);
     EXPECT_EQ(status.Label(), QStringLiteral("Ready"));
     for (int state = 0; state < 13; ++state) {
         status.SetState(state);
@@ -93,14 +93,14 @@ TEST(CXInformationST, PostedTextsMergeAndStatesArriveInOrder)
     QObject::connect(&status, &CXInformationST::stateChanged, [&states](int state) { states << state; });
     std::thread worker([&status] {
         for (int i = 0; i < 2000; ++i) {
-            status.PostText(kMainText, QStringLiteral("folder %1").arg(i));
+            status.PostText(kStatusMainText, QStringLiteral("folder %1").arg(i));
             if (i % 500 == 0)
                 status.PostState(i / 500 + 1);
         }
-        status.PostText(kSecondText, QStringLiteral("second"));
+        status.PostText(kStatusSecondText, QStringLiteral("second"));
         status.PostText(7, QString());
-        status.PostText(kMainText, QStringLiteral("last %"));
-        status.PostState(kStatusReady);
+        status.PostText(kStatusMainText, QStringLiteral("last %"));
+        status.PostState(kStateReady);
     });
     worker.join();
     PumpUntil([&] { return states.size() == 5; });
@@ -125,12 +125,12 @@ TEST(CXInformationST, DrawsEachPartInItsAreaAndColour)
 {
     CXInformationST status;
     status.resize(900, status.sizeHint().height());
-    status.SetState(kStatusExtracting);
+    status.SetState(kStateExtracting);
     status.SetText(QStringLiteral("/home/user/Pictures/Summer 2021/beach.zip"));
     status.SetSecondText(QStringLiteral("IMG_0001.JPG"));
     const QImage image = status.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const CXInformationST::Areas areas
-        = CXInformationST::ComputeAreas(900, kStatusExtracting, status.LabelWidth());
+        = CXInformationST::ComputeAreas(900, kStateExtracting, status.LabelWidth());
     const int h = image.height();
 
     EXPECT_EQ(image.pixelColor(0, h / 2), CXInformationST::kFrameColor);

@@ -5,6 +5,9 @@
 #include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/startcommandline.h"
+#include "options/cpsdlgoptions.h"
+#include "reports/gui/cdlgscanresults.h"
+#include "reports/gui/cdlgunpackresults.h"
 #include "shell/cxsystray.h"
 
 #include "fixtures/imagebuilder.h"
@@ -66,9 +69,24 @@ protected:
         m_photos = m_home.filePath(QStringLiteral("Photos"));
         QDir().mkpath(m_photos);
         CMainDialog::SetFolderPicker([this](QWidget*, const QString&, const QString&) { return m_photos; });
+        CMainDialog::SetDialogRunner([this](QDialog& dialog) {
+            if (dynamic_cast<CDLGScanResults*>(&dialog))
+                m_dialogs << QStringLiteral("scan results");
+            else if (dynamic_cast<CDLGUnpackResults*>(&dialog))
+                m_dialogs << QStringLiteral("unpack results");
+            else if (dynamic_cast<CPSDLGOptions*>(&dialog))
+                m_dialogs << QStringLiteral("options");
+            else
+                m_dialogs << QStringLiteral("other");
+            return int(QDialog::Rejected);
+        });
     }
 
-    void TearDown() override { CMainDialog::SetFolderPicker({}); }
+    void TearDown() override
+    {
+        CMainDialog::SetFolderPicker({});
+        CMainDialog::SetDialogRunner({});
+    }
 
     std::unique_ptr<CMainDialog> MakeDialog()
     {
@@ -131,6 +149,7 @@ protected:
     int m_scansEnded = 0;
     int m_unpacksEnded = 0;
     int m_exits = 0;
+    QStringList m_dialogs;
 };
 
 TEST_F(MainDialogTest, BrowseScansTheFolderAndFillsTheRows)
@@ -149,7 +168,7 @@ TEST_F(MainDialogTest, BrowseScansTheFolderAndFillsTheRows)
     }
     names.sort();
     EXPECT_TRUE(names.at(0).contains(QStringLiteral("Holiday 1.zip"))) << names.join(',').toStdString();
-    EXPECT_EQ(dialog->Status()->State(), kStatusReady);
+    EXPECT_EQ(dialog->Status()->State(), kStateReady);
     EXPECT_EQ(dialog->Status()->Text(), QStringLiteral("Photo Archives Found: 3"));
     EXPECT_TRUE(
         dialog->Status()->SecondText().startsWith(QStringLiteral("3 / 3 Archives Selected (6 Photos / ")))
@@ -157,6 +176,7 @@ TEST_F(MainDialogTest, BrowseScansTheFolderAndFillsTheRows)
     EXPECT_EQ(dialog->SourceBox()->currentText(), m_photos);
     EXPECT_FALSE(dialog->IsScanning());
     EXPECT_TRUE(dialog->Settings().History().contains(m_photos));
+    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
 
 TEST_F(MainDialogTest, ControlsFollowTheRunState)
@@ -168,14 +188,14 @@ TEST_F(MainDialogTest, ControlsFollowTheRunState)
     dialog->Settings().SetConfirmDeleteArchive(true);
 
     // box, Browse, Scan, Go, Pause, Stop, Options, About, Help, Exit, list
-    EXPECT_EQ(Enabled(*dialog), QStringLiteral("EEE----EEEE"));
+    EXPECT_EQ(Enabled(*dialog), QStringLiteral("EEE---EEEEE"));
 
     // The end of the scan is a queued report: until events are processed the scan goes.
     dialog->OpenFolderFromCommandLine(m_photos);
     ASSERT_TRUE(dialog->IsScanning());
     EXPECT_EQ(Enabled(*dialog), QStringLiteral("--E----EE--"));
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
-    EXPECT_EQ(Enabled(*dialog), QStringLiteral("EEEE---EEEE"));
+    EXPECT_EQ(Enabled(*dialog), QStringLiteral("EEEE--EEEEE"));
 
     // Deleting after each archive asks first; the question waits for the
     // window, so the run is still working while the test looks.
@@ -193,11 +213,13 @@ TEST_F(MainDialogTest, ControlsFollowTheRunState)
     dialog->RunCommand(CMainDialog::kCommandStop);
     EXPECT_EQ(m_unpacksEnded, 1);
     EXPECT_FALSE(dialog->IsUnpacking());
-    EXPECT_EQ(dialog->Status()->State(), kStatusReady);
+    EXPECT_EQ(dialog->Status()->State(), kStateReady);
     ASSERT_FALSE(m_boxes.History().isEmpty());
     EXPECT_EQ(m_boxes.History().last().text,
         QStringLiteral("Are you sure you want to cancel the unpacking operation?"));
     EXPECT_EQ(dialog->Button(CMainDialog::kCommandGo)->Tip(), QStringLiteral("Start Processing"));
+    // A cancelled run shows no results.
+    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
 
 TEST_F(MainDialogTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
@@ -225,6 +247,7 @@ TEST_F(MainDialogTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
             EXPECT_EQ(index, unchecked);
     }
     EXPECT_EQ(extracted, 2);
+    EXPECT_EQ(m_dialogs, (QStringList { QStringLiteral("scan results"), QStringLiteral("unpack results") }));
     EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("Photo Archives Found: 3")));
 }
 
@@ -287,9 +310,10 @@ TEST_F(MainDialogTest, StopScanAnsweredNoGoesOnAndYesDiscards)
     m_boxes.ScriptYesNo(true);
     dialog->RunCommand(CMainDialog::kCommandStopScan);
     EXPECT_EQ(m_scansEnded, 2);
+    EXPECT_EQ(m_dialogs.size(), 1);
     EXPECT_FALSE(dialog->IsScanning());
     EXPECT_EQ(dialog->List()->RowCount(), 0);
-    EXPECT_EQ(dialog->Status()->State(), kStatusReady);
+    EXPECT_EQ(dialog->Status()->State(), kStateReady);
     EXPECT_TRUE(dialog->Status()->Text().isEmpty());
     // A report the stopped worker had queued changes nothing afterwards.
     for (int i = 0; i < 20; ++i)

@@ -198,7 +198,7 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
         (QStringList { QStringLiteral("Extract to Here"), QStringLiteral("Extract to Here") }));
     EXPECT_EQ(list.CellText(RowOf(QStringLiteral("Beach.zip")), CXArchiveListCtrl::kColumnMerge),
         QStringLiteral("No"));
-    EXPECT_EQ(status.State(), kStatusReady);
+    EXPECT_EQ(status.State(), kStateReady);
 }
 
 TEST_F(ArchiveListTest, NameColumnShowsTheChosenForm)

@@ -115,7 +115,7 @@ TEST(Look, SnapshotsOfTheBuildingBlocks)
         QStringLiteral("%1 / 7 Archives Selected (%2 Photos / some GB)").arg(totals.rows).arg(totals.photos));
     window.grab().save(folder + QStringLiteral("/window.png"));
 
-    status->SetState(kStatusExtracting);
+    status->SetState(kStateExtracting);
     status->SetText(home.path()
         + QStringLiteral("/Photos/Wedding/Reception.zip with a very long name to see the ellipsis 100%"));
     status->SetSecondText(QStringLiteral("IMG_4711.JPG"));

@@ -1,6 +1,6 @@
 #include "reports/textfile.h"
 
-#include "textfiletesthelpers.h"
+#include "fixtures/filebytes.h"
 
 #include <QTemporaryDir>
 

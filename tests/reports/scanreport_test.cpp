@@ -2,27 +2,14 @@
 
 #include "reports/reportformat.h"
 
+#include "fixtures/filebytes.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-QByteArray Crlf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
 
 ScanReportData Sample()
 {
@@ -51,7 +38,7 @@ TEST(ScanReport, WritesTheLayoutByteForByte)
     EXPECT_EQ(steps, 1 + 1 + 2);
 
     const QByteArray expected = "\xEF\xBB\xBF"
-        + Crlf({ kDash, "Pictrove Scan Report", kDash, "", "Scan Path:            /home/ann/Downloads",
+        + CrlfLines({ kDash, "Pictrove Scan Report", kDash, "", "Scan Path:            /home/ann/Downloads",
             "Started:              Monday, March 15, 2021 @02:05:09 PM",
             "Finished:             Monday, March 15, 2021 @02:07:10 PM", "Elapsed Time:         0:02:01",
             "Total Archives Found: 2", "Valid Archives:       2", "Invalid Archives:     0",
@@ -61,7 +48,7 @@ TEST(ScanReport, WritesTheLayoutByteForByte)
             "/home/ann/Downloads/texts.zip", "", kDash, "Valid Archive Files:", kDash, "",
             "     12 Photos       /home/ann/Downloads/a.zip",
             "  1,001 Photos       /home/ann/Downloads/b é.zip" });
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadAllBytes(path), expected);
 }
 
 TEST(ScanReport, ReplacesAnExistingFileAndOmitsEmptySections)
@@ -78,7 +65,7 @@ TEST(ScanReport, ReplacesAnExistingFileAndOmitsEmptySections)
     data.elapsed = "0:00:00";
     data.invalidArchives = { "/x/broken.zip" };
     ASSERT_TRUE(WriteScanReport(path, data));
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = ReadAllBytes(path);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" + kDash.toUtf8()));
     EXPECT_FALSE(bytes.contains("older"));
     EXPECT_FALSE(bytes.contains("Files Skipped"));

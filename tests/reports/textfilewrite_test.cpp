@@ -1,7 +1,7 @@
 #include "reports/textfile.h"
 
 #include "reports/codepageconverter.h"
-#include "textfiletesthelpers.h"
+#include "fixtures/filebytes.h"
 
 #include <QTemporaryDir>
 

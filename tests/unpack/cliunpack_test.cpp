@@ -119,6 +119,23 @@ TEST_F(CliUnpackTest, FailedPhotoExitsOneAndItsArchiveStays)
     EXPECT_TRUE(ArchiveNamed(result.Json(), "good.zip")["removed"].toBool());
 }
 
+TEST_F(CliUnpackTest, UnsafeEntryIsReportedAndNothingLandsOutside)
+{
+    QDir().mkpath(m_dir.filePath("inner"));
+    ZipBuilder zip;
+    zip.File("../escaped.jpg", MakePhotoData("jpeg"));
+    zip.File("1.jpg", MakePhotoData("jpeg"));
+    ASSERT_TRUE(zip.Write(m_dir.filePath("inner/a.zip")));
+    const CliResult result = Unpack({ "--yes", "--set", "AfterExtraction=1", "--set", "WhenToDelete=1" });
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    const QJsonArray errors = ArchiveNamed(result.Json(), "a.zip")["errors"].toArray();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0]["message"].toString(), "Unsafe path in archive");
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("escaped.jpg")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("inner/1.jpg")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("inner/a.zip")));
+}
+
 TEST_F(CliUnpackTest, WithoutTerminalOrYesNothingIsDeleted)
 {
     MakeArchive("a.zip", { "1.jpg" });

@@ -3,27 +3,14 @@
 #include "catalogue/cxarchivelist.h"
 #include "reports/reportformat.h"
 
+#include "fixtures/filebytes.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-QByteArray Crlf(const QStringList& lines)
-{
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
 
 CXArchiveItem Item(const QString& path, int code, int saved, int sizeMatches, int validImage)
 {
@@ -83,7 +70,7 @@ TEST(UnpackReport, WritesTheLayoutByteForByte)
     EXPECT_EQ(steps, 1 + 1 + 2);
 
     const QByteArray expected = "\xEF\xBB\xBF"
-        + Crlf({ kDash, "Pictrove Report", kDash, "", "Scan Path:                    /home/ann",
+        + CrlfLines({ kDash, "Pictrove Report", kDash, "", "Scan Path:                    /home/ann",
             "Started:                      Monday, March 15, 2021 @02:05:09 PM",
             "Finished:                     Monday, March 15, 2021 @03:07:10 PM",
             "Elapsed Time:                 1:02:01",
@@ -98,7 +85,7 @@ TEST(UnpackReport, WritesTheLayoutByteForByte)
             "   -> Uncompressed Filesize mismatch", "", "   /home/ann/b é/4.jpg",
             "   -> Image is invalid (damaged or corrupted)", "", "", kDash, "Processed Archive Files:", kDash,
             "", "  1,001 Photos       /home/ann/b é.zip", "     12 Photos       /home/ann/a.zip" });
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(ReadAllBytes(path), expected);
 }
 
 TEST(UnpackReport, RunWithoutErrorsHasNoErrorsSection)
@@ -113,7 +100,7 @@ TEST(UnpackReport, RunWithoutErrorsHasNoErrorsSection)
     QTemporaryDir dir;
     const QString path = dir.filePath("r.txt");
     ASSERT_TRUE(WriteUnpackReport(path, data));
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = ReadAllBytes(path);
     EXPECT_FALSE(bytes.contains("Archive Files with errors:"));
     EXPECT_TRUE(bytes.contains("\r\nValidation:                   \r\n"));
     EXPECT_TRUE(bytes.contains("\r\nNumber Skipped (Duplicate):   0\r\n"));
@@ -124,6 +111,9 @@ TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
 {
     EXPECT_EQ(UnpackErrorMessage(Item("/p", 202, 0, 0, 0)), "Crc is mismatched.");
     EXPECT_EQ(UnpackErrorMessage(Item("/p", 0, 1, 1, 1)), "");
+    CXArchiveItem refused = Item("/p", 0, 0, 0, 0);
+    refused.refusal = kRefusedUnsafePath;
+    EXPECT_EQ(UnpackErrorMessage(refused), "Unsafe path in archive");
     EXPECT_EQ(ProposedUnpackReportName(QDateTime::fromSecsSinceEpoch(1615817109)),
         "PTV-UNPACK 03-15-2021 (1615817109).txt");
 }

@@ -43,9 +43,19 @@ TEST(FileOps, RemoveFileToTrashMovesTheFileThere)
     QTemporaryDir dir(QDir::homePath() + "/trash-test-XXXXXX");
     const QString path = dir.filePath(" set one.zip");
     Touch(path);
-    EXPECT_TRUE(RemoveFile(path + "  ", true));
+    EXPECT_TRUE(RemoveFile(path, true));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(QDir(QDir::homePath() + "/data/Trash/files").isEmpty());
+}
+
+TEST(FileOps, RemoveFileNeverTrimsThePath)
+{
+    // A name with a trailing blank is another file; trimming would delete the wrong one.
+    QTemporaryDir dir;
+    const QString keep = dir.filePath("set.zip");
+    Touch(keep);
+    EXPECT_TRUE(RemoveFile(keep + " ", false));
+    EXPECT_TRUE(QFileInfo::exists(keep));
 }
 
 TEST(FileOps, RemoveFileOfAMissingFileIsTrue)

@@ -1,0 +1,88 @@
+#include "options/cppdlgoptionsautomergefolders.h"
+
+#include "options/cxvslistbox.h"
+#include "options/optioncombos.h"
+#include "settings/cxsettings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CPPDLGOptionsAutoMergeFolders::CPPDLGOptionsAutoMergeFolders(CXSettings& settings, QWidget* parent)
+    : CXOptionsPage(settings, parent)
+    , m_names(new CXVSListBox(QStringLiteral("Names")))
+    , m_actionLabel(new QLabel(QStringLiteral("Auto-Merge Search Action:")))
+    , m_action(new CXSearchActionCB(false))
+{
+    const AutoMergeOptions values = ReadAutoMergeOptions(settings);
+    m_enable = MakeCheckBox(
+        QStringLiteral("Enable Auto-Merge Folders"), "EnableAutoMergeFolders", values.enableAutoMergeFolders);
+    m_names->setObjectName(QStringLiteral("AutoMergeFolderNames"));
+    m_names->SetStandardButtons(CXVSListBox::kNewButton | CXVSListBox::kDeleteButton);
+    m_names->SetNamesText(values.autoMergeFolderNames);
+    m_action->setObjectName(QStringLiteral("AutoMergeSearchAction"));
+    m_action->Fill();
+    m_action->Select(values.autoMergeSearchAction);
+    m_actionLabel->setBuddy(m_action);
+
+    auto* description = new QLabel(QStringLiteral(
+        "Pictrove can automatically move the contents (photos) from an archives sub-folders.  List "
+        "known folder names (such as pics, standard, premium) and it will search the archive for "
+        "matching names (case-insensitive) and move the photos to the root containing folder."));
+    description->setWordWrap(true);
+
+    auto* actionRow = new QHBoxLayout;
+    actionRow->addWidget(m_actionLabel);
+    actionRow->addWidget(m_action);
+    actionRow->addStretch(1);
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(m_names, 1);
+    lists->addStretch(1);
+
+    auto* layout = new QVBoxLayout(OptionsGroup());
+    layout->addWidget(description);
+    layout->addSpacing(6);
+    layout->addWidget(m_enable);
+    layout->addLayout(lists, 1);
+    layout->addLayout(actionRow);
+
+    connect(m_enable, &QCheckBox::toggled, this, &CPPDLGOptionsAutoMergeFolders::UpdateEnabling);
+    UpdateEnabling();
+}
+
+void CPPDLGOptionsAutoMergeFolders::OnSetActive()
+{
+    SetDisplayed();
+}
+
+bool CPPDLGOptionsAutoMergeFolders::OnKillActive()
+{
+    SetDisplayed();
+    return true;
+}
+
+bool CPPDLGOptionsAutoMergeFolders::OnOK()
+{
+    SetDisplayed();
+    return true;
+}
+
+AutoMergeOptions CPPDLGOptionsAutoMergeFolders::Values() const
+{
+    AutoMergeOptions values;
+    values.enableAutoMergeFolders = m_enable->isChecked();
+    values.autoMergeSearchAction = m_action->SelectedValue();
+    values.autoMergeFolderNames = m_names->NamesText();
+    return values;
+}
+
+void CPPDLGOptionsAutoMergeFolders::UpdateEnabling()
+{
+    const bool on = m_enable->isChecked();
+    m_names->setEnabled(on);
+    m_actionLabel->setEnabled(on);
+    m_action->setEnabled(on);
+}

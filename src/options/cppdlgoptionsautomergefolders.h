@@ -1,0 +1,30 @@
+#pragma once
+
+#include "options/cxoptionspage.h"
+#include "options/optionsvalues.h"
+
+class CXSearchActionCB;
+class CXVSListBox;
+class QLabel;
+
+// Auto-Merge Folders: known sub-folder names whose photos move up to the
+// folder they are extracted into.
+class CPPDLGOptionsAutoMergeFolders : public CXOptionsPage
+{
+public:
+    explicit CPPDLGOptionsAutoMergeFolders(CXSettings& settings, QWidget* parent = nullptr);
+
+    void OnSetActive() override;
+    bool OnKillActive() override;
+    bool OnOK() override;
+
+    AutoMergeOptions Values() const;
+
+private:
+    void UpdateEnabling();
+
+    QCheckBox* m_enable;
+    CXVSListBox* m_names;
+    QLabel* m_actionLabel;
+    CXSearchActionCB* m_action;
+};

@@ -1,0 +1,385 @@
+#include "options/cxvslistbox.h"
+
+#include "util/textformat.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kButtonCount = 4;
+constexpr int kButtonBits[kButtonCount] = { CXVSListBox::kNewButton, CXVSListBox::kDeleteButton,
+    CXVSListBox::kMoveUpButton, CXVSListBox::kMoveDownButton };
+
+int ButtonSlot(int bit)
+{
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (kButtonBits[i] == bit)
+            return i;
+    }
+    return -1;
+}
+
+// A small plus, cross or arrow in the given colour.
+QPixmap DrawnPixmap(int bit, const QColor& color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    switch (bit) {
+    case CXVSListBox::kNewButton:
+        painter.drawLine(QPointF(8, 3), QPointF(8, 13));
+        painter.drawLine(QPointF(3, 8), QPointF(13, 8));
+        break;
+    case CXVSListBox::kDeleteButton:
+        painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+        painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+        break;
+    case CXVSListBox::kMoveUpButton:
+        painter.drawPolyline(QPolygonF({ QPointF(3, 10), QPointF(8, 5), QPointF(13, 10) }));
+        break;
+    default:
+        painter.drawPolyline(QPolygonF({ QPointF(3, 6), QPointF(8, 11), QPointF(13, 6) }));
+        break;
+    }
+    return pixmap;
+}
+
+// The theme's icon, or a drawn one for desktops whose icon theme lacks the
+// standard names; greyed like the caption when the control is disabled.
+QIcon ButtonIcon(int bit, const QPalette& palette)
+{
+    static const char* const kThemeNames[kButtonCount] = { "list-add", "list-remove", "go-up", "go-down" };
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(kThemeNames[ButtonSlot(bit)]));
+    if (!themed.isNull())
+        return themed;
+    QIcon icon(DrawnPixmap(bit, palette.color(QPalette::Active, QPalette::ButtonText)));
+    icon.addPixmap(
+        DrawnPixmap(bit, palette.color(QPalette::Disabled, QPalette::WindowText)), QIcon::Disabled);
+    return icon;
+}
+
+// Writes an edited name back only when it is not empty: an emptied entry keeps
+// its text (a new one is removed by the list box).
+class NameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && line->text().isEmpty())
+            return;
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
+} // namespace
+
+// The list of a CXVSListBox: reports edits and keys to its owner.
+class CXVSListBoxView : public QListWidget
+{
+public:
+    explicit CXVSListBoxView(CXVSListBox* owner)
+        : m_owner(owner)
+    {
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+            | QAbstractItemView::EditKeyPressed);
+        setItemDelegate(new NameDelegate(this));
+        setUniformItemSizes(true);
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const bool result = QListWidget::edit(index, trigger, event);
+        if (state() == QAbstractItemView::EditingState && !m_owner->m_editing) {
+            m_editRow = index.row();
+            m_owner->OnEditStarted();
+        }
+        return result;
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QListWidget::closeEditor(editor, hint);
+        if (m_owner->m_editing)
+            m_owner->OnEditEnded(m_editRow, hint == QAbstractItemDelegate::RevertModelCache);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const Qt::KeyboardModifiers modifiers
+            = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        const auto runs = [&](int bit, Qt::KeyboardModifiers wanted) {
+            return modifiers == wanted && m_owner->m_buttons[ButtonSlot(bit)]
+                && m_owner->m_buttons[ButtonSlot(bit)]->isEnabled();
+        };
+        switch (event->key()) {
+        case Qt::Key_Insert:
+            if (runs(CXVSListBox::kNewButton, Qt::NoModifier))
+                return m_owner->OnNew();
+            break;
+        case Qt::Key_Delete:
+            if (runs(CXVSListBox::kDeleteButton, Qt::NoModifier))
+                return m_owner->OnDelete();
+            break;
+        case Qt::Key_Up:
+            if (runs(CXVSListBox::kMoveUpButton, Qt::AltModifier))
+                return m_owner->OnMoveUp();
+            break;
+        case Qt::Key_Down:
+            if (runs(CXVSListBox::kMoveDownButton, Qt::AltModifier))
+                return m_owner->OnMoveDown();
+            break;
+        case Qt::Key_Space:
+            if (modifiers == Qt::NoModifier && currentRow() >= 0)
+                return m_owner->EditItem(currentRow());
+            break;
+        default:
+            break;
+        }
+        // Other keys with Ctrl, Alt or Shift are left to the page.
+        if (modifiers != Qt::NoModifier) {
+            event->ignore();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (!indexAt(event->position().toPoint()).isValid() && m_owner->m_buttons[0]) {
+            m_owner->OnNew();
+            return;
+        }
+        QListWidget::mouseDoubleClickEvent(event);
+    }
+
+private:
+    CXVSListBox* m_owner;
+    int m_editRow = -1;
+};
+
+CXVSListBox::CXVSListBox(const QString& caption, QWidget* parent)
+    : QWidget(parent)
+    , m_caption(new QLabel(caption))
+    , m_buttonBar(new QWidget)
+    , m_list(new CXVSListBoxView(this))
+{
+    auto* buttons = new QHBoxLayout(m_buttonBar);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(1);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 0, 0, 0);
+    bar->addWidget(m_caption, 1);
+    bar->addWidget(m_buttonBar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(bar);
+    layout->addWidget(m_list, 1);
+    m_caption->setBuddy(m_list);
+    setFocusProxy(m_list);
+}
+
+void CXVSListBox::SetStandardButtons(int buttons)
+{
+    static const char* const kTips[kButtonCount] = { "New", "Delete", "Move Item Up", "Move Item Down" };
+    using Command = void (CXVSListBox::*)();
+    static const Command kCommands[kButtonCount]
+        = { &CXVSListBox::OnNew, &CXVSListBox::OnDelete, &CXVSListBox::OnMoveUp, &CXVSListBox::OnMoveDown };
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (!(buttons & kButtonBits[i]) || m_buttons[i])
+            continue;
+        auto* button = new QToolButton;
+        button->setAutoRaise(true);
+        button->setIcon(ButtonIcon(kButtonBits[i], palette()));
+        button->setIconSize(QSize(16, 16));
+        button->setToolTip(QString::fromLatin1(kTips[i]));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, kCommands[i]);
+        m_buttons[i] = button;
+    }
+    // Keep the table's order whatever order the bits were given in.
+    for (QToolButton* button : m_buttons) {
+        if (button)
+            m_buttonBar->layout()->addWidget(button);
+    }
+    UpdateButtons();
+}
+
+int CXVSListBox::AddItem(const QString& text, int data, int position)
+{
+    auto* item = new QListWidgetItem(text);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(Qt::UserRole, data);
+    if (position < 0 || position > m_list->count())
+        position = m_list->count();
+    m_list->insertItem(position, item);
+    return position;
+}
+
+void CXVSListBox::RemoveItem(int index)
+{
+    delete m_list->takeItem(index);
+}
+
+int CXVSListBox::GetCount() const
+{
+    return m_list->count();
+}
+
+int CXVSListBox::GetSelItem() const
+{
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? -1 : m_list->row(selected.first());
+}
+
+void CXVSListBox::SelectItem(int index)
+{
+    m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+QString CXVSListBox::GetItemText(int index) const
+{
+    const QListWidgetItem* item = m_list->item(index);
+    return item ? item->text() : QString();
+}
+
+void CXVSListBox::SetItemText(int index, const QString& text)
+{
+    if (QListWidgetItem* item = m_list->item(index))
+        item->setText(text);
+}
+
+int CXVSListBox::GetItemData(int index) const
+{
+    const QListWidgetItem* item = m_list->item(index);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void CXVSListBox::SetItemData(int index, int data)
+{
+    if (QListWidgetItem* item = m_list->item(index))
+        item->setData(Qt::UserRole, data);
+}
+
+void CXVSListBox::EditItem(int index)
+{
+    QListWidgetItem* item = m_list->item(index);
+    if (!item)
+        return;
+    m_list->setFocus();
+    m_list->setCurrentItem(item);
+    m_list->editItem(item);
+}
+
+void CXVSListBox::SetNamesText(const QString& text)
+{
+    m_list->clear();
+    QStringList names;
+    SplitToUniqueList(text, names, QStringLiteral(","));
+    for (const QString& name : names)
+        AddItem(name);
+}
+
+QString CXVSListBox::NamesText() const
+{
+    QStringList names;
+    for (int i = 0; i < GetCount(); ++i)
+        names << GetItemText(i);
+    return names.join(QLatin1Char(','));
+}
+
+QToolButton* CXVSListBox::Button(StandardButton button) const
+{
+    const int slot = ButtonSlot(button);
+    return slot < 0 ? nullptr : m_buttons[slot];
+}
+
+void CXVSListBox::OnNew()
+{
+    const int row = AddItem(QString());
+    m_newRow = row;
+    SelectItem(row);
+    EditItem(row);
+}
+
+void CXVSListBox::OnDelete()
+{
+    const int row = GetSelItem();
+    if (row < 0)
+        return;
+    RemoveItem(row);
+    if (GetCount() > 0)
+        SelectItem(qMin(row, GetCount() - 1));
+}
+
+void CXVSListBox::OnMoveUp()
+{
+    const int row = GetSelItem();
+    if (row > 0)
+        MoveItem(row, row - 1);
+}
+
+void CXVSListBox::OnMoveDown()
+{
+    const int row = GetSelItem();
+    if (row >= 0 && row + 1 < GetCount())
+        MoveItem(row, row + 1);
+}
+
+QListWidget* CXVSListBox::List() const
+{
+    return m_list;
+}
+
+QString CXVSListBox::Caption() const
+{
+    return m_caption->text();
+}
+
+void CXVSListBox::OnEditStarted()
+{
+    m_editing = true;
+    UpdateButtons();
+}
+
+void CXVSListBox::OnEditEnded(int row, bool cancelled)
+{
+    m_editing = false;
+    // A new entry left empty, or abandoned with Escape, is not kept.
+    if (row == m_newRow && (cancelled || GetItemText(row).isEmpty()))
+        RemoveItem(row);
+    m_newRow = -1;
+    UpdateButtons();
+}
+
+void CXVSListBox::UpdateButtons()
+{
+    for (QToolButton* button : m_buttons) {
+        if (button)
+            button->setEnabled(!m_editing);
+    }
+}
+
+void CXVSListBox::MoveItem(int from, int to)
+{
+    QListWidgetItem* item = m_list->takeItem(from);
+    m_list->insertItem(to, item);
+    SelectItem(to);
+}

@@ -1,0 +1,96 @@
+#include "reports/gui/cdlgscanresults.h"
+
+#include "reports/reportformat.h"
+#include "util/appinfo.h"
+#include "util/messagepump.h"
+#include "util/textformat.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr int kLabelWidth = 130;
+constexpr int kValueWidth = 288;
+constexpr int kInvalidColumnWidth = 395;
+
+} // namespace
+
+CDLGScanResults::CDLGScanResults(const ScanReportData& data, QWidget* parent)
+    : CXResultsDialog(QStringLiteral("Scan Results - ") + kAppDisplayName, parent)
+    , m_data(data)
+{
+    SetSummaryRows({ { QStringLiteral("Scan Path:"), data.scanPath },
+                       { QStringLiteral("Started:"), FormatReportDateTime(data.started) },
+                       { QStringLiteral("Finished:"), FormatReportDateTime(data.finished) },
+                       { QStringLiteral("Elapsed Time:"), data.elapsed },
+                       { QStringLiteral("Total Archives Found:"), FormatCount(data.TotalFound()) },
+                       { QStringLiteral("Valid Archives:"), FormatCount(data.validArchives.size()) },
+                       { QStringLiteral("Invalid Archives:"), FormatCount(data.invalidArchives.size()) },
+                       { QStringLiteral("Skipped Archives:"), FormatCount(data.skippedArchives.size()) },
+                       { QStringLiteral("Zip Archives:"), FormatCount(data.zipCount) },
+                       { QStringLiteral("RAR Archives:"), FormatCount(data.rarCount) },
+                       { QStringLiteral("Total Photos:"), FormatCount(data.totalPhotos) },
+                       { QStringLiteral("Size on Disk:"), FormatByteSize(data.sizeOnDisk) } },
+        kLabelWidth, kValueWidth);
+    FillInvalidList();
+    SetDetailsAvailable(!data.invalidArchives.isEmpty());
+}
+
+void CDLGScanResults::FillInvalidList()
+{
+    QTableWidget* list = DetailsList();
+    list->setColumnCount(1);
+    list->setHorizontalHeaderLabels({ QStringLiteral("Invalid Archives") });
+    list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->horizontalHeader()->resizeSection(0, kInvalidColumnWidth);
+    list->horizontalHeader()->setStretchLastSection(true);
+
+    QList<int> order(m_data.invalidArchives.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return m_data.invalidArchives.at(a).compare(m_data.invalidArchives.at(b), Qt::CaseInsensitive) < 0;
+    });
+    for (int index : order) {
+        const QString& path = m_data.invalidArchives.at(index);
+        auto* item = new QTableWidgetItem(path);
+        item->setData(Qt::UserRole, index);
+        item->setToolTip(path);
+        const int row = list->rowCount();
+        list->insertRow(row);
+        list->setItem(row, 0, item);
+        PumpPendingMessages();
+    }
+    if (order.isEmpty()) {
+        list->insertRow(0);
+        list->setItem(0, 0, new QTableWidgetItem(kNoInvalidArchives));
+        list->setEnabled(false);
+    }
+}
+
+QString CDLGScanResults::ProposedReportName() const
+{
+    return ProposedScanReportName(m_data.started);
+}
+
+int CDLGScanResults::ReportSteps() const
+{
+    return int(
+        m_data.skippedArchives.size() + m_data.invalidArchives.size() + m_data.validArchives.size() + 1);
+}
+
+bool CDLGScanResults::WriteReport(const QString& path, const std::function<void()>& step)
+{
+    return WriteScanReport(path, m_data, step);
+}
+
+QString CDLGScanResults::ArchiveOfRow(int row) const
+{
+    const QTableWidgetItem* item = DetailsList()->item(row, 0);
+    if (!item || !item->data(Qt::UserRole).isValid())
+        return {};
+    return m_data.invalidArchives.value(item->data(Qt::UserRole).toInt());
+}

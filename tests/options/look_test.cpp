@@ -1,0 +1,37 @@
+#include "options/cpsdlgoptions.h"
+#include "settings/cxsettings.h"
+
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Renders every page of the options sheet into PICTROVE_SNAPSHOT_DIR, for a
+// person to look at. Skipped without it.
+TEST(Look, SnapshotsOfTheOptionsSheet)
+{
+    const QString folder = qEnvironmentVariable("PICTROVE_SNAPSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set PICTROVE_SNAPSHOT_DIR to render snapshots";
+    QDir().mkpath(folder);
+
+    QTemporaryDir home;
+    CXSettingsPaths paths;
+    paths.storeFile = home.filePath(QStringLiteral("Pictrove.conf"));
+    paths.dataFolder = home.filePath(QStringLiteral("data"));
+    paths.picturesFolder = home.path();
+    CXSettings settings(paths, CXSettings::Access::ReadOnly);
+    settings.SetEnableForceExtract2Folder(true);
+
+    CPSDLGOptions sheet(settings);
+    sheet.show();
+    for (int page = 0; page < CPSDLGOptions::kPageCount; ++page) {
+        sheet.SetActivePage(page);
+        sheet.grab().save(folder + QStringLiteral("/options-%1.png").arg(page));
+    }
+}
+
+} // namespace

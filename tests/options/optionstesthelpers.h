@@ -1,0 +1,53 @@
+#pragma once
+
+#include "options/optionsmessage.h"
+#include "settings/cxsettings.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A settings record with its defaults in a folder of its own; nothing is
+// written to the user's store.
+class TestSettings
+{
+public:
+    TestSettings()
+    {
+        CXSettingsPaths paths;
+        paths.storeFile = m_dir.filePath(QStringLiteral("Pictrove.conf"));
+        paths.dataFolder = m_dir.filePath(QStringLiteral("data"));
+        paths.picturesFolder = m_dir.path();
+        m_settings = std::make_unique<CXSettings>(paths, CXSettings::Access::ReadOnly);
+    }
+    CXSettings& operator*() { return *m_settings; }
+    CXSettings* operator->() { return m_settings.get(); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<CXSettings> m_settings;
+};
+
+// Records the options sheet's message boxes instead of showing them.
+class RecordedMessages
+{
+public:
+    struct Message
+    {
+        QMessageBox::Icon icon;
+        QString text;
+    };
+
+    RecordedMessages()
+    {
+        m_previous = SetOptionsMessageFunction([this](QWidget*, QMessageBox::Icon icon, const QString& text) {
+            messages.push_back({ icon, text });
+        });
+    }
+    ~RecordedMessages() { SetOptionsMessageFunction(m_previous); }
+
+    std::vector<Message> messages;
+
+private:
+    OptionsMessageFunction m_previous;
+};
