@@ -13,6 +13,7 @@
 #include "fixtures/imagebuilder.h"
 #include "fixtures/zipbuilder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -290,6 +291,49 @@ TEST_F(MainDialogTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
     EXPECT_EQ(dialog->List()->RowCount(), 0);
     for (const QString& path : archives)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
+{
+    const QStringList archives = MakeArchives(3);
+    auto dialog = MakeDialog();
+    dialog->Settings().SetAfterExtraction(1);
+    dialog->Settings().SetWhenToDelete(0);
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    // Cancel in the deletion question makes the run stop itself.
+    m_boxes.ScriptDelete(DeleteAnswer::Cancel);
+
+    dialog->RunCommand(CMainDialog::kCommandGo);
+    ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
+
+    ASSERT_EQ(m_boxes.History().size(), 1);
+    EXPECT_EQ(m_boxes.History().at(0).kind, ScriptedMessageBoxService::Kind::Delete);
+    EXPECT_TRUE(m_boxes.History().at(0).moreToCome);
+    EXPECT_FALSE(dialog->IsUnpacking());
+    EXPECT_EQ(dialog->List()->RowCount(), 3);
+    for (const QString& path : archives)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    // Ended as cancelled: no results.
+    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
+}
+
+TEST_F(MainDialogTest, OptionsOpenTheSheetOnlyWhenIdle)
+{
+    MakeArchives(1);
+    auto dialog = MakeDialog();
+    dialog->RunCommand(CMainDialog::kCommandOptions);
+    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("options") });
+
+    dialog->OpenFolderFromCommandLine(m_photos);
+    ASSERT_TRUE(dialog->IsScanning());
+    dialog->RunCommand(CMainDialog::kCommandTrayOptions);
+    dialog->RunCommand(CMainDialog::kCommandTrayAbout);
+    dialog->RunCommand(CMainDialog::kCommandTrayExit);
+    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("options") });
+    EXPECT_TRUE(m_boxes.History().isEmpty());
+    EXPECT_FALSE(dialog->Tray().MenuAction(CXSysTray::kCommandOptions)->isEnabled());
+    ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
+    EXPECT_TRUE(dialog->Tray().MenuAction(CXSysTray::kCommandOptions)->isEnabled());
 }
 
 TEST_F(MainDialogTest, StopScanAnsweredNoGoesOnAndYesDiscards)
