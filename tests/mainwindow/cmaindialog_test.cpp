@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,13 @@ TEST_F(MainDialogTest, ControlsFollowTheRunState)
     ASSERT_TRUE(dialog->IsUnpackPaused());
     EXPECT_EQ(Enabled(*dialog), QStringLiteral("---E-E-EE-E"));
     EXPECT_EQ(dialog->Button(CMainDialog::kCommandGo)->Tip(), QStringLiteral("Resume Processing"));
+
+    // Stop answered No leaves a paused run paused.
+    m_boxes.ScriptYesNo(false);
+    dialog->RunCommand(CMainDialog::kCommandStop);
+    EXPECT_TRUE(dialog->IsUnpacking());
+    EXPECT_TRUE(dialog->IsUnpackPaused());
+    EXPECT_EQ(Enabled(*dialog), QStringLiteral("---E-E-EE-E"));
 
     // Stop of a paused run, answered Yes: the worker is let go and the run
     // ends as cancelled without hanging.
@@ -487,6 +495,39 @@ TEST_F(MainDialogTest, ALaterStartsFolderIsScannedOnlyWhenIdle)
     EXPECT_EQ(dialog->SourceFolder(), m_photos);
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
     EXPECT_EQ(dialog->List()->RowCount(), 2);
+}
+
+// Renders the window idle, while a scan is paused and while an unpack run is
+// paused, into PICTROVE_SNAPSHOT_DIR, for a person to look at.
+TEST_F(MainDialogTest, SnapshotsOfTheWindow)
+{
+    const QString folder = qEnvironmentVariable("PICTROVE_SNAPSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set PICTROVE_SNAPSHOT_DIR to render snapshots";
+    QDir().mkpath(folder);
+    MakeArchives(12);
+    auto dialog = MakeDialog();
+    dialog->resize(1100, 680);
+    dialog->Settings().SetAfterExtraction(1);
+    dialog->Settings().SetWhenToDelete(0);
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    dialog->List()->SetRowChecked(1, false);
+    dialog->UpdateControls();
+    dialog->grab().save(folder + QStringLiteral("/main-idle.png"));
+
+    dialog->RunCommand(CMainDialog::kCommandGo);
+    dialog->RunCommand(CMainDialog::kCommandPause);
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    dialog->grab().save(folder + QStringLiteral("/main-paused.png"));
+    m_boxes.ScriptYesNo(true);
+    dialog->RunCommand(CMainDialog::kCommandStop);
+    std::unique_ptr<QMenu> menu = dialog->BuildScanMenu();
+    menu->adjustSize();
+    menu->grab().save(folder + QStringLiteral("/scan-menu.png"));
+    menu = dialog->BuildAboutMenu();
+    menu->adjustSize();
+    menu->grab().save(folder + QStringLiteral("/about-menu.png"));
 }
 
 TEST(StartCommandLine, RelativeFoldersAreMadeAbsoluteAndSurviveTheHandOver)
