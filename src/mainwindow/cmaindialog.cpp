@@ -171,8 +171,9 @@ void CMainDialog::BuildControls()
     connect(m_list, &CXListCtrl::updateControlsRequested, this, &CMainDialog::UpdateControls);
     connect(m_list, &CXArchiveListCtrl::clearListRequested, this, [this] { RunCommand(kCommandClearList); });
     connect(m_list, &CXArchiveListCtrl::fillingChanged, this, [this](bool filling) {
-        if (filling)
-            m_scanFinishing = true;
+        // Filling the list after a scan counts as the scan's end; a rebuild
+        // for a filter change does not.
+        m_scanFinishing = filling || m_inEndOfScan;
         UpdateControls();
     });
     connect(m_sourceBox, &QComboBox::currentIndexChanged, this, [this] {

@@ -181,6 +181,20 @@ TEST_F(MainDialogTest, BrowseScansTheFolderAndFillsTheRows)
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
 
+TEST_F(MainDialogTest, TheFilterNamesTheHiddenArchivesAndKeepsTheWindowIdle)
+{
+    MakeArchives(3);
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    dialog->RunCommand(CXArchiveListCtrl::kCommandShowRar);
+    EXPECT_EQ(dialog->List()->RowCount(), 0);
+    EXPECT_EQ(dialog->Status()->Text(), QStringLiteral("Photo Archives Found: 3 (3 ZIP Archives not shown)"));
+    dialog->RunCommand(CXArchiveListCtrl::kCommandShowZip);
+    EXPECT_EQ(dialog->Status()->Text(), QStringLiteral("Photo Archives Found: 3 (0 RAR Archives not shown)"));
+    EXPECT_EQ(dialog->List()->CheckedRowCount(), 3);
+    EXPECT_EQ(Enabled(*dialog), QStringLiteral("EEEE--EEEEE"));
+}
+
 TEST_F(MainDialogTest, ControlsFollowTheRunState)
 {
     MakeArchives(2);
