@@ -6,8 +6,6 @@
 #include "controls/messageboxes.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/startcommandline.h"
-#include "options/cpsdlgoptions.h"
-#include "options/optionscommand.h"
 #include "shell/cdlgabout.h"
 #include "shell/csplashwnd.h"
 #include "shell/cxhelpwindow.h"
@@ -22,12 +20,10 @@
 #include "util/textformat.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -36,7 +32,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <optional>
 
 namespace {
 
@@ -601,57 +596,6 @@ void CMainDialog::ClearList()
     UpdateControls();
 }
 
-void CMainDialog::Options()
-{
-    if (IsRunBusy() || m_scanFinishing)
-        return;
-    const OptionsSnapshot before = TakeOptionsSnapshot(m_settings);
-    CPSDLGOptions sheet(m_settings, this);
-    std::optional<OptionsSheetValues> values;
-    if (RunModal(sheet) == QDialog::Accepted)
-        values = sheet.Values();
-    const OptionsFollowUp followUp = FinishOptionsCommand(
-        m_settings, before, values, sheet.HistoryCleared(), m_sourceFolder, m_list->RowCount() > 0);
-
-    if (followUp.refillSourceFolders) {
-        m_updatesSuppressed = true;
-        m_sourceBox->clear();
-        m_updatesSuppressed = false;
-        FillSourceBox();
-        SelectFolderInBox(m_sourceFolder);
-    }
-    if (followUp.autoSizeNameColumn)
-        m_list->AutoSizeNameColumn();
-    if (followUp.retitleNameColumn)
-        m_list->RetitleNameColumn();
-    if (followUp.applied)
-        SetButtonTips();
-    if (followUp.rewriteExtractToColumn) {
-        m_list->RetitleExtractToColumn();
-        m_list->RewriteColumn(CXArchiveListCtrl::kColumnExtractTo);
-    }
-    if (followUp.rewriteNameColumn)
-        m_list->RewriteColumn(CXArchiveListCtrl::kColumnName);
-    if (followUp.applied) {
-        if (m_settings.AlwaysShowIcon())
-            m_tray->Show();
-        else if (!m_hiddenInTray)
-            m_tray->Hide();
-    }
-    if (followUp.askRescan) {
-        if (Confirm(kConfirmRescan, RescanQuestion(m_sourceFolder))) {
-            // The delayed rescan: Start Scan once the sheet has gone.
-            QTimer::singleShot(kRescanDelayMs, this, [this] {
-                if (!IsRunBusy() && !m_closing)
-                    RunCommand(kCommandStartScan);
-            });
-        } else {
-            ClearList();
-        }
-    }
-    UpdateControls();
-}
-
 void CMainDialog::About()
 {
     CDLGAbout about(this);
@@ -670,132 +614,4 @@ void CMainDialog::CheckUpdates()
     });
     if (result.kind != UpdateCheckResult::Kind::NewVersion)
         Inform(result.message);
-}
-
-void CMainDialog::Exit(bool fromTray)
-{
-    if (!fromTray && m_settings.MinimizeOnExit()) {
-        MinimizeWindow();
-        return;
-    }
-    if (IsRunBusy())
-        return;
-    if (!Confirm(kConfirmExit, QStringLiteral("Are you sure you want to Exit?")))
-        return;
-    SaveWindowState();
-    hide();
-    emit exitAccepted();
-}
-
-void CMainDialog::MinimizeWindow()
-{
-    m_hiddenInTray = m_tray->MinimizeWindow(*this, m_settings.MinimizeToTray());
-}
-
-void CMainDialog::ShowFromTray()
-{
-    m_tray->ShowFromTray(*this, m_settings.AlwaysShowIcon());
-    m_hiddenInTray = false;
-}
-
-void CMainDialog::BringToFront()
-{
-    if (isHidden()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        show();
-    } else if (!isMaximized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    }
-    raise();
-    activateWindow();
-    if (m_settings.MinimizeToTray()) {
-        if (!m_settings.AlwaysShowIcon())
-            m_tray->Hide();
-        m_hiddenInTray = false;
-    }
-}
-
-void CMainDialog::SaveWindowState()
-{
-    TransferFromControls();
-    m_taskbar.End();
-
-    m_list->SetUpdatesSuppressed(true);
-    m_closing = true;
-    m_list->DeleteAllRows();
-    m_catalogue.Clear();
-    m_catalogue.Reset();
-    m_selection.clear();
-    m_selectedRows.clear();
-    m_tray->RemoveIcon(CXSysTray::kIconId);
-
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (!isMaximized()) {
-        m_settings.SetIsZoomed(false);
-        m_settings.SetWindowWidth(width());
-        m_settings.SetWindowHeight(height());
-        m_settings.Save();
-    }
-    m_settings.SetLastLocationPath(m_sourceFolder);
-    m_list->StoreColumnSettings();
-    m_settings.Save();
-}
-
-void CMainDialog::OpenFolderFromCommandLine(const QString& folder)
-{
-    if (m_hiddenInTray)
-        ShowFromTray();
-    else
-        BringToFront();
-    if (IsRunBusy() || m_scanFinishing || folder.isEmpty() || !FolderExists(folder))
-        return;
-    m_sourceFolder = QDir::cleanPath(folder);
-    m_settings.AddToHistory(m_sourceFolder);
-    SelectFolderInBox(m_sourceFolder);
-    UpdateControls();
-    StartScanCommand();
-}
-
-void CMainDialog::OnAnotherStart(const QString& commandLine)
-{
-    OpenFolderFromCommandLine(FolderFromCommandLine(commandLine));
-}
-
-void CMainDialog::closeEvent(QCloseEvent* event)
-{
-    event->ignore();
-    if (!m_closing)
-        RunCommand(kCommandExit);
-}
-
-void CMainDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        RunCommand(kCommandExit);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void CMainDialog::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_closing
-        && m_settings.MinimizeToTray()) {
-        // The caption's minimise button: to the tray once the state change is done.
-        QTimer::singleShot(0, this, [this] {
-            if (isMinimized() && isVisible())
-                MinimizeWindow();
-        });
-    }
-}
-
-void CMainDialog::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (m_grip)
-        m_grip->move(width() - m_grip->width(), height() - m_grip->height());
-    if (m_list)
-        m_list->AutoSizeNameColumn();
 }
