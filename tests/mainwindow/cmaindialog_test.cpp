@@ -339,6 +339,48 @@ TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
 
+TEST_F(MainDialogTest, GoRefusesWhenThePhotosCannotFit)
+{
+    const QStringList archives = MakeArchives(2);
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    // More than any disk holds.
+    dialog->Catalogue().GetAt(0)->SetPhotoBytes(quint64(1) << 62);
+
+    dialog->RunCommand(CMainDialog::kCommandGo);
+    EXPECT_FALSE(dialog->IsUnpacking());
+    ASSERT_EQ(m_boxes.History().size(), 1);
+    EXPECT_EQ(m_boxes.History().at(0).kind, ScriptedMessageBoxService::Kind::Notice);
+    EXPECT_EQ(dialog->Status()->State(), kStateReady);
+    EXPECT_EQ(m_unpacksEnded, 0);
+    EXPECT_EQ(dialog->List()->CheckedRowCount(), 2);
+}
+
+TEST_F(MainDialogTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
+{
+    const QStringList archives = MakeArchives(2);
+    auto dialog = MakeDialog();
+    // Moving to the Trash after each archive: Go itself does not check the space.
+    dialog->Settings().SetAfterExtraction(2);
+    dialog->Settings().SetWhenToDelete(0);
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    for (int index = 0; index < dialog->Catalogue().GetCount(); ++index)
+        dialog->Catalogue().GetAt(index)->SetPhotoBytes(quint64(1) << 62);
+
+    dialog->RunCommand(CMainDialog::kCommandGo);
+    ASSERT_TRUE(dialog->IsUnpacking());
+    ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
+
+    // The free-space notice, and no question whether to cancel.
+    ASSERT_EQ(m_boxes.History().size(), 1);
+    EXPECT_EQ(m_boxes.History().at(0).kind, ScriptedMessageBoxService::Kind::Notice);
+    EXPECT_FALSE(dialog->IsUnpacking());
+    EXPECT_EQ(dialog->Status()->State(), kStateReady);
+    for (const QString& path : archives)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
+}
+
 TEST_F(MainDialogTest, OptionsOpenTheSheetOnlyWhenIdle)
 {
     MakeArchives(1);
