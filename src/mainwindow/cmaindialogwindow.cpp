@@ -146,8 +146,12 @@ void CMainDialog::OpenFolderFromCommandLine(const QString& folder)
         ShowFromTray();
     else
         BringToFront();
-    if (IsRunBusy() || m_scanFinishing || folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (IsRunBusy() || m_scanFinishing || folder.isEmpty())
         return;
+    if (!QFileInfo(folder).isDir()) {
+        Inform(QStringLiteral("The folder '%1' cannot be found.").arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
     m_sourceFolder = QDir::cleanPath(folder);
     m_settings.AddToHistory(m_sourceFolder);
     SelectFolderInBox(m_sourceFolder);

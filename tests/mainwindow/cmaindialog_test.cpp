@@ -551,6 +551,16 @@ TEST_F(MainDialogTest, ALaterStartsFolderIsScannedOnlyWhenIdle)
     EXPECT_EQ(dialog->SourceFolder(), m_photos);
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
     EXPECT_EQ(dialog->List()->RowCount(), 2);
+    EXPECT_TRUE(m_boxes.History().isEmpty());
+
+    // A folder that does not exist is named in a notice and changes nothing.
+    const QString missing = m_home.filePath(QStringLiteral("No Such Folder"));
+    dialog->OnAnotherStart(QStringLiteral("pictrove \"%1\"").arg(missing));
+    EXPECT_FALSE(dialog->IsScanning());
+    EXPECT_EQ(dialog->SourceFolder(), m_photos);
+    ASSERT_EQ(m_boxes.History().size(), 1);
+    EXPECT_TRUE(m_boxes.History().at(0).text.contains(missing));
+    EXPECT_EQ(dialog->List()->RowCount(), 2);
 }
 
 // Renders the window idle, while a scan is paused and while an unpack run is
