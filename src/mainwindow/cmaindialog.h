@@ -202,7 +202,6 @@ private:
     int AskDeleteArchiveBox(const QString& text, bool moreToCome);
 
     // Reports of the runs, on the UI thread.
-    void OnStatusText(int which, const QString& text);
     void OnStatusState(int state);
     void OnScanFolder(const QString& folder);
     void OnScanFinished();

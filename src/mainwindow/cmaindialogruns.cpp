@@ -353,11 +353,6 @@ void CMainDialog::Stop()
     EndOfUnpack();
 }
 
-void CMainDialog::OnStatusText(int which, const QString& text)
-{
-    m_status->PostText(which, text);
-}
-
 void CMainDialog::OnStatusState(int state)
 {
     // The scan's "Paused" belongs to a pause the user asked for, not to the
