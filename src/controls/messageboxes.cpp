@@ -91,15 +91,15 @@ DeleteAnswer QtMessageBoxService::DeleteAnswerOf(const QMessageBox& box)
 {
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
-        return DeleteAnswer::Yes;
+        return kDeleteYes;
     case QMessageBox::YesToAll:
-        return DeleteAnswer::YesToAll;
+        return kDeleteYesToAll;
     case QMessageBox::No:
-        return DeleteAnswer::No;
+        return kDeleteNo;
     case QMessageBox::NoToAll:
-        return DeleteAnswer::NoToAll;
+        return kDeleteNoToAll;
     default:
-        return box.button(QMessageBox::Cancel) ? DeleteAnswer::Cancel : DeleteAnswer::No;
+        return box.button(QMessageBox::Cancel) ? kDeleteCancel : kDeleteNo;
     }
 }
 

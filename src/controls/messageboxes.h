@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/unpackobserver.h"
+
 #include <QString>
 
 #include <memory>
@@ -12,16 +14,6 @@ struct ConfirmAnswer
 {
     bool yes = false;
     bool dontAskAgain = false;
-};
-
-// The answers to the question whether to delete an archive.
-enum class DeleteAnswer
-{
-    Yes,
-    YesToAll,
-    No,
-    NoToAll,
-    Cancel,
 };
 
 // Every question and notice of the program goes through one service, so a

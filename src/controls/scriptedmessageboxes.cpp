@@ -2,12 +2,12 @@
 
 void ScriptedMessageBoxService::ScriptYesNo(bool yes, bool dontAskAgain)
 {
-    m_answers.push_back({ Kind::YesNo, yes, dontAskAgain, DeleteAnswer::Cancel });
+    m_answers.push_back({ Kind::YesNo, yes, dontAskAgain, kDeleteCancel });
 }
 
 void ScriptedMessageBoxService::ScriptOkCancel(bool ok)
 {
-    m_answers.push_back({ Kind::OkCancel, ok, false, DeleteAnswer::Cancel });
+    m_answers.push_back({ Kind::OkCancel, ok, false, kDeleteCancel });
 }
 
 void ScriptedMessageBoxService::ScriptDelete(DeleteAnswer answer)
@@ -54,7 +54,7 @@ DeleteAnswer ScriptedMessageBoxService::AskDelete(QWidget* parent, const QString
     const bool scripted = Take(Kind::Delete, answer);
     Record({ Kind::Delete, text, false, moreToCome, scripted, parent });
     if (!scripted)
-        return moreToCome ? DeleteAnswer::Cancel : DeleteAnswer::No;
+        return moreToCome ? kDeleteCancel : kDeleteNo;
     return answer.deleteAnswer;
 }
 

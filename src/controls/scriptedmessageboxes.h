@@ -54,7 +54,7 @@ private:
         Kind kind;
         bool yes = false;
         bool dontAskAgain = false;
-        DeleteAnswer deleteAnswer = DeleteAnswer::Cancel;
+        DeleteAnswer deleteAnswer = kDeleteCancel;
     };
     // The next answer when it is of kind; otherwise nothing is consumed.
     bool Take(Kind kind, Answer& answer);

@@ -431,20 +431,7 @@ void CMainDialog::Inform(const QString& text)
 
 int CMainDialog::AskDeleteArchiveBox(const QString& text, bool moreToCome)
 {
-    // The unpack run's answer numbers: Yes 0, No 1, Cancel 2, Yes to All 3, No to All 4.
-    switch (CurrentMessageBoxes().AskDelete(this, text, moreToCome)) {
-    case DeleteAnswer::Yes:
-        return 0;
-    case DeleteAnswer::No:
-        return 1;
-    case DeleteAnswer::YesToAll:
-        return 3;
-    case DeleteAnswer::NoToAll:
-        return 4;
-    case DeleteAnswer::Cancel:
-        break;
-    }
-    return moreToCome ? 2 : 1;
+    return CurrentMessageBoxes().AskDelete(this, text, moreToCome);
 }
 
 void CMainDialog::RunCommand(int command)

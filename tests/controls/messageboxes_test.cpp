@@ -77,10 +77,10 @@ TEST(QtMessageBoxService, TickedBoxIsReportedWhicheverButtonWasPressed)
     EXPECT_TRUE(answer.dontAskAgain);
 
     AnswerOpenBox([](QMessageBox& box) { box.button(QMessageBox::NoToAll)->click(); });
-    EXPECT_EQ(service.AskDelete(nullptr, QStringLiteral("Delete?"), true), DeleteAnswer::NoToAll);
+    EXPECT_EQ(service.AskDelete(nullptr, QStringLiteral("Delete?"), true), kDeleteNoToAll);
 
     AnswerOpenBox([](QMessageBox& box) { box.reject(); });
-    EXPECT_EQ(service.AskDelete(nullptr, QStringLiteral("Delete?"), true), DeleteAnswer::Cancel);
+    EXPECT_EQ(service.AskDelete(nullptr, QStringLiteral("Delete?"), true), kDeleteCancel);
 }
 
 TEST(ScriptedMessageBoxService, AnswersInOrderAndRecordsEveryBox)
@@ -88,12 +88,12 @@ TEST(ScriptedMessageBoxService, AnswersInOrderAndRecordsEveryBox)
     ScriptedMessageBoxService boxes;
     ScopedMessageBoxService installed(boxes);
     boxes.ScriptYesNo(true, true);
-    boxes.ScriptDelete(DeleteAnswer::YesToAll);
+    boxes.ScriptDelete(kDeleteYesToAll);
 
     const ConfirmAnswer first = CurrentMessageBoxes().AskYesNo(nullptr, QStringLiteral("one"), true);
     EXPECT_TRUE(first.yes);
     EXPECT_TRUE(first.dontAskAgain);
-    EXPECT_EQ(CurrentMessageBoxes().AskDelete(nullptr, QStringLiteral("two"), true), DeleteAnswer::YesToAll);
+    EXPECT_EQ(CurrentMessageBoxes().AskDelete(nullptr, QStringLiteral("two"), true), kDeleteYesToAll);
     CurrentMessageBoxes().Inform(nullptr, QStringLiteral("three"));
     const ConfirmAnswer unscripted = CurrentMessageBoxes().AskYesNo(nullptr, QStringLiteral("four"), false);
     EXPECT_FALSE(unscripted.yes);
@@ -111,7 +111,7 @@ TEST(ScriptedMessageBoxService, AnswersInOrderAndRecordsEveryBox)
 TEST(ScriptedMessageBoxService, AnswerOfAnotherKindIsNotTaken)
 {
     ScriptedMessageBoxService boxes;
-    boxes.ScriptDelete(DeleteAnswer::Yes);
+    boxes.ScriptDelete(kDeleteYes);
     EXPECT_FALSE(boxes.AskOkCancel(nullptr, QStringLiteral("rescan?")));
     EXPECT_FALSE(boxes.History().first().scripted);
     EXPECT_EQ(boxes.PendingAnswers(), 1);

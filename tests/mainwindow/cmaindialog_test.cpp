@@ -281,7 +281,7 @@ TEST_F(MainDialogTest, DeletingAfterEachArchiveTakesTheRowsOut)
     dialog->Settings().SetAfterExtraction(1);
     dialog->Settings().SetWhenToDelete(0);
     ASSERT_TRUE(ScanPhotos(*dialog));
-    m_boxes.ScriptDelete(DeleteAnswer::YesToAll);
+    m_boxes.ScriptDelete(kDeleteYesToAll);
 
     dialog->RunCommand(CMainDialog::kCommandGo);
     ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
@@ -323,7 +323,7 @@ TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
     dialog->Settings().SetWhenToDelete(0);
     ASSERT_TRUE(ScanPhotos(*dialog));
     // Cancel in the deletion question makes the run stop itself.
-    m_boxes.ScriptDelete(DeleteAnswer::Cancel);
+    m_boxes.ScriptDelete(kDeleteCancel);
 
     dialog->RunCommand(CMainDialog::kCommandGo);
     ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
