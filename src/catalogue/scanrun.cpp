@@ -14,6 +14,21 @@
 #include "util/messagepump.h"
 #include "util/paths.h"
 
+namespace {
+
+ScanRun::ArchiveHook& ArchiveHookForTests()
+{
+    static ScanRun::ArchiveHook hook;
+    return hook;
+}
+
+} // namespace
+
+void ScanRun::SetArchiveHookForTests(ArchiveHook hook)
+{
+    ArchiveHookForTests() = std::move(hook);
+}
+
 ScanRun::ScanRun(CXSettings& settings, CXArchiveList& catalogue, RunObserver& observer)
     : m_settings(settings)
     , m_catalogue(catalogue)
@@ -145,6 +160,8 @@ void ScanRun::ScanArchive(const QString& path, int archiveType, const QStringLis
     QString folder = PathFolder(path, true);
     NormalizeFolder(folder, false, false);
     m_observer.ScanFolder(folder);
+    if (const ArchiveHook& hook = ArchiveHookForTests())
+        hook(path);
 
     int errorCode = 0;
     const bool isZip = archiveType == kArchiveZip;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 class CXArchiveList;
@@ -55,6 +56,12 @@ public:
 
     // Why an archive was filed as invalid, where the test said ("" if not).
     QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
+
+    // Tests only: called on the worker's thread as it begins each archive, so
+    // a test can act while the worker is known to be inside that archive.
+    // Empty in the program; set it only while no worker runs.
+    using ArchiveHook = std::function<void(const QString& path)>;
+    static void SetArchiveHookForTests(ArchiveHook hook);
 
     // The per-archive steps of the worker; public for the tests.
     void ScanZipArchive(const QString& path);

@@ -1,0 +1,255 @@
+#include "catalogue/cxarchivelist.h"
+#include "catalogue/runobserver.h"
+#include "catalogue/scanrun.h"
+#include "controls/cxinformationst.h"
+#include "controls/scriptedmessageboxes.h"
+#include "mainwindow/cmaindialog.h"
+#include "mainwindow/cxarchivelistctrl.h"
+#include "options/cpsdlgoptions.h"
+#include "options/optionscommand.h"
+#include "shell/cxsystray.h"
+
+#include "fixtures/imagebuilder.h"
+#include "fixtures/zipbuilder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+class StandInTray : public TrayIconBackend
+{
+public:
+    bool IsSystemTrayAvailable() const override { return true; }
+    void SetIcon(const QIcon&) override { }
+    void SetToolTip(const QString&) override { }
+    void SetMenu(QMenu*) override { }
+    void SetVisible(bool visible) override { m_visible = visible; }
+    bool IsVisible() const override { return m_visible; }
+
+private:
+    bool m_visible = false;
+};
+
+// Processes events until done() holds. The bound only keeps a broken
+// program from hanging the test run; no outcome depends on it.
+bool ProcessUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer safety;
+    safety.start();
+    while (!done()) {
+        if (safety.elapsed() > 120000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+class MainDialogRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(m_home.isValid());
+        m_paths.storeFile = m_home.filePath(QStringLiteral("Pictrove.conf"));
+        m_paths.dataFolder = m_home.filePath(QStringLiteral("data"));
+        m_paths.oldVersionFolder = m_home.filePath(QStringLiteral("old"));
+        m_paths.picturesFolder = m_home.path();
+        m_photos = m_home.filePath(QStringLiteral("Photos"));
+        QDir().mkpath(m_photos);
+        CMainDialog::SetFolderPicker([this](QWidget*, const QString&, const QString&) { return m_photos; });
+        CMainDialog::SetDialogRunner([this](QDialog& dialog) {
+            if (auto* sheet = dynamic_cast<CPSDLGOptions*>(&dialog); sheet && m_sheetDriver)
+                return m_sheetDriver(*sheet);
+            return int(QDialog::Rejected);
+        });
+    }
+
+    void TearDown() override
+    {
+        ScanRun::SetArchiveHookForTests({});
+        CMainDialog::SetFolderPicker({});
+        CMainDialog::SetDialogRunner({});
+    }
+
+    std::unique_ptr<CMainDialog> MakeDialog()
+    {
+        CMainDialog::Setup setup;
+        setup.paths = m_paths;
+        setup.allowSplash = false;
+        setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
+        setup.taskbarSink = [](double, bool) {};
+        auto dialog = std::make_unique<CMainDialog>(setup);
+        QObject::connect(dialog.get(), &CMainDialog::scanEnded, [this] { ++m_scansEnded; });
+        dialog->show();
+        return dialog;
+    }
+
+    // count archives of two JPEG photos each, in folders of their own.
+    void MakeArchives(int count)
+    {
+        const QByteArray photo = MakePhotoData(QStringLiteral("jpg"));
+        for (int i = 1; i <= count; ++i) {
+            const QString folder = m_photos + QStringLiteral("/Album %1").arg(i);
+            QDir().mkpath(folder);
+            ZipBuilder zip;
+            zip.File(QStringLiteral("IMG_%1_a.jpg").arg(i), photo);
+            zip.File(QStringLiteral("IMG_%1_b.jpg").arg(i), photo);
+            EXPECT_TRUE(zip.Write(folder + QStringLiteral("/Holiday %1.zip").arg(i)));
+        }
+    }
+
+    static QString ScanMenuText(CMainDialog& dialog, int command)
+    {
+        std::unique_ptr<QMenu> menu = dialog.BuildScanMenu();
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == command)
+                return action->text();
+        return QString();
+    }
+
+    QTemporaryDir m_home;
+    CXSettingsPaths m_paths;
+    QString m_photos;
+    ScriptedMessageBoxService m_boxes;
+    ScopedMessageBoxService m_scope { m_boxes };
+    int m_scansEnded = 0;
+    std::function<int(CPSDLGOptions&)> m_sheetDriver;
+};
+
+TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFinishes)
+{
+    MakeArchives(3);
+    auto dialog = MakeDialog();
+
+    // Pause Scan is given while the worker is known to be inside the first
+    // archive: the worker waits in the hook until the window has paused.
+    std::atomic<int> archivesBegun { 0 };
+    std::atomic<bool> pauseGiven { false };
+    std::atomic<bool> gaveUp { false };
+    CMainDialog* window = dialog.get();
+    ScanRun::SetArchiveHookForTests([&](const QString&) {
+        if (++archivesBegun != 1)
+            return;
+        QMetaObject::invokeMethod(
+            window,
+            [&] {
+                window->RunCommand(CMainDialog::kCommandPauseScan);
+                pauseGiven = true;
+            },
+            Qt::QueuedConnection);
+        QElapsedTimer safety;
+        safety.start();
+        while (!pauseGiven) {
+            if (safety.elapsed() > 120000) {
+                gaveUp = true;
+                return;
+            }
+            std::this_thread::yield();
+        }
+    });
+
+    dialog->OpenFolderFromCommandLine(m_photos);
+    ASSERT_TRUE(dialog->IsScanning());
+    ASSERT_TRUE(ProcessUntil([&] { return dialog->Status()->State() == kStatePaused; }))
+        << "state " << dialog->Status()->State();
+    ASSERT_FALSE(gaveUp);
+
+    EXPECT_TRUE(dialog->IsScanPaused());
+    EXPECT_EQ(dialog->Status()->Label(), QStringLiteral("Paused"));
+    EXPECT_TRUE(dialog->Status()->Text().isEmpty());
+    EXPECT_EQ(ScanMenuText(*dialog, CMainDialog::kCommandPauseScan), QStringLiteral("Resume Scan"));
+    // Held at the gate before the second archive: one archive filed, none begun since.
+    EXPECT_EQ(archivesBegun.load(), 1);
+    EXPECT_EQ(dialog->Catalogue().GetCount(), 1);
+    // However many events go by, the held scan stays where it is.
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(archivesBegun.load(), 1);
+    EXPECT_EQ(dialog->List()->RowCount(), 0);
+    EXPECT_TRUE(dialog->IsScanning());
+    EXPECT_EQ(m_scansEnded, 0);
+
+    dialog->RunCommand(CMainDialog::kCommandPauseScan);
+    EXPECT_FALSE(dialog->IsScanPaused());
+    EXPECT_EQ(ScanMenuText(*dialog, CMainDialog::kCommandPauseScan), QStringLiteral("Pause Scan"));
+    ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
+
+    EXPECT_EQ(archivesBegun.load(), 3);
+    EXPECT_EQ(dialog->List()->RowCount(), 3);
+    EXPECT_FALSE(dialog->IsScanning());
+    EXPECT_EQ(dialog->Status()->State(), kStateReady);
+    EXPECT_EQ(dialog->Status()->Text(), QStringLiteral("Photo Archives Found: 3"));
+    EXPECT_TRUE(m_boxes.History().isEmpty());
+}
+
+// Options that change what a scan finds ask whether to rescan: OK scans the
+// folder again, Cancel empties the list.
+class RescanAfterOptionsTest : public MainDialogRunTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(RescanAfterOptionsTest, ChangedImageFiltersAskToRescan)
+{
+    const bool ok = GetParam();
+    MakeArchives(3);
+    auto dialog = MakeDialog();
+    dialog->OpenFolderFromCommandLine(m_photos);
+    ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
+    ASSERT_EQ(dialog->List()->RowCount(), 3);
+
+    // The sheet as a person would use it: untick PNG on the image types page, Save.
+    bool unticked = false;
+    m_sheetDriver = [&](CPSDLGOptions& sheet) {
+        sheet.show();
+        EXPECT_TRUE(sheet.SetActivePage(CPSDLGOptions::kImageTypeFiltersPage));
+        auto* formats = sheet.findChild<QTableWidget*>(QStringLiteral("Formats"));
+        for (int row = 0; formats && row < formats->rowCount(); ++row) {
+            if (formats->item(row, 0)->text() == QStringLiteral("PNG Image Format")) {
+                formats->item(row, 0)->setCheckState(Qt::Unchecked);
+                unticked = true;
+            }
+        }
+        sheet.SaveButton()->click();
+        sheet.hide();
+        return sheet.result();
+    };
+    m_boxes.ScriptOkCancel(ok);
+    dialog->RunCommand(CMainDialog::kCommandOptions);
+    ASSERT_TRUE(unticked);
+    EXPECT_FALSE(dialog->Settings().ImageFilters().contains(QStringLiteral("png")))
+        << dialog->Settings().ImageFilters().toStdString();
+
+    ASSERT_EQ(m_boxes.History().size(), 1);
+    EXPECT_EQ(m_boxes.History().at(0).kind, ScriptedMessageBoxService::Kind::OkCancel);
+    EXPECT_EQ(m_boxes.History().at(0).text, RescanQuestion(dialog->SourceFolder()));
+    if (ok) {
+        // The rescan starts once the sheet has gone, and finds the JPEG archives again.
+        ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 2; }));
+        EXPECT_EQ(dialog->List()->RowCount(), 3);
+        EXPECT_EQ(dialog->Status()->Text(), QStringLiteral("Photo Archives Found: 3"));
+    } else {
+        EXPECT_EQ(dialog->List()->RowCount(), 0);
+        EXPECT_EQ(dialog->Catalogue().GetCount(), 0);
+        EXPECT_FALSE(dialog->IsScanning());
+        EXPECT_EQ(m_scansEnded, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RescanAfterOptionsTest, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Ok" : "Cancel"; });
+
+} // namespace
