@@ -4,6 +4,7 @@
 #include "controls/cxinformationst.h"
 #include "controls/scriptedmessageboxes.h"
 #include "mainwindow/cmaindialog.h"
+#include "maindialogtesthelpers.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "options/cpsdlgoptions.h"
 #include "options/optionscommand.h"
@@ -28,34 +29,6 @@
 #include <thread>
 
 namespace {
-
-class StandInTray : public TrayIconBackend
-{
-public:
-    bool IsSystemTrayAvailable() const override { return true; }
-    void SetIcon(const QIcon&) override { }
-    void SetToolTip(const QString&) override { }
-    void SetMenu(QMenu*) override { }
-    void SetVisible(bool visible) override { m_visible = visible; }
-    bool IsVisible() const override { return m_visible; }
-
-private:
-    bool m_visible = false;
-};
-
-// Processes events until done() holds. The bound only keeps a broken
-// program from hanging the test run; no outcome depends on it.
-bool ProcessUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer safety;
-    safety.start();
-    while (!done()) {
-        if (safety.elapsed() > 120000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class MainDialogRunTest : public ::testing::Test
 {
