@@ -74,9 +74,23 @@ void ApplyAutoMerge(const AnalysisRules& rules, const QString& archivePath, cons
     }
 }
 
+// More than one ZIP or RAR archive directly in the folder; the volumes of a
+// multi-volume RAR set count as one archive.
+bool HoldsSeveralArchives(const QString& folder)
+{
+    QStringList files;
+    if (ListFilesByExtension(folder, QStringLiteral(".rar;.zip;"), files, false) < 2)
+        return false;
+    const auto isLaterVolume = [](const QString& path) {
+        return path.endsWith(QLatin1String(".rar"), Qt::CaseInsensitive)
+            && ClassifyRarVolume(path).role == RarVolumeRole::Later;
+    };
+    return files.size() - std::count_if(files.begin(), files.end(), isLaterVolume) > 1;
+}
+
 FolderFactsCache::Facts AskFileSystem(const QString& folder)
 {
-    return { FolderHasSubfolder(folder), FolderHasSeveralArchives(folder) };
+    return { FolderHasSubfolder(folder), HoldsSeveralArchives(folder) };
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "archive/analyzearchive.h"
 #include "fixtures/rar4writer.h"
+#include "fixtures/testenvironment.h"
 #include "fixtures/zipbuilder.h"
 
 #include "util/logicalorder.h"
@@ -247,3 +248,22 @@ TEST(Analysis, FolderFactsAreAskedOncePerFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Analysis, AVolumeSetCountsAsOneArchiveOfItsFolder)
+{
+    QTemporaryDir root;
+    for (int part = 1; part <= 4; ++part) {
+        const QString name = QString("test_read_format_rar_multivolume.part000%1.rar").arg(part);
+        ASSERT_TRUE(QFile::copy(CorpusFolder() + "/rar4/" + name, root.filePath(name)));
+    }
+    FolderFactsCache alone;
+    EXPECT_FALSE(alone.Get(root.path()).severalArchives);
+
+    QFile(root.filePath("other.zip")).open(QIODevice::WriteOnly);
+    FolderFactsCache beside;
+    EXPECT_TRUE(beside.Get(root.path()).severalArchives);
+}
+
+}  // namespace
