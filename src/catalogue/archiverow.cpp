@@ -22,12 +22,19 @@ QStringList ArchiveColumnTitles(const CXSettings& settings)
 
 QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QString& sourceFolder)
 {
-    if (displayAs == 2)
+    if (displayAs == 0)
+        return record.GetPath();
+    if (displayAs != 1)
         return record.GetFileName();
+    // The folder is compared without its trailing "/", so "/photos" and
+    // "/photos/" both show "../2019/a.zip"; with no folder the path stays whole.
+    QString folder = sourceFolder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (folder.isEmpty() || folder == QLatin1String("/"))
+        return record.GetPath();
     QString name = record.GetPath();
-    if (displayAs == 1 && !sourceFolder.isEmpty())
-        name.replace(sourceFolder, QStringLiteral(".."));
-    return name;
+    return name.replace(folder, QStringLiteral(".."));
 }
 
 QString VerdictText(int extractTo)

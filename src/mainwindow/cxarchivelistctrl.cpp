@@ -1,5 +1,6 @@
 #include "mainwindow/cxarchivelistctrl.h"
 
+#include "catalogue/archiverow.h"
 #include "catalogue/cxarchivelist.h"
 #include "controls/cxinformationst.h"
 #include "platform/desktoplauncher.h"
@@ -21,18 +22,6 @@
 namespace {
 
 const int kMinimumNameWidth = 120;
-
-QString ExtractToText(int verdict)
-{
-    switch (verdict) {
-    case 1:
-        return QStringLiteral("Extract to Here");
-    case 2:
-        return QStringLiteral("Extract to Folder");
-    default:
-        return QString();
-    }
-}
 
 // The widest text a cell of the column usually holds, so it is never cut.
 QString WidestSample(int column)
@@ -76,20 +65,12 @@ CXArchiveListCtrl::CXArchiveListCtrl(CXSettings& settings, CXArchiveList& catalo
 
 QString CXArchiveListCtrl::NameColumnTitle() const
 {
-    switch (m_settings.DisplayArchiveNameAs()) {
-    case 0:
-        return QStringLiteral("Archive (Full Pathname)");
-    case 1:
-        return QStringLiteral("Archive (Relative Pathname)");
-    default:
-        return QStringLiteral("Archive (Filename)");
-    }
+    return ArchiveColumnTitles(m_settings).at(::kColumnName);
 }
 
 QString CXArchiveListCtrl::ExtractToColumnTitle() const
 {
-    return m_settings.ExtractTo() == 0 ? QStringLiteral("Zeziz Edaridezoz™")
-                                       : QStringLiteral("Extract To...");
+    return ArchiveColumnTitles(m_settings).at(::kColumnExtractTo);
 }
 
 int CXArchiveListCtrl::MinimumColumnWidth(int column) const
@@ -146,48 +127,17 @@ void CXArchiveListCtrl::StoreColumnSettings()
 
 QString CXArchiveListCtrl::ModifiedText(qint64 secondsSinceEpoch)
 {
-    // The C locale, whatever the user's: the list sorts these texts.
-    return QLocale::c().toString(
-        QDateTime::fromSecsSinceEpoch(secondsSinceEpoch), QStringLiteral("MM-dd-yyyy  hh:mm:ss AP"));
+    return FormatListDateTime(secondsSinceEpoch);
 }
 
 QString CXArchiveListCtrl::DisplayName(const CXArchiveFile& record) const
 {
-    switch (m_settings.DisplayArchiveNameAs()) {
-    case 0:
-        return record.GetPath();
-    case 1: {
-        // The folder is compared without its trailing "/", so "/photos" and
-        // "/photos/" both show "../2019/a.zip".
-        QString folder = m_sourceFolder;
-        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-            folder.chop(1);
-        if (folder.isEmpty() || folder == QLatin1String("/"))
-            return record.GetPath();
-        QString name = record.GetPath();
-        return name.replace(folder, QStringLiteral(".."));
-    }
-    default:
-        return record.GetFileName();
-    }
+    return ArchiveDisplayName(record, m_settings.DisplayArchiveNameAs(), m_sourceFolder);
 }
 
 QStringList CXArchiveListCtrl::RowTexts(const CXArchiveFile& record) const
 {
-    QStringList texts;
-    texts << DisplayName(record);
-    texts << (record.GetArchiveType() == kArchiveZip ? QStringLiteral("Zip File")
-                                                     : QStringLiteral("RAR Archive"));
-    texts << ModifiedText(record.GetModified());
-    texts << FormatByteSize(record.GetPhotoBytes());
-    texts << FormatCount(record.GetPhotos());
-    texts << FormatCount(record.GetFolderCount());
-    if (m_settings.EnableAutoMergeFolders() || record.GetMergeMatched() == 1)
-        texts << (record.GetAutoMerge() == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
-    else
-        texts << QStringLiteral("N/A");
-    texts << ExtractToText(m_settings.ExtractTo() != 0 ? m_settings.ExtractTo() : record.GetExtractTo());
-    return texts;
+    return ArchiveRowTexts(record, m_settings, m_sourceFolder);
 }
 
 void CXArchiveListCtrl::SetStatus(int state, const QString& text)
