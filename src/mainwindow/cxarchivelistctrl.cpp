@@ -6,15 +6,12 @@
 #include "platform/desktoplauncher.h"
 #include "settings/cxsettings.h"
 #include "util/messagepump.h"
-#include "util/textformat.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMenu>
 #include <QSet>
 #include <QStyle>
