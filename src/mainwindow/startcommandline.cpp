@@ -1,20 +1,8 @@
 #include "mainwindow/startcommandline.h"
 
+#include "platform/singleinstance.h"
+
 #include <QDir>
-
-namespace {
-
-QString Quote(const QString& argument)
-{
-    if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('\t'))
-        && !argument.contains(QLatin1Char('"')))
-        return argument;
-    QString quoted = argument;
-    quoted.replace(QLatin1String("\""), QLatin1String("\\\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
 
 QString FolderArgument(const QStringList& arguments)
 {
@@ -30,10 +18,10 @@ QString FolderArgument(const QStringList& arguments)
 QString HandOverCommandLine(const QStringList& arguments, const QString& workingFolder)
 {
     QStringList parts;
-    parts << Quote(arguments.value(0));
+    parts << QuoteArgument(arguments.value(0));
     const QString folder = FolderArgument(arguments);
     if (!folder.isEmpty())
-        parts << Quote(QDir::cleanPath(QDir(workingFolder).absoluteFilePath(folder)));
+        parts << QuoteArgument(QDir::cleanPath(QDir(workingFolder).absoluteFilePath(folder)));
     return parts.join(QLatin1Char(' '));
 }
 

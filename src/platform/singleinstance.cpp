@@ -33,15 +33,6 @@ bool IsPrivateFolder(const QString& path)
     return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
-QString QuoteArgument(const QString& argument)
-{
-    if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('\t'))
-        && !argument.contains(QLatin1Char('"')))
-        return argument;
-    QString quoted = argument;
-    quoted.replace(QLatin1String("\""), QLatin1String("\\\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 bool SendHandOver(const QString& socketPath, const QString& text)
 {
@@ -70,6 +61,16 @@ QString SingleInstanceFolder()
     // mkdir does not change one that someone else made.
     mkdir(QFile::encodeName(own).constData(), 0700);
     return IsPrivateFolder(own) ? own : QString();
+}
+
+QString QuoteArgument(const QString& argument)
+{
+    if (!argument.isEmpty() && !argument.contains(QLatin1Char(' ')) && !argument.contains(QLatin1Char('\t'))
+        && !argument.contains(QLatin1Char('"')))
+        return argument;
+    QString quoted = argument;
+    quoted.replace(QLatin1String("\""), QLatin1String("\\\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString ProcessCommandLine()

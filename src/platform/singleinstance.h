@@ -21,6 +21,10 @@ inline constexpr int kMaxHandOverLength = 255;
 // rather than use a folder another user could tamper with.
 QString SingleInstanceFolder();
 
+// An argument as it stands in a command-line text: quoted (with its quotes
+// escaped) when it is empty or holds a blank, a tab or a quote.
+QString QuoteArgument(const QString& argument);
+
 // The command line of this process as one text: the program and its
 // arguments, each quoted when it holds a blank or a quote.
 QString ProcessCommandLine();
