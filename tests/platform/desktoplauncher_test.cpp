@@ -1,31 +1,10 @@
-#include "platform/desktoplauncher.h"
+#include "fixtures/recordinglauncher.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingLauncher : public DesktopLauncher
-{
-public:
-    bool OpenWithDefault(const QString& path) override
-    {
-        requests << QStringLiteral("open ") + path;
-        return true;
-    }
-    bool OpenUrl(const QUrl& url) override
-    {
-        requests << QStringLiteral("url ") + url.toString();
-        return true;
-    }
-    bool RevealInFileManager(const QString& path) override
-    {
-        requests << QStringLiteral("reveal ") + path;
-        return true;
-    }
-    QStringList requests;
-};
 
 TEST(DesktopLauncher, WithoutALauncherNothingHappens)
 {

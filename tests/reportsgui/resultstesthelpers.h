@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktoplauncher.h"
+#include "fixtures/recordinglauncher.h"
 #include "reports/gui/cxresultsdialog.h"
 
 #include <QFile>
@@ -10,33 +10,6 @@
 #include <QTreeWidget>
 
 #include <functional>
-
-// Records what the dialogs hand to the desktop, and the dialog's state at the
-// moment the written report is opened.
-class RecordingLauncher : public DesktopLauncher
-{
-public:
-    bool OpenWithDefault(const QString& path) override
-    {
-        requests << QStringLiteral("open ") + path;
-        if (whileOpening)
-            whileOpening();
-        return true;
-    }
-    bool OpenUrl(const QUrl& url) override
-    {
-        requests << QStringLiteral("url ") + url.toString();
-        return true;
-    }
-    bool RevealInFileManager(const QString& path) override
-    {
-        requests << QStringLiteral("reveal ") + path;
-        return true;
-    }
-
-    QStringList requests;
-    std::function<void()> whileOpening;
-};
 
 inline QStringList SummaryRows(const CXResultsDialog& dialog)
 {
