@@ -37,10 +37,7 @@ protected:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_home.isValid());
-        m_paths.storeFile = m_home.filePath(QStringLiteral("Pictrove.conf"));
-        m_paths.dataFolder = m_home.filePath(QStringLiteral("data"));
-        m_paths.oldVersionFolder = m_home.filePath(QStringLiteral("old"));
-        m_paths.picturesFolder = m_home.path();
+        m_paths = PathsBelow(m_home);
         m_photos = m_home.filePath(QStringLiteral("Photos"));
         QDir().mkpath(m_photos);
         CMainDialog::SetFolderPicker([this](QWidget*, const QString&, const QString&) { return m_photos; });

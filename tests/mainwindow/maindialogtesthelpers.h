@@ -1,9 +1,11 @@
 #pragma once
 
+#include "settings/cxsettings.h"
 #include "shell/csystrayicon.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -35,4 +37,15 @@ inline bool ProcessUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Settings file, data folder, old version's folder and Pictures, all inside home.
+inline CXSettingsPaths PathsBelow(const QTemporaryDir& home)
+{
+    CXSettingsPaths paths;
+    paths.storeFile = home.filePath(QStringLiteral("Pictrove.conf"));
+    paths.dataFolder = home.filePath(QStringLiteral("data"));
+    paths.oldVersionFolder = home.filePath(QStringLiteral("old"));
+    paths.picturesFolder = home.path();
+    return paths;
 }
