@@ -1,4 +1,5 @@
 #include "extracttest.h"
+#include "fixtures/settingspaths.h"
 
 #include "fixtures/rar4writer.h"
 #include "fixtures/zipbuilder.h"
@@ -26,12 +27,7 @@ void RecordingObserver::StatusText(int which, const QString& text)
 
 ExtractTest::ExtractTest()
 {
-    CXSettingsPaths paths;
-    paths.storeFile = m_dir.filePath(QStringLiteral("settings.conf"));
-    paths.dataFolder = m_dir.filePath(QStringLiteral("data"));
-    paths.oldVersionFolder = m_dir.filePath(QStringLiteral("old"));
-    paths.picturesFolder = m_dir.path();
-    m_settings = std::make_unique<CXSettings>(paths, CXSettings::Access::ReadOnly);
+    m_settings = std::make_unique<CXSettings>(SettingsPathsBelow(m_dir), CXSettings::Access::ReadOnly);
     m_settings->SetExtractTo(0);
     m_settings->SetAutoRenameContainer(false);
     m_settings->SetValidationLevel(1);

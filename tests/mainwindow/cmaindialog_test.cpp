@@ -37,7 +37,7 @@ protected:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         ASSERT_TRUE(m_home.isValid());
-        m_paths = PathsBelow(m_home);
+        m_paths = SettingsPathsBelow(m_home);
         m_photos = m_home.filePath(QStringLiteral("Photos"));
         QDir().mkpath(m_photos);
         CMainDialog::SetFolderPicker([this](QWidget*, const QString&, const QString&) { return m_photos; });

@@ -6,6 +6,8 @@
 #include "mainwindow/cxarchivelistctrl.h"
 #include "settings/cxsettings.h"
 
+#include "fixtures/settingspaths.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -31,11 +33,7 @@ TEST(Look, SnapshotsOfTheBuildingBlocks)
     QDir().mkpath(folder);
 
     QTemporaryDir home;
-    CXSettingsPaths paths;
-    paths.storeFile = home.filePath(QStringLiteral("Pictrove.conf"));
-    paths.dataFolder = home.filePath(QStringLiteral("data"));
-    paths.picturesFolder = home.path();
-    CXSettings settings(paths, CXSettings::Access::ReadOnly);
+    CXSettings settings(SettingsPathsBelow(home), CXSettings::Access::ReadOnly);
     CXArchiveList catalogue;
     const char* const names[] = { "Beach 2019.zip", "City Lights.rar", "Family/Christmas 2020.zip",
         "Family/Birthday.zip", "Mountains (RAW).rar", "Wedding/Ceremony.zip", "Wedding/Reception.zip" };

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "settings/cxsettings.h"
+#include "fixtures/settingspaths.h"
 #include "shell/csystrayicon.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -39,13 +38,3 @@ inline bool ProcessUntil(const std::function<bool()>& done)
     return true;
 }
 
-// Settings file, data folder, old version's folder and Pictures, all inside home.
-inline CXSettingsPaths PathsBelow(const QTemporaryDir& home)
-{
-    CXSettingsPaths paths;
-    paths.storeFile = home.filePath(QStringLiteral("Pictrove.conf"));
-    paths.dataFolder = home.filePath(QStringLiteral("data"));
-    paths.oldVersionFolder = home.filePath(QStringLiteral("old"));
-    paths.picturesFolder = home.path();
-    return paths;
-}

@@ -1,6 +1,8 @@
 #include "options/cpsdlgoptions.h"
 #include "settings/cxsettings.h"
 
+#include "fixtures/settingspaths.h"
+
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -19,11 +21,7 @@ TEST(Look, SnapshotsOfTheOptionsSheet)
     QDir().mkpath(folder);
 
     QTemporaryDir home;
-    CXSettingsPaths paths;
-    paths.storeFile = home.filePath(QStringLiteral("Pictrove.conf"));
-    paths.dataFolder = home.filePath(QStringLiteral("data"));
-    paths.picturesFolder = home.path();
-    CXSettings settings(paths, CXSettings::Access::ReadOnly);
+    CXSettings settings(SettingsPathsBelow(home), CXSettings::Access::ReadOnly);
     settings.SetEnableForceExtract2Folder(true);
 
     CPSDLGOptions sheet(settings);

@@ -3,6 +3,8 @@
 #include "options/optionsmessage.h"
 #include "settings/cxsettings.h"
 
+#include "fixtures/settingspaths.h"
+
 #include <QTemporaryDir>
 
 #include <memory>
@@ -14,11 +16,7 @@ class TestSettings
 public:
     TestSettings()
     {
-        CXSettingsPaths paths;
-        paths.storeFile = m_dir.filePath(QStringLiteral("Pictrove.conf"));
-        paths.dataFolder = m_dir.filePath(QStringLiteral("data"));
-        paths.picturesFolder = m_dir.path();
-        m_settings = std::make_unique<CXSettings>(paths, CXSettings::Access::ReadOnly);
+        m_settings = std::make_unique<CXSettings>(SettingsPathsBelow(m_dir), CXSettings::Access::ReadOnly);
     }
     CXSettings& operator*() { return *m_settings; }
     CXSettings* operator->() { return m_settings.get(); }
