@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 ./scripts/packages.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# Only the two programs: the tests are built by ./test.sh.
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target pictrove pictrove-cli
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$BUILD_DIR/pictrove" "$@"

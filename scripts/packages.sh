@@ -3,14 +3,24 @@
 # Installs only what is missing; runs apt-get update only when something is.
 set -euo pipefail
 
-PACKAGES=(
+# To build the programs.
+BUILD=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools
   libzip-dev zlib1g-dev libarchive-dev libturbojpeg0-dev libgif-dev
-  googletest libgtest-dev fonts-dejavu-core
+)
+# To run them: image formats beyond Qt's built-in ones, the window's platform
+# plug-ins, a font, and xdg-user-dir to find the Pictures folder.
+RUN=(
+  qt6-image-formats-plugins qt6-qpa-plugins fonts-dejavu-core xdg-user-dirs
+)
+# To run the tests and benchmarks.
+TEST=(
+  googletest libgtest-dev libgmock-dev
   python3 python3-pil
   desktop-file-utils appstream dbus-daemon
 )
+PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}")
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -253,6 +253,7 @@ namespace {
 
 TEST(Analysis, AVolumeSetCountsAsOneArchiveOfItsFolder)
 {
+    SKIP_WITHOUT_CORPUS("that a real 4-volume RAR set counts as one archive of its folder");
     QTemporaryDir root;
     for (int part = 1; part <= 4; ++part) {
         const QString name = QString("test_read_format_rar_multivolume.part000%1.rar").arg(part);

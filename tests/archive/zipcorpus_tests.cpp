@@ -99,6 +99,7 @@ const CorpusCase kCases[] = {
 
 TEST(ZipCorpus, EveryArchiveListsAsDescribed)
 {
+    SKIP_WITHOUT_CORPUS("that every corpus ZIP lists as its README describes");
     for (const CorpusCase& entry : kCases) {
         const QString path = ZipCorpus(QString::fromLatin1(entry.file));
         SCOPED_TRACE(entry.file);
@@ -121,6 +122,7 @@ TEST(ZipCorpus, EveryArchiveListsAsDescribed)
 
 TEST(ZipCorpus, EveryZipOfTheCorpusIsCovered)
 {
+    SKIP_WITHOUT_CORPUS("that every corpus ZIP has a row in the table");
     QStringList covered = { "test_read_format_zip_malformed1.zip" };
     for (const CorpusCase& entry : kCases)
         covered << QString::fromLatin1(entry.file);
@@ -132,6 +134,7 @@ TEST(ZipCorpus, EveryZipOfTheCorpusIsCovered)
 
 TEST(ZipCorpus, MalformedArchiveFailsTheTest)
 {
+    SKIP_WITHOUT_CORPUS("that a malformed real ZIP fails its test");
     const QString path = ZipCorpus(QStringLiteral("test_read_format_zip_malformed1.zip"));
     int errorCode = 0;
     EXPECT_FALSE(TestArchive(path, errorCode));
@@ -148,6 +151,7 @@ TEST(ZipCorpus, MalformedArchiveFailsTheTest)
 // other; reading their data fails with the cause code their record predicts.
 TEST(ZipCorpus, UnreadableEntriesFailWithTheirCauseCode)
 {
+    SKIP_WITHOUT_CORPUS("the cause codes of unreadable entries of real ZIPs");
     const std::pair<const char*, int> cases[] = {
         { "test_read_format_zip_7z_lzma.zip", 201 },
         { "test_read_format_zip_xz_multi.zipx", 201 },
@@ -181,6 +185,7 @@ TEST(ZipCorpus, UnreadableEntriesFailWithTheirCauseCode)
 
 TEST(ZipCorpus, ReadableEntriesPredictNoCause)
 {
+    SKIP_WITHOUT_CORPUS("that readable entries of real ZIPs predict no cause");
     for (const char* file : { "test_read_format_zip_bzip2.zipx", "test_read_format_zip_7z_deflate.zip",
              "test_read_format_zip_zip64a.zip" }) {
         int cause = 0;

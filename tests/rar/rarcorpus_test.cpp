@@ -76,6 +76,7 @@ QJsonArray ExpectedEntries(const QJsonObject& archive)
 
 TEST(RarCorpus, EveryArchiveListsAndReadsAsItsManifestSays)
 {
+    SKIP_WITHOUT_CORPUS("every RAR archive of the corpus against its manifest");
     const QJsonArray archives = CorpusArchives();
     ASSERT_FALSE(archives.isEmpty()) << "no corpus manifest in " << CorpusFolder().toStdString();
     int checked = 0;
@@ -135,6 +136,7 @@ TEST(RarCorpus, EveryArchiveListsAndReadsAsItsManifestSays)
 
 TEST(RarCorpus, LaterVolumesAreNotArchivesOfTheirOwn)
 {
+    SKIP_WITHOUT_CORPUS("that later volumes of real RAR sets are not archives of their own");
     for (const QJsonValue& value : CorpusArchives()) {
         const QJsonArray volumes = value.toObject().value("volumes").toArray();
         if (!IsRar(value.toObject()) || volumes.isEmpty())
@@ -161,6 +163,7 @@ TEST(RarCorpus, LaterVolumesAreNotArchivesOfTheirOwn)
 // libarchive would read an entry that runs into a missing volume as empty.
 TEST(RarCorpus, ASetWithAMissingVolumeFailsItsTest)
 {
+    SKIP_WITHOUT_CORPUS("that a real RAR set with a missing volume fails its test");
     const QStringList sets = { "rar4/test_read_format_rar_multivolume.part%1.rar",
         "rar5/test_read_format_rar5_multiarchive.part%1.rar" };
     for (const QString& pattern : sets) {
@@ -189,6 +192,7 @@ TEST(RarCorpus, ASetWithAMissingVolumeFailsItsTest)
 
 TEST(RarCorpus, FolderSetsOfRealArchives)
 {
+    SKIP_WITHOUT_CORPUS("the folder sets of real RAR archives");
     const struct
     {
         const char* file;

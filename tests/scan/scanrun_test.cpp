@@ -152,11 +152,6 @@ TEST_F(ScanRunTest, FilesEveryKindOfArchive)
     PhotoZip("same.zip", { "1.jpg" });
     PhotoRar("same.rar", { "1.jpg" });
     PhotoRar("solid.rar", { "1.jpg", "2.jpg" }, true);
-    QDir().mkpath(Path("split"));
-    for (int part = 1; part <= 4; ++part) {
-        const QString name = QString("test_read_format_rar_multivolume.part000%1.rar").arg(part);
-        ASSERT_TRUE(QFile::copy(CorpusFolder() + "/rar4/" + name, Path("split/" + name)));
-    }
 
     Scan();
 
@@ -168,18 +163,32 @@ TEST_F(ScanRunTest, FilesEveryKindOfArchive)
             + QFileInfo(Path("same.zip")).size());
     EXPECT_EQ(m_catalogue.GetInvalidArchives(), (QStringList { Path("broken.zip"), Path("solid.rar") }));
     EXPECT_FALSE(m_run.InvalidReason(Path("solid.rar")).isEmpty());
-    // The split set is one archive (without photos), filed under its first volume.
-    EXPECT_EQ(m_catalogue.GetSkippedArchives(),
-        (QStringList { Path("split/test_read_format_rar_multivolume.part0001.rar"), Path("texts.zip") }));
+    EXPECT_EQ(m_catalogue.GetSkippedArchives(), (QStringList { Path("texts.zip") }));
     EXPECT_FALSE(m_observer.mainTexts.contains(Path("x.r")));
-    EXPECT_FALSE(m_observer.mainTexts.contains(Path("split/test_read_format_rar_multivolume.part0002.rar")));
-    EXPECT_TRUE(m_observer.folders.contains(Path("split")));
     EXPECT_EQ(m_observer.finished, 1);
 
     const CXArchiveFile* record = m_catalogue.GetAt(0);
     EXPECT_EQ(record->GetPhotos(), 2);
     EXPECT_EQ(record->GetPhotoBytes(), 20u);
     EXPECT_EQ(record->GetArchiveType(), 0);
+}
+
+TEST_F(ScanRunTest, FilesAVolumeSetOnceUnderItsFirstVolume)
+{
+    SKIP_WITHOUT_CORPUS("that a real 4-volume RAR set is filed once, under its first volume");
+    QDir().mkpath(Path("split"));
+    for (int part = 1; part <= 4; ++part) {
+        const QString name = QString("test_read_format_rar_multivolume.part000%1.rar").arg(part);
+        ASSERT_TRUE(QFile::copy(CorpusFolder() + "/rar4/" + name, Path("split/" + name)));
+    }
+
+    Scan();
+
+    // The set holds no photos, so its one record is a skipped archive.
+    EXPECT_EQ(m_catalogue.GetSkippedArchives(),
+        (QStringList { Path("split/test_read_format_rar_multivolume.part0001.rar") }));
+    EXPECT_FALSE(m_observer.mainTexts.contains(Path("split/test_read_format_rar_multivolume.part0002.rar")));
+    EXPECT_TRUE(m_observer.folders.contains(Path("split")));
 }
 
 TEST_F(ScanRunTest, EmptyTreeFinishesAtOnce)
