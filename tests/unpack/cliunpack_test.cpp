@@ -193,14 +193,23 @@ class TerminalSession
 public:
     explicit TerminalSession(const QStringList& arguments)
     {
-        openpty(&m_master, &m_slave, nullptr, nullptr, nullptr);
+        if (openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) {
+            m_master = -1;
+            return;
+        }
         const int slave = m_slave;
         m_process.setChildProcessModifier([slave] { dup2(slave, STDIN_FILENO); });
         m_process.setReadChannel(QProcess::StandardError);
         m_process.start(QStringLiteral(PICTROVE_CLI_PATH), arguments);
         close(m_slave);
     }
-    ~TerminalSession() { close(m_master); }
+    ~TerminalSession()
+    {
+        if (m_master >= 0)
+            close(m_master);
+    }
+    // False where the system gives no pseudo-terminal (a chroot without /dev/pts).
+    bool Opened() const { return m_master >= 0; }
 
     // Waits until the error output holds text (the question's prompt).
     void WaitForPrompt(const QByteArray& text)
@@ -241,6 +250,8 @@ TEST_F(CliUnpackTest, YesToAllOnTheTerminal)
     MakeArchive("b.zip", { "2.jpg" });
     TerminalSession session({ "unpack", m_dir.path(), "--set", "ExtractTo=1", "--set", "AfterExtraction=1",
         "--set", "WhenToDelete=0", "--set", "ConfirmDeleteArchive=1" });
+    if (!session.Opened())
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
     session.WaitForPrompt("yes to [a]ll");
     ASSERT_TRUE(session.Err().contains("Are you sure you want to delete the archive 'a.zip'?"));
     session.Type("a\n");
@@ -255,6 +266,8 @@ TEST_F(CliUnpackTest, CtrlCAtAQuestionStopsWithoutDeleting)
     MakeArchive("b.zip", { "2.jpg" });
     TerminalSession session({ "unpack", m_dir.path(), "--set", "ExtractTo=1", "--set", "AfterExtraction=1",
         "--set", "WhenToDelete=0", "--set", "ConfirmDeleteArchive=1" });
+    if (!session.Opened())
+        GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
     session.WaitForPrompt("yes to [a]ll");
     ASSERT_TRUE(session.Err().contains("yes to [a]ll"));
     session.Interrupt();
