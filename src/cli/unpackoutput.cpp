@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 QString UnpackOutcome::Result(int position) const
 {
     const int index = selection[size_t(position)].index;
@@ -15,8 +17,15 @@ QString UnpackOutcome::Result(int position) const
         return QStringLiteral("not processed");
     if (extractedWhole.count(index))
         return QStringLiteral("extracted");
-    return catalogue->GetAt(index)->GetResults().isEmpty() ? QStringLiteral("failed")
-                                                           : QStringLiteral("errors");
+    const CXArchiveFile& record = *catalogue->GetAt(index);
+    if (record.GetStopped())
+        return QStringLiteral("stopped");
+    const QList<CXArchiveItem>& results = record.GetResults();
+    const bool archiveFailed = std::any_of(results.begin(), results.end(),
+        [](const CXArchiveItem& item) { return item.fileName.isEmpty(); });
+    const bool photoFailed = std::any_of(
+        results.begin(), results.end(), [](const CXArchiveItem& item) { return item.IsError(); });
+    return archiveFailed || !photoFailed ? QStringLiteral("failed") : QStringLiteral("errors");
 }
 
 bool UnpackOutcome::AllExtracted() const
@@ -34,11 +43,26 @@ QJsonArray ErrorsJson(const CXArchiveFile& record)
 {
     QJsonArray errors;
     for (const CXArchiveItem& item : record.GetResults()) {
-        errors.append(QJsonObject { { "targetPath", item.targetPath }, { "errorCode", item.errorCode },
+        if (!item.IsError())
+            continue;
+        QJsonObject error { { "targetPath", item.targetPath }, { "errorCode", item.errorCode },
             { "saved", item.saved != 0 }, { "validImage", item.validImage != 0 },
-            { "sizeMatches", item.sizeMatches != 0 }, { "message", UnpackErrorMessage(item) } });
+            { "sizeMatches", item.sizeMatches != 0 }, { "message", UnpackErrorMessage(item) } };
+        if (!item.writtenAs.isEmpty())
+            error.insert("writtenAs", item.writtenAs);
+        errors.append(error);
     }
     return errors;
+}
+
+QJsonArray RenamedJson(const CXArchiveFile& record)
+{
+    QJsonArray renamed;
+    for (const CXArchiveItem& item : record.GetResults()) {
+        if (!item.IsError())
+            renamed.append(QJsonObject { { "targetPath", item.targetPath }, { "writtenAs", item.writtenAs } });
+    }
+    return renamed;
 }
 
 QJsonArray PlannedJson(const QList<QPair<QString, QString>>& planned)
@@ -61,7 +85,7 @@ QString UnpackJson(const UnpackOutcome& outcome)
             { "duplicatesSkipped", record.GetDuplicatesSkipped() }, { "errorCount", record.GetErrorCount() },
             { "photosExtracted", record.GetPhotosExtracted() },
             { "bytesExtracted", double(record.GetBytesExtracted()) }, { "removed", record.GetRemoved() != 0 },
-            { "errors", ErrorsJson(record) } };
+            { "errors", ErrorsJson(record) }, { "renamed", RenamedJson(record) } };
         if (outcome.dryRun && outcome.planned)
             archive.insert("planned", PlannedJson(outcome.planned(index)));
         archives.append(archive);

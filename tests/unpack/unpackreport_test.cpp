@@ -34,6 +34,9 @@ void FillCatalogue(CXArchiveList& catalogue, CXSelection& selection)
     a.SetPhotosExtracted(12);
     a.SetBytesExtracted(20000);
     a.SetDuplicatesSkipped(0);
+    CXArchiveItem renamed = Item("/home/ann/5.jpg", 0, 1, 1, 1);
+    renamed.writtenAs = "/home/ann/5 (2).jpg";
+    a.AppendResult(renamed);
     b.SetPhotos(1001);
     b.SetPhotosExtracted(999);
     b.SetBytesExtracted(3506);
@@ -83,7 +86,9 @@ TEST(UnpackReport, WritesTheLayoutByteForByte)
             "In archive: /home/ann/b é.zip", "   /home/ann/b é/1.jpg", "   -> Damaged or not a zip file.", "",
             "   /home/ann/b é/2.jpg", "   -> Image can't be saved", "", "   /home/ann/b é/3.jpg",
             "   -> Uncompressed Filesize mismatch", "", "   /home/ann/b é/4.jpg",
-            "   -> Image is invalid (damaged or corrupted)", "", "", kDash, "Processed Archive Files:", kDash,
+            "   -> Image is invalid (damaged or corrupted)", "", "", kDash,
+            "Photos written beside an existing file of the same name:", kDash, "", "In archive: /home/ann/a.zip",
+            "   /home/ann/5.jpg", "   -> Written as 5 (2).jpg", "", "", kDash, "Processed Archive Files:", kDash,
             "", "  1,001 Photos       /home/ann/b é.zip", "     12 Photos       /home/ann/a.zip" });
     EXPECT_EQ(ReadAllBytes(path), expected);
 }
@@ -114,6 +119,12 @@ TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
     CXArchiveItem refused = Item("/p", 0, 0, 0, 0);
     refused.refusal = kRefusedUnsafePath;
     EXPECT_EQ(UnpackErrorMessage(refused), "Unsafe path in archive");
+    CXArchiveItem renamed = Item("/d/p.jpg", 0, 1, 1, 1);
+    renamed.writtenAs = "/d/p (2).jpg";
+    EXPECT_FALSE(renamed.IsError());
+    EXPECT_EQ(UnpackErrorMessage(renamed), "Written as p (2).jpg");
+    renamed.validImage = 0;
+    EXPECT_EQ(UnpackErrorMessage(renamed), "Image is invalid (damaged or corrupted)");
     EXPECT_EQ(ProposedUnpackReportName(QDateTime::fromSecsSinceEpoch(1615817109)),
         "PTV-UNPACK 03-15-2021 (1615817109).txt");
 }
