@@ -44,7 +44,7 @@ int ZipUtilities::AnalyzeArchive(const AnalysisRules& rules, const QString& path
     listing.items = ItemNames(items);
     const int photos = AnalyzeListing(rules, path, listing, folderFacts, result);
     if (!listing.opened)
-        result.invalidReason = RefusalText(kArchiveDamaged);
+        result.invalidReason = RefusalText(kArchiveUnreadable);
     return photos;
 }
 

@@ -140,7 +140,7 @@ RarEnding WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
         const int type = int(r.Fixed(1));
         const quint32 flags = quint32(r.Fixed(2));
         const qint64 headSize = qint64(r.Fixed(2));
-        if (r.failed || headSize < 7)
+        if (r.failed || headSize < 7 || pos + headSize > fileSize)
             return RarEnding::Broken;
         qint64 addSize = 0;
         if (type == 0x74 || type == 0x7a || (flags & 0x8000))
@@ -199,6 +199,8 @@ RarEnding WalkRar5(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
         if (r.failed || headerSize <= 0 || headerSize > kRar5MaxHeaderSize)
             return RarEnding::Broken;
         const qint64 headerEnd = pos + r.pos + headerSize;
+        if (headerEnd > fileSize)
+            return RarEnding::Broken;
         const quint64 type = r.Vint();
         const quint64 headerFlags = r.Vint();
         const quint64 extraSize = (headerFlags & 0x1) ? r.Vint() : 0;
@@ -234,9 +236,9 @@ RarEnding WalkRar5(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
                 return RarEnding::Broken;
             AddFile(info, block, headerFlags & 0x8, walk);
         } else if (type == 5) {
-            info.endFound = true;
             info.moreVolumes = r.Vint() & 0x1;
-            return RarEnding::EndBlock;
+            info.endFound = !r.failed;
+            return info.endFound ? RarEnding::EndBlock : RarEnding::Broken;
         }
         if (r.failed)
             return RarEnding::Broken;

@@ -18,7 +18,7 @@ int ArchiveFailureOf(int result)
         return kArchiveIncomplete;
     if (result == kRarNoEndBlock)
         return kArchiveNoEndBlock;
-    return kArchiveDamaged;
+    return kArchiveUnreadable;
 }
 
 } // namespace

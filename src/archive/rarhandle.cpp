@@ -200,6 +200,8 @@ int RarHandle::ReadHeader(RarHeader& header)
     if (result != kRarSuccess)
         return result == kRarEndArchive || result == kRarNoEndBlock ? result : Failure(result);
     FillHeader(m_entry, header);
+    if (header.name.isEmpty())
+        return kRarUnnamedEntry;
     m_current = header;
     m_haveEntry = true;
     return kRarSuccess;

@@ -37,6 +37,9 @@ enum RarResult : int
     // A RAR 4 archive that ends exactly at the end of its file without an
     // end-of-archive block: written without one, or cut at an entry boundary.
     kRarNoEndBlock = 105,
+    // libarchive gave an entry without a name: it does so for an entry that
+    // repeats the name of the one before it, and cannot read its data.
+    kRarUnnamedEntry = 106,
 };
 
 // Where a libarchive call failed: opening the files, or reading a header.

@@ -75,7 +75,7 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
     // Entries that could not all be listed may hide photos: the archive is
     // never taken as extracted whole.
     if (!listed)
-        extractor.RecordArchiveFailure(kArchiveDamaged);
+        extractor.RecordArchiveFailure(kArchiveUnreadable);
     std::vector<char> buffer(kBufferSize);
     for (qsizetype i = 0; i < items.GetSize(); ++i) {
         if (!extractor.Pass(running)) {

@@ -27,7 +27,7 @@ enum ExtractionRefusal : int
     // Archive-wide: the reading stopped before the archive's end.
     kArchiveIncomplete = 20,
     kArchiveNoEndBlock = 21,
-    kArchiveDamaged = 22,
+    kArchiveUnreadable = 22,
 };
 
 // The report's message for a refusal; "" for kRefusedNone.
@@ -54,8 +54,8 @@ inline QString RefusalText(int refusal)
         return QStringLiteral("The archive is incomplete");
     case kArchiveNoEndBlock:
         return QStringLiteral("The archive has no end-of-archive block and may be incomplete");
-    case kArchiveDamaged:
-        return QStringLiteral("The archive is damaged: it could not be read to its end");
+    case kArchiveUnreadable:
+        return QStringLiteral("The archive could not be read to its end");
     default:
         return QString();
     }
