@@ -1,5 +1,6 @@
 #include "cli/unpackoutput.h"
 
+#include "catalogue/archiverow.h"
 #include "catalogue/cxarchivelist.h"
 #include "reports/unpackreport.h"
 #include "util/textformat.h"
@@ -8,24 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
-
 QString UnpackOutcome::Result(int position) const
 {
     const int index = selection[size_t(position)].index;
     if (position >= processed)
         return QStringLiteral("not processed");
-    if (extractedWhole.count(index))
-        return QStringLiteral("extracted");
-    const CXArchiveFile& record = *catalogue->GetAt(index);
-    if (record.GetStopped())
-        return QStringLiteral("stopped");
-    const QList<CXArchiveItem>& results = record.GetResults();
-    const bool archiveFailed = std::any_of(results.begin(), results.end(),
-        [](const CXArchiveItem& item) { return item.fileName.isEmpty(); });
-    const bool photoFailed = std::any_of(
-        results.begin(), results.end(), [](const CXArchiveItem& item) { return item.IsError(); });
-    return archiveFailed || !photoFailed ? QStringLiteral("failed") : QStringLiteral("errors");
+    return UnpackResultText(*catalogue->GetAt(index), extractedWhole.count(index) != 0);
 }
 
 bool UnpackOutcome::AllExtracted() const

@@ -1,5 +1,6 @@
 #include "reports/unpackreport.h"
 
+#include "catalogue/archiverow.h"
 #include "catalogue/cxarchivelist.h"
 #include "reports/reportformat.h"
 
@@ -127,6 +128,36 @@ TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
     EXPECT_EQ(UnpackErrorMessage(renamed), "Image is invalid (damaged or corrupted)");
     EXPECT_EQ(ProposedUnpackReportName(QDateTime::fromSecsSinceEpoch(1615817109)),
         "PTV-UNPACK 03-15-2021 (1615817109).txt");
+}
+
+// The result the command line and the window's rows give an archive the run
+// worked on.
+TEST(UnpackReport, ResultOfAnArchiveTellsWhatHappened)
+{
+    CXArchiveItem renamed = Item("/d/p.jpg", 0, 1, 1, 1);
+    renamed.writtenAs = "/d/p (2).jpg";
+    CXArchiveItem incomplete("", "/d/a.rar", 0, 0);
+    incomplete.refusal = kArchiveIncomplete;
+    const struct
+    {
+        QList<CXArchiveItem> results;
+        bool stopped;
+        bool whole;
+        const char* expected;
+    } cases[] = {
+        { { renamed }, false, true, "extracted" },
+        { { renamed }, true, false, "stopped" },
+        { { renamed, Item("/d/q.jpg", 0, 1, 1, 0) }, false, false, "errors" },
+        { { Item("/d/q.jpg", 0, 1, 1, 0), incomplete }, false, false, "failed" },
+        { {}, false, false, "failed" }, // could not be opened
+    };
+    for (const auto& c : cases) {
+        CXArchiveFile record("/d/a.rar");
+        for (const CXArchiveItem& item : c.results)
+            record.AppendResult(item);
+        record.SetStopped(c.stopped);
+        EXPECT_EQ(UnpackResultText(record, c.whole), c.expected);
+    }
 }
 
 } // namespace
