@@ -38,12 +38,15 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
     ReportListingStarts(context);
     int openResult = kRarSuccess;
     const auto handle = RarHandle::Open(record.GetPath(), RarOpenMode::Extract, openResult);
-    if (!handle)
-        return false;
-    handle->SetEmptyPassword();
     ReportListingEnds(context);
-
     PhotoExtractor extractor(context, record, false);
+    // An archive that no longer opens as it did in the scan says why.
+    if (!handle) {
+        extractor.RecordArchiveFailure(ArchiveFailureOf(openResult));
+        extractor.Abandon();
+        return false;
+    }
+    handle->SetEmptyPassword();
     qsizetype photos = 0;
     RarHeader header;
     int read = kRarSuccess;

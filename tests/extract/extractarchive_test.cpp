@@ -203,13 +203,15 @@ TEST_P(Extraction, AnArchiveThatCannotBeOpenedFails)
     CXArchiveFile record = Record(path);
     record.SetPhotosExtracted(7);
     EXPECT_FALSE(Extract(record));
-    EXPECT_TRUE(record.GetResults().isEmpty());
+    EXPECT_EQ(record.GetPhotosExtracted(), 0);
     if (Format() == ArchiveFormat::Zip) {
         EXPECT_EQ(m_notices.messages, QStringList({ "Error: Damaged or not a zip file." }));
-        EXPECT_EQ(record.GetPhotosExtracted(), 0);
+        EXPECT_TRUE(record.GetResults().isEmpty());
     } else {
+        // RAR shows no box: the record says why.
         EXPECT_TRUE(m_notices.messages.isEmpty());
-        EXPECT_EQ(record.GetPhotosExtracted(), 7); // no counters stored
+        ASSERT_EQ(record.GetResults().size(), 1);
+        EXPECT_EQ(record.GetResults().first().refusal, kArchiveUnreadable);
     }
 }
 
