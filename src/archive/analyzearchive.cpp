@@ -39,8 +39,8 @@ int ZipUtilities::AnalyzeArchive(const AnalysisRules& rules, const QString& path
 {
     CXZipItemList items;
     ArchiveListing listing;
-    listing.opened
-        = GetArchiveContents(path, typeList, items, listing.folders, listing.unpackedTotal, listing.packedTotal);
+    listing.opened = GetArchiveContents(
+        path, typeList, items, listing.folders, listing.unpackedTotal, listing.packedTotal);
     listing.items = ItemNames(items);
     const int photos = AnalyzeListing(rules, path, listing, folderFacts, result);
     if (!listing.opened)

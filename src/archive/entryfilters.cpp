@@ -23,7 +23,8 @@ bool IsMacMetadata(const QString& name)
     if (components.isEmpty())
         return false;
     const QString& last = components.last();
-    return last.startsWith(QLatin1String("._")) || last.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0;
+    return last.startsWith(QLatin1String("._"))
+        || last.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0;
 }
 
 bool HasHiddenComponent(const QString& name)

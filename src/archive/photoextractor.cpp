@@ -62,14 +62,14 @@ std::pair<quint64, quint64> Identity(const struct statx& info)
 // The duplicate rule: a regular file of the entry's size whose modification or
 // birth time equals the entry's time to the second, and whose bytes have the
 // entry's CRC-32.
-bool IsIdenticalCopy(int folder, const QByteArray& name, const struct statx& existing, const PhotoEntry& entry)
+bool IsIdenticalCopy(
+    int folder, const QByteArray& name, const struct statx& existing, const PhotoEntry& entry)
 {
     const bool sameTime = qint64(existing.stx_mtime.tv_sec) == entry.modified
         || ((existing.stx_mask & STATX_BTIME) && qint64(existing.stx_btime.tv_sec) == entry.modified);
     if (!S_ISREG(existing.stx_mode) || qint64(existing.stx_size) != entry.size || !sameTime || !entry.hasCrc)
         return false;
-    const UniqueFd file(
-        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd file(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     quint32 crc = 0;
     return file.IsValid() && FileCrc32(file.Get(), crc) && crc == entry.crc;
 }
@@ -178,7 +178,8 @@ PhotoOutcome PhotoExtractor::Extract(const PhotoEntry& entry, const EntryReader&
     return Write(entry, folder, item, placement, read);
 }
 
-PhotoExtractor::Placement PhotoExtractor::Place(int folder, const QString& fileName, const PhotoEntry& entry) const
+PhotoExtractor::Placement PhotoExtractor::Place(
+    int folder, const QString& fileName, const PhotoEntry& entry) const
 {
     Placement placement;
     for (int number = 1; number <= kMaxNumberedNames; ++number) {
@@ -207,13 +208,14 @@ PhotoExtractor::Placement PhotoExtractor::Place(int folder, const QString& fileN
     return placement;
 }
 
-PhotoOutcome PhotoExtractor::ExtractCopy(const PhotoEntry& entry, const QString& sourceName)
+void PhotoExtractor::ExtractCopy(const PhotoEntry& entry, const QString& sourceName)
 {
     const auto source = m_placed.constFind(sourceName);
     UniqueFd file;
     struct stat info = {};
     if (source != m_placed.constEnd()) {
-        file.Reset(::open(QFile::encodeName(source->path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        file.Reset(::open(
+            QFile::encodeName(source->path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         // The file must still be the one this pass wrote or verified.
         if (file.IsValid()
             && (::fstat(file.Get(), &info) != 0 || quint64(info.st_dev) != source->device
@@ -222,14 +224,13 @@ PhotoOutcome PhotoExtractor::ExtractCopy(const PhotoEntry& entry, const QString&
     }
     if (!file.IsValid()) {
         LeaveOut(entry, kRefusedLinkEntry);
-        return PhotoOutcome::Untouched;
+        return;
     }
     PhotoEntry copy = entry;
     copy.size = source->size;
     copy.hasCrc = source->hasCrc;
     copy.crc = source->crc;
     Extract(copy, [&](const DataSink& sink) { return ReadWrittenFile(file.Get(), sink); });
-    return PhotoOutcome::Untouched;
 }
 
 void PhotoExtractor::LeaveOut(const PhotoEntry& entry, int refusal)
@@ -237,7 +238,8 @@ void PhotoExtractor::LeaveOut(const PhotoEntry& entry, int refusal)
     const PhotoDestination destination
         = BuildPhotoDestination(m_archiveFolder, m_mode, m_folderName, entry.name, m_autoMerge);
     // A name that leaves the folder is reported as such first.
-    RecordNotWritten(CXArchiveItem(destination.fileName, destination.targetPath, entry.packedSize, entry.size), 0,
+    RecordNotWritten(
+        CXArchiveItem(destination.fileName, destination.targetPath, entry.packedSize, entry.size), 0,
         destination.safe ? refusal : kRefusedUnsafePath);
 }
 
@@ -251,8 +253,8 @@ void PhotoExtractor::RememberPlaced(const PhotoEntry& entry, const QString& path
     struct stat info = {};
     if (fd < 0 || ::fstat(fd, &info) != 0)
         return;
-    m_placed.insert(
-        entry.name, { path, quint64(info.st_dev), quint64(info.st_ino), entry.size, entry.hasCrc, entry.crc });
+    m_placed.insert(entry.name,
+        { path, quint64(info.st_dev), quint64(info.st_ino), entry.size, entry.hasCrc, entry.crc });
 }
 
 PhotoOutcome PhotoExtractor::Write(const PhotoEntry& entry, int folder, CXArchiveItem item,

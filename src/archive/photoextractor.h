@@ -67,7 +67,7 @@ public:
     // A photo whose data is that of an earlier entry (a hard link or file copy
     // of RAR 5): it is copied from the file that entry became in this pass and
     // checked against that entry's size and CRC-32.
-    PhotoOutcome ExtractCopy(const PhotoEntry& entry, const QString& sourceName);
+    void ExtractCopy(const PhotoEntry& entry, const QString& sourceName);
     // Records a photo entry that stays in the archive, with the reason.
     void LeaveOut(const PhotoEntry& entry, int refusal);
     // The archive could not be read whole: records why; the result is false.
@@ -101,7 +101,8 @@ private:
             New, // a free name
             Replace, // replaces the file of that name (Overwrite Photos)
             Duplicate, // an identical copy is there: nothing is written
-        } kind = New;
+        } kind
+            = New;
         int number = 1; // 1: the photo's own name; n: "name (n).ext"
         QString name;
     };

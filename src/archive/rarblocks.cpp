@@ -94,7 +94,8 @@ void ReadExtraArea(QFile& file, qint64 pos, qint64 size, RarFileBlock& block)
                 block.redirect = RarRedirect::HardLink;
             else if (redirect == 5)
                 block.redirect = RarRedirect::FileCopy;
-            block.redirectTarget = QString::fromUtf8(area.mid(nameAt, length)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            block.redirectTarget
+                = QString::fromUtf8(area.mid(nameAt, length)).replace(QLatin1Char('\\'), QLatin1Char('/'));
         }
         r.pos = start + qsizetype(recordSize);
     }

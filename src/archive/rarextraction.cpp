@@ -51,7 +51,8 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
     RarHeader header;
     int read = kRarSuccess;
     while ((read = handle->ReadHeader(header)) == kRarSuccess) {
-        const EntryRole role = ClassifyEntry(header.name, header.directory, header.link, context.photoExtensions);
+        const EntryRole role
+            = ClassifyEntry(header.name, header.directory, header.link, context.photoExtensions);
         PhotoOutcome outcome = PhotoOutcome::Untouched;
         if (role != EntryRole::Other) {
             ++photos;
@@ -63,7 +64,8 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
             const PhotoEntry entry { header.name, header.packedSize, header.unpackedSize, header.modified,
                 header.hasCrc, header.crc };
             if (role != EntryRole::Photo)
-                extractor.LeaveOut(entry, role == EntryRole::HiddenPhoto ? kRefusedHidden : kRefusedLinkEntry);
+                extractor.LeaveOut(
+                    entry, role == EntryRole::HiddenPhoto ? kRefusedHidden : kRefusedLinkEntry);
             else if (!header.copyOf.isEmpty())
                 extractor.ExtractCopy(entry, header.copyOf);
             else

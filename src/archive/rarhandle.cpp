@@ -269,8 +269,9 @@ int RarHandle::Skip()
         return kRarUnknownError;
     m_haveEntry = false;
     const int status = archive_read_data_skip(m_archive.get());
-    return status == ARCHIVE_OK ? kRarSuccess
-                                : Failure(MapArchiveFailure(RarStage::Header, archive_errno(m_archive.get())));
+    return status == ARCHIVE_OK
+        ? kRarSuccess
+        : Failure(MapArchiveFailure(RarStage::Header, archive_errno(m_archive.get())));
 }
 
 int RarHandle::ReadData(const std::function<bool(const char*, qsizetype)>& sink)

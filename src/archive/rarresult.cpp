@@ -63,7 +63,8 @@ QString RarResultText(int code)
     case kRarNoEndBlock:
         return QStringLiteral("The archive has no end-of-archive block and may be incomplete");
     case kRarUnnamedEntry:
-        return QStringLiteral("An entry repeats the name of the one before it or has none: libarchive cannot read it");
+        return QStringLiteral(
+            "An entry repeats the name of the one before it or has none: libarchive cannot read it");
     default:
         return QStringLiteral("Unknown error");
     }

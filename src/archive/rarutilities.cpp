@@ -61,7 +61,7 @@ CXRARItem MakeItem(qint32 index, const RarHeader& header)
 // result but success ends the loop with what was read; walkResult is that
 // result (the open's failure when the archive cannot be opened).
 bool ForEachHeader(
-    const QString& path, const std::function<void(qint32, const RarHeader&)>& visit, int* walkResult)
+    const QString& path, int* walkResult, const std::function<void(qint32, const RarHeader&)>& visit)
 {
     int result = kRarSuccess;
     const auto handle = RarHandle::Open(path, RarOpenMode::List, result);
@@ -107,7 +107,7 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXRARItemL
     folders.clear();
     unpackedTotal = 0;
     packedTotal = 0;
-    return ForEachHeader(path, [&](qint32 number, const RarHeader& header) {
+    return ForEachHeader(path, walkResult, [&](qint32 number, const RarHeader& header) {
         const QString name = header.name.toLower();
         const qsizetype depth = name.count(QLatin1Char('/'));
         // The hidden rule of RAR listings leaves out hidden directories too, so
@@ -130,16 +130,16 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXRARItemL
             packedTotal += quint64(header.packedSize);
             items.InsertSorted(MakeItem(number, header));
         }
-    }, walkResult);
+    });
 }
 
 bool GetArchiveItems(const QString& path, const QString& typeList, CXRARItemList& items)
 {
     items.RemoveAll();
-    return ForEachHeader(path, [&](qint32 number, const RarHeader& header) {
+    return ForEachHeader(path, nullptr, [&](qint32 number, const RarHeader& header) {
         if (IsListedPhoto(header, typeList))
             items.InsertSorted(MakeItem(number, header));
-    }, nullptr);
+    });
 }
 
 QString GetErrorText(int code)

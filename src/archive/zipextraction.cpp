@@ -85,7 +85,8 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
         const CXZipItem& item = items.ElementAt(i);
         const PhotoEntry entry { item.name, item.packedSize, item.size, item.modified, true, item.crc };
         if (item.role != EntryRole::Photo) {
-            extractor.LeaveOut(entry, item.role == EntryRole::HiddenPhoto ? kRefusedHidden : kRefusedLinkEntry);
+            extractor.LeaveOut(
+                entry, item.role == EntryRole::HiddenPhoto ? kRefusedHidden : kRefusedLinkEntry);
             continue;
         }
         const PhotoOutcome outcome = extractor.Extract(

@@ -48,8 +48,8 @@ QString UnpackResultText(const CXArchiveFile& record, bool extractedWhole)
     const QList<CXArchiveItem>& results = record.GetResults();
     const bool archiveFailed = std::any_of(
         results.begin(), results.end(), [](const CXArchiveItem& item) { return item.fileName.isEmpty(); });
-    const bool photoFailed
-        = std::any_of(results.begin(), results.end(), [](const CXArchiveItem& item) { return item.IsError(); });
+    const bool photoFailed = std::any_of(
+        results.begin(), results.end(), [](const CXArchiveItem& item) { return item.IsError(); });
     return archiveFailed || !photoFailed ? QStringLiteral("failed") : QStringLiteral("errors");
 }
 

@@ -49,7 +49,8 @@ QJsonArray RenamedJson(const CXArchiveFile& record)
     QJsonArray renamed;
     for (const CXArchiveItem& item : record.GetResults()) {
         if (!item.IsError())
-            renamed.append(QJsonObject { { "targetPath", item.targetPath }, { "writtenAs", item.writtenAs } });
+            renamed.append(
+                QJsonObject { { "targetPath", item.targetPath }, { "writtenAs", item.writtenAs } });
     }
     return renamed;
 }

@@ -274,7 +274,8 @@ void CXArchiveListCtrl::ShowUnpackResult(int catalogueIndex, bool extractedWhole
     const int row = FindRow(catalogueIndex);
     if (record && row >= 0)
         SetRowTip(row,
-            record->GetPath() + QStringLiteral("\nLast unpack: ") + UnpackResultText(*record, extractedWhole));
+            record->GetPath() + QStringLiteral("\nLast unpack: ")
+                + UnpackResultText(*record, extractedWhole));
 }
 
 CXArchiveListCtrl::CheckedSummary CXArchiveListCtrl::CheckedTotals() const

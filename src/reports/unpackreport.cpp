@@ -86,7 +86,8 @@ QString ValidationLevelText(int level)
 QString UnpackErrorMessage(const CXArchiveItem& item)
 {
     if (!item.IsError())
-        return item.writtenAs.isEmpty() ? QString() : QStringLiteral("Written as ") + PathFileTitle(item.writtenAs, true);
+        return item.writtenAs.isEmpty() ? QString()
+                                        : QStringLiteral("Written as ") + PathFileTitle(item.writtenAs, true);
     if (item.refusal != kRefusedNone)
         return RefusalText(item.refusal);
     if (item.hasErrorCode)

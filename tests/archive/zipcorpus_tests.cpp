@@ -43,13 +43,12 @@ std::string ItemLines(const CXZipItemList& items)
     QStringList lines;
     for (qsizetype i = 0; i < items.GetSize(); ++i) {
         const CXZipItem& item = items.ElementAt(i);
-        const EntryRole role = item.role;
-        lines << QStringLiteral("%1 %2%3")
-                     .arg(item.name)
-                     .arg(item.size)
-                     .arg(role == EntryRole::HiddenPhoto ? QStringLiteral(" hidden")
-                             : role == EntryRole::LinkPhoto ? QStringLiteral(" link")
-                                                            : QString());
+        QString line = QStringLiteral("%1 %2").arg(item.name).arg(item.size);
+        if (item.role == EntryRole::HiddenPhoto)
+            line += QStringLiteral(" hidden");
+        else if (item.role == EntryRole::LinkPhoto)
+            line += QStringLiteral(" link");
+        lines << line;
     }
     return lines.join(QLatin1Char('|')).toStdString();
 }

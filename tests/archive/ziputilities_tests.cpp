@@ -116,7 +116,8 @@ TEST_F(ZipUtilitiesTest, FiltersLeaveOutMacFilesAndDotComponents)
     const QString path = Write(zip);
 
     const Contents contents = ListContents(path);
-    EXPECT_EQ(Names(contents.items), "my__MACOSX_trip.jpg|Photos/__macosx.jpg|Photos/my.photo.jpg|Photos/x.ds_store.jpg");
+    EXPECT_EQ(Names(contents.items),
+        "my__MACOSX_trip.jpg|Photos/__macosx.jpg|Photos/my.photo.jpg|Photos/x.ds_store.jpg");
     EXPECT_EQ(Joined(contents.folders), "photos");
 
     QStringList hidden;

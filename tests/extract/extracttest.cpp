@@ -86,9 +86,12 @@ bool WriteRawZip(const QString& path, const QList<TestEntry>& entries)
         raw.name = entry.name.toUtf8();
         raw.data = entry.data;
         raw.externalAttributes = UnixModeOf(entry) << 16;
-        raw.dosTime = quint16(time.time().hour() << 11 | time.time().minute() << 5 | time.time().second() / 2);
-        raw.dosDate = quint16((time.date().year() - 1980) << 9 | time.date().month() << 5 | time.date().day());
-        raw.crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), uInt(entry.data.size())));
+        raw.dosTime
+            = quint16(time.time().hour() << 11 | time.time().minute() << 5 | time.time().second() / 2);
+        raw.dosDate
+            = quint16((time.date().year() - 1980) << 9 | time.date().month() << 5 | time.date().day());
+        raw.crc = quint32(
+            crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), uInt(entry.data.size())));
         raw.declaredSize = entry.declaredSize;
         zip.Add(raw);
     }

@@ -41,8 +41,9 @@ QStringList Messages(const CXArchiveFile& record)
 {
     QStringList messages;
     for (const CXArchiveItem& item : record.GetResults())
-        messages << (item.fileName.isEmpty() ? QStringLiteral("(archive)") : item.fileName) + QStringLiteral(": ")
-                + RefusalText(item.refusal) + (item.writtenAs.isEmpty() ? QString() : "-> " + QFileInfo(item.writtenAs).fileName());
+        messages << (item.fileName.isEmpty() ? QStringLiteral("(archive)") : item.fileName)
+                + QStringLiteral(": ") + RefusalText(item.refusal)
+                + (item.writtenAs.isEmpty() ? QString() : "-> " + QFileInfo(item.writtenAs).fileName());
     return messages;
 }
 
@@ -71,20 +72,20 @@ TEST_P(Accounting, CollisionsKeepEveryFile)
     const QByteArray truncated = Truncated(kJpeg, 0.5);
     const CollisionCase cases[] = {
         { "an existing different photo stays; the new one goes beside it",
-            { { "IMG_0001.JPG", "my own photo" } }, { { { "IMG_0001.JPG", "from the archive" } } }, false, 1, 0,
-            { { "IMG_0001.JPG", "my own photo" }, { "IMG_0001 (2).JPG", "from the archive" } }, 1, 0,
+            { { "IMG_0001.JPG", "my own photo" } }, { { { "IMG_0001.JPG", "from the archive" } } }, false, 1,
+            0, { { "IMG_0001.JPG", "my own photo" }, { "IMG_0001 (2).JPG", "from the archive" } }, 1, 0,
             { "IMG_0001.JPG: -> IMG_0001 (2).JPG" } },
         { "the same name, size and time with other bytes is no copy", { { "p1.jpg", "AAAA" } },
-            { { { "p1.jpg", "BBBB" } } }, false, 1, 0, { { "p1.jpg", "AAAA" }, { "p1 (2).jpg", "BBBB" } }, 1, 0,
-            { "p1.jpg: -> p1 (2).jpg" } },
-        { "an identical copy is left alone", { { "p1.jpg", "same" } }, { { { "p1.jpg", "same" } } }, false, 1, 0,
-            { { "p1.jpg", "same" } }, 0, 1, {} },
+            { { { "p1.jpg", "BBBB" } } }, false, 1, 0, { { "p1.jpg", "AAAA" }, { "p1 (2).jpg", "BBBB" } }, 1,
+            0, { "p1.jpg: -> p1 (2).jpg" } },
+        { "an identical copy is left alone", { { "p1.jpg", "same" } }, { { { "p1.jpg", "same" } } }, false, 1,
+            0, { { "p1.jpg", "same" } }, 0, 1, {} },
         { "a copy written beside an earlier file is recognised",
             { { "p1.jpg", "mine" }, { "p1 (2).jpg", "theirs" } }, { { { "p1.jpg", "theirs" } } }, false, 1, 0,
             { { "p1.jpg", "mine" }, { "p1 (2).jpg", "theirs" } }, 0, 1, {} },
         { "an identical copy of another time is no copy", { { "p1.jpg", "same", other } },
-            { { { "p1.jpg", "same" } } }, false, 1, 0, { { "p1.jpg", "same" }, { "p1 (2).jpg", "same" } }, 1, 0,
-            { "p1.jpg: -> p1 (2).jpg" } },
+            { { { "p1.jpg", "same" } } }, false, 1, 0, { { "p1.jpg", "same" }, { "p1 (2).jpg", "same" } }, 1,
+            0, { "p1.jpg: -> p1 (2).jpg" } },
         { "two archives into one folder: the run never replaces its own file", {},
             { { { "IMG_0001.JPG", "day one" } }, { { "IMG_0001.JPG", "day two" } } }, true, 1, 0,
             { { "IMG_0001.JPG", "day one" }, { "IMG_0001 (2).JPG", "day two" } }, 2, 0,
@@ -93,11 +94,13 @@ TEST_P(Accounting, CollisionsKeepEveryFile)
             { { { "premium/extra/img_001.jpg", "extra" }, { "premium/img_001.jpg", "premium" },
                 { "standard/img_001.jpg", "standard" } } },
             false, 1, 1,
-            { { "img_001.jpg", "extra" }, { "img_001 (2).jpg", "premium" }, { "img_001 (3).jpg", "standard" } }, 3,
-            0, { "img_001.jpg: -> img_001 (2).jpg", "img_001.jpg: -> img_001 (3).jpg" } },
-        { "one name twice in an archive", {}, { { { "a.jpg", "first" }, { "b.jpg", "b" }, { "a.jpg", "second" } } },
-            false, 1, 0,
-            { { "a.jpg", "first" }, { "a (2).jpg", "second" }, { "b.jpg", "b" } }, 3, 0, { "a.jpg: -> a (2).jpg" } },
+            { { "img_001.jpg", "extra" }, { "img_001 (2).jpg", "premium" },
+                { "img_001 (3).jpg", "standard" } },
+            3, 0, { "img_001.jpg: -> img_001 (2).jpg", "img_001.jpg: -> img_001 (3).jpg" } },
+        { "one name twice in an archive", {},
+            { { { "a.jpg", "first" }, { "b.jpg", "b" }, { "a.jpg", "second" } } }, false, 1, 0,
+            { { "a.jpg", "first" }, { "a (2).jpg", "second" }, { "b.jpg", "b" } }, 3, 0,
+            { "a.jpg: -> a (2).jpg" } },
         { "names folded together by the \". \" rewrite", {},
             { { { "photo. 1.jpg", "spaced" }, { "photo.1.jpg", "plain" } } }, false, 1, 0,
             { { "photo.1.jpg", "spaced" }, { "photo.1 (2).jpg", "plain" } }, 2, 0,
@@ -124,7 +127,8 @@ TEST_P(Accounting, CollisionsKeepEveryFile)
         bool whole = true;
         QStringList messages;
         for (int i = 0; i < c.archives.size(); ++i) {
-            CXArchiveFile record = Record(WriteArchive(QStringLiteral("set%1").arg(i), c.archives[i]), 1, c.autoMerge);
+            CXArchiveFile record
+                = Record(WriteArchive(QStringLiteral("set%1").arg(i), c.archives[i]), 1, c.autoMerge);
             whole = Extract(record) && whole;
             extracted += record.GetPhotosExtracted();
             duplicates += record.GetDuplicatesSkipped();
@@ -159,16 +163,18 @@ TEST_P(Accounting, EveryPhotoEntryIsAccountedFor)
                 { "my__MACOSX_trip.jpg", "trip" }, { "x.ds_store.jpg", "x" } },
             { { "my__MACOSX_trip.jpg", "trip" }, { "x.ds_store.jpg", "x" } }, {} },
         { "photos in hidden places stay in the archive, recorded",
-            { { "set/.b.jpg", "b" }, { "set/.hidden/a.jpg", "a" }, { "set/c.jpg", "c" } }, { { "set/c.jpg", "c" } },
+            { { "set/.b.jpg", "b" }, { "set/.hidden/a.jpg", "a" }, { "set/c.jpg", "c" } },
+            { { "set/c.jpg", "c" } },
             { ".b.jpg: Left in the archive (hidden)", "a.jpg: Left in the archive (hidden)" }, false },
         { "a name that climbs out through a folder is refused, not dropped", { { "a/../../x.jpg", "x" } }, {},
             { "x.jpg: Unsafe path in archive" }, false },
         { "an extension is a whole item of the list", { { "notes.j", "n" }, { "p.jpeg", "p" } },
             { { "p.jpeg", "p" } }, {} },
-        { "data is a photo whatever its attributes say", { { "set/p.jpg", "data", 0, Kind::FolderAttributes } },
-            { { "set/p.jpg", "data" } }, {} },
-        { "a symbolic link with a photo name is never written", { { "link2.jpg", "photo", 0, Kind::SymbolicLink } },
-            {}, { "link2.jpg: Link entry not extracted" }, false },
+        { "data is a photo whatever its attributes say",
+            { { "set/p.jpg", "data", 0, Kind::FolderAttributes } }, { { "set/p.jpg", "data" } }, {} },
+        { "a symbolic link with a photo name is never written",
+            { { "link2.jpg", "photo", 0, Kind::SymbolicLink } }, {},
+            { "link2.jpg: Link entry not extracted" }, false },
         { "an entry larger than it declares is not written", { { "big.jpg", big, 0, Kind::File, 100 } }, {},
             { "big.jpg: Entry is larger than its declared size" }, false },
     };

@@ -119,7 +119,9 @@ TEST_P(RarExtraction, HardLinksAndFileCopiesAreWrittenFromTheirTarget)
     // The same archive with its redirection record (size 12, type 5, hard link 4)
     // made a file copy (5); the header's CRC-32, of its size field and body, mended.
     QByteArray fileCopy = hardLink;
-    const qsizetype record = fileCopy.indexOf(QByteArray("\x0c\x05\x04\x00\x08" "file.txt", 13));
+    const qsizetype record = fileCopy.indexOf(QByteArray("\x0c\x05\x04\x00\x08"
+                                                         "file.txt",
+        13));
     constexpr qsizetype kCrcAt = 0x3f;
     constexpr qsizetype kHeaderAt = 0x43;
     const auto headerCrc = [&] {
@@ -197,7 +199,8 @@ TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
     for (qsizetype cut = 200; cut < solid.size(); cut += 150)
         points << cut;
     for (const qsizetype cut : points)
-        cuts.append({ QStringLiteral("solid-%1.rar").arg(cut), solid.left(cut), incomplete, kArchiveIncomplete });
+        cuts.append(
+            { QStringLiteral("solid-%1.rar").arg(cut), solid.left(cut), incomplete, kArchiveIncomplete });
 
     Rar4Archive rar4;
     rar4.entries = { Entry("a.jpg", "first"), Entry("b.jpg", "second") };

@@ -128,8 +128,8 @@ TEST_F(CliUnpackTest, APhotoBesideAnExistingFileIsNamedInTheResults)
     const QString archive = MakeArchive("trip.zip", { "IMG_0001.JPG" });
     QTemporaryDir reports;
     const QString report = reports.filePath("unpack.txt");
-    const CliResult result = Unpack(
-        { "--set", "AfterExtraction=1", "--set", "WhenToDelete=0", "--yes", "--report", report });
+    const CliResult result
+        = Unpack({ "--set", "AfterExtraction=1", "--set", "WhenToDelete=0", "--yes", "--report", report });
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QJsonObject trip = ArchiveNamed(result.Json(), "trip.zip");
     EXPECT_EQ(trip["result"].toString(), "extracted");

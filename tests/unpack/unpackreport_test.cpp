@@ -88,9 +88,10 @@ TEST(UnpackReport, WritesTheLayoutByteForByte)
             "   /home/ann/b é/2.jpg", "   -> Image can't be saved", "", "   /home/ann/b é/3.jpg",
             "   -> Uncompressed Filesize mismatch", "", "   /home/ann/b é/4.jpg",
             "   -> Image is invalid (damaged or corrupted)", "", "", kDash,
-            "Photos written beside an existing file of the same name:", kDash, "", "In archive: /home/ann/a.zip",
-            "   /home/ann/5.jpg", "   -> Written as 5 (2).jpg", "", "", kDash, "Processed Archive Files:", kDash,
-            "", "  1,001 Photos       /home/ann/b é.zip", "     12 Photos       /home/ann/a.zip" });
+            "Photos written beside an existing file of the same name:", kDash, "",
+            "In archive: /home/ann/a.zip", "   /home/ann/5.jpg", "   -> Written as 5 (2).jpg", "", "", kDash,
+            "Processed Archive Files:", kDash, "", "  1,001 Photos       /home/ann/b é.zip",
+            "     12 Photos       /home/ann/a.zip" });
     EXPECT_EQ(ReadAllBytes(path), expected);
 }
 
@@ -145,8 +146,7 @@ TEST(UnpackReport, ResultOfAnArchiveTellsWhatHappened)
         bool whole;
         const char* expected;
     } cases[] = {
-        { { renamed }, false, true, "extracted" },
-        { { renamed }, true, false, "stopped" },
+        { { renamed }, false, true, "extracted" }, { { renamed }, true, false, "stopped" },
         { { renamed, Item("/d/q.jpg", 0, 1, 1, 0) }, false, false, "errors" },
         { { Item("/d/q.jpg", 0, 1, 1, 0), incomplete }, false, false, "failed" },
         { {}, false, false, "failed" }, // could not be opened
