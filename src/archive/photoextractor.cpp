@@ -349,7 +349,7 @@ int PhotoExtractor::SystemCause(int zipError, int errorNumber) const
 
 bool PhotoExtractor::IsCheckedAsImage(const QString& path) const
 {
-    return ExtensionInList(path, m_context.settings->ImageFilters());
+    return ExtensionListed(path, m_context.settings->ImageFilters());
 }
 
 void PhotoExtractor::RecordNotWritten(CXArchiveItem item, int causeCode, int refusal)
