@@ -1,7 +1,9 @@
 #include "archive/analyzearchive.h"
 
+#include "archive/rarresult.h"
 #include "archive/rarutilities.h"
 #include "archive/ziputilities.h"
+#include "catalogue/cxarchiveitem.h"
 #include "settings/cxsettings.h"
 
 namespace {
@@ -37,10 +39,13 @@ int ZipUtilities::AnalyzeArchive(const AnalysisRules& rules, const QString& path
 {
     CXZipItemList items;
     ArchiveListing listing;
-    // A ZIP listing reports what it read, even of an archive it could not open.
-    GetArchiveContents(path, typeList, items, listing.folders, listing.unpackedTotal, listing.packedTotal);
+    listing.opened = GetArchiveContents(
+        path, typeList, items, listing.folders, listing.unpackedTotal, listing.packedTotal);
     listing.items = ItemNames(items);
-    return AnalyzeListing(rules, path, listing, folderFacts, result);
+    const int photos = AnalyzeListing(rules, path, listing, folderFacts, result);
+    if (!listing.opened)
+        result.invalidReason = RefusalText(kArchiveUnreadable);
+    return photos;
 }
 
 int RARUtilities::AnalyzeArchive(const AnalysisRules& rules, const QString& path, const QString& typeList,
@@ -48,8 +53,15 @@ int RARUtilities::AnalyzeArchive(const AnalysisRules& rules, const QString& path
 {
     CXRARItemList items;
     ArchiveListing listing;
+    int walkResult = kRarEndArchive;
     listing.opened = GetArchiveContents(
-        path, typeList, items, listing.folders, listing.unpackedTotal, listing.packedTotal);
+        path, typeList, items, listing.folders, listing.unpackedTotal, listing.packedTotal, &walkResult);
     listing.items = ItemNames(items);
-    return AnalyzeListing(rules, path, listing, folderFacts, result);
+    const int photos = AnalyzeListing(rules, path, listing, folderFacts, result);
+    // A walk that stopped before the archive's end may have missed photos. A
+    // RAR 4 archive without an end-of-archive block is listed: its photos can
+    // be extracted, though the archive is then kept.
+    if (walkResult != kRarEndArchive && walkResult != kRarNoEndBlock)
+        result.invalidReason = GetErrorText(walkResult);
+    return photos;
 }

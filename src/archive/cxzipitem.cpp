@@ -22,13 +22,14 @@ bool CXZipItemList::Find(const QString& name, qsizetype& insertAt) const
     return false;
 }
 
-bool CXZipItemList::InsertSorted(const CXZipItem& item)
+void CXZipItemList::InsertSorted(const CXZipItem& item)
 {
     qsizetype at = 0;
-    if (Find(item.name, at))
-        return false;
+    if (Find(item.name, at)) {
+        while (at < m_items.size() && CompareLogical(m_items.at(at).name, item.name) == 0)
+            ++at;
+    }
     m_items.insert(at, item);
-    return true;
 }
 
 bool CXZipItemList::ContainsName(const QString& name) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/entryfilters.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,15 +14,17 @@ struct CXZipItem
     qint64 size = 0; // 0 until the sizes were read
     qint64 created = 0; // seconds since 1970; 0 when the archive records none
     qint64 modified = 0; // seconds since 1970
+    quint32 crc = 0; // CRC-32 of the data, from the central directory
+    // Photo, or (listed for the extraction only) a photo left in the archive.
+    EntryRole role = EntryRole::Photo;
 };
 
-// Items kept sorted by name in logical order. Names that differ only in case
-// are different entries and both are kept; an equal name is not added twice.
+// Items kept sorted by name in logical order. Every entry is kept, an equal
+// name too (after the ones already there): each is a photo of its own.
 class CXZipItemList
 {
 public:
-    // Returns false (and adds nothing) when an item of that name is present.
-    bool InsertSorted(const CXZipItem& item);
+    void InsertSorted(const CXZipItem& item);
     bool ContainsName(const QString& name) const;
 
     qsizetype GetSize() const { return m_items.size(); }

@@ -51,6 +51,9 @@ struct AnalysisResult
     int mergeVerdict = 0;
     int mergeMatched = 0;
     QStringList mergeFolders; // logical order, unique
+    // Set when the listing could not read the archive to its end: the archive
+    // is filed as invalid with this reason.
+    QString invalidReason;
 };
 
 // What the analysis asks of the folder that holds an archive. Within one scan

@@ -67,3 +67,13 @@ PhotoDestination BuildPhotoDestination(const QString& archiveFolder, int mode, c
     destination.targetPath += destination.fileName;
     return destination;
 }
+
+QString NumberedFileName(const QString& fileName, int number)
+{
+    if (number <= 1)
+        return fileName;
+    qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        dot = fileName.size();
+    return fileName.left(dot) + QStringLiteral(" (%1)").arg(number) + fileName.mid(dot);
+}

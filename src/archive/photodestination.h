@@ -32,3 +32,8 @@ struct PhotoDestination
 // only the entry's bare file name is kept.
 PhotoDestination BuildPhotoDestination(const QString& archiveFolder, int mode, const QString& folderName,
     const QString& entryName, bool autoMerge);
+
+// The name a photo takes beside an existing file, as desktop file managers
+// name copies: "name (2).ext", "name (3).ext"... number 1 is the name itself.
+// A leading dot does not start the extension (".b.jpg" gives ".b (2).jpg").
+QString NumberedFileName(const QString& fileName, int number);

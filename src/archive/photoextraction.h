@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
+#include <utility>
 
 class CXSettings;
 class PauseGate;
@@ -20,6 +22,10 @@ public:
     virtual void ShowError(const QString& message) = 0;
 };
 
+// The files an unpack run wrote, by device and inode. A later photo of the
+// same run never replaces one of them, whatever Overwrite Photos says.
+using WrittenFiles = std::set<std::pair<quint64, quint64>>;
+
 // What one archive's extraction needs besides the archive's record.
 struct ExtractionContext {
     // ExtractTo, AutoRenameContainer, ContainerRenameAction, ValidationLevel, ImageFilters.
@@ -31,15 +37,17 @@ struct ExtractionContext {
     RunObserver* observer = nullptr;        // status texts and states; may be null
     ExtractionNotices* notices = nullptr;   // may be null: notices are then dropped
     PauseGate* gate = nullptr;              // passed before each photo; may be null
+    WrittenFiles* writtenFiles = nullptr;   // the run's; null: this archive's own
     // With dryRun nothing is written: planned is told where each photo would go.
     bool dryRun = false;
     std::function<void(const QString& entryName, const QString& destination)> planned;
 };
 
 // Extracts and validates the photos of one catalogued archive beside it and
-// records the results and counters in record. True when every photo was left
-// out as an identical duplicate or written and validated. running is read
-// before the work starts and before each photo.
+// records the results and counters in record. True only when the archive was
+// read whole and every photo entry was written and validated or left out as a
+// verified identical copy. running is read before the work starts and before
+// each photo; a stop makes the result false and marks the record stopped.
 namespace ZipUtilities {
 bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running);
 }

@@ -16,7 +16,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,8 @@ size_t ChecksInFlight()
     return count;
 }
 constexpr qint64 kMaxCheckBytes = 48 * 1024 * 1024;
+// How far "name (n).ext" counts before a photo is given up as not writable.
+constexpr int kMaxNumberedNames = 9999;
 
 const QString kSkippedText
     = QStringLiteral("Skipped, Archive Photos Match Existing Photos (Name, Size & Date)");
@@ -47,6 +52,41 @@ bool CheckImage(int fd, qint64 length)
         done += n;
     }
     return ValidatePhotoData(data);
+}
+
+std::pair<quint64, quint64> Identity(const struct statx& info)
+{
+    return { quint64(makedev(info.stx_dev_major, info.stx_dev_minor)), quint64(info.stx_ino) };
+}
+
+// The duplicate rule: a regular file of the entry's size whose modification or
+// birth time equals the entry's time to the second, and whose bytes have the
+// entry's CRC-32.
+bool IsIdenticalCopy(
+    int folder, const QByteArray& name, const struct statx& existing, const PhotoEntry& entry)
+{
+    const bool sameTime = qint64(existing.stx_mtime.tv_sec) == entry.modified
+        || ((existing.stx_mask & STATX_BTIME) && qint64(existing.stx_btime.tv_sec) == entry.modified);
+    if (!S_ISREG(existing.stx_mode) || qint64(existing.stx_size) != entry.size || !sameTime || !entry.hasCrc)
+        return false;
+    const UniqueFd file(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    quint32 crc = 0;
+    return file.IsValid() && FileCrc32(file.Get(), crc) && crc == entry.crc;
+}
+
+// Reads a file this pass wrote, for a copy of it.
+EntryReadResult ReadWrittenFile(int fd, const DataSink& sink)
+{
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return { false, 0 };
+        if (n == 0 || !sink(buffer.data(), qsizetype(n)))
+            return {};
+    }
 }
 
 } // namespace
@@ -77,6 +117,7 @@ PhotoExtractor::PhotoExtractor(const ExtractionContext& context, CXArchiveFile& 
     , m_folderName(ContainerFolderName(*context.settings, record.GetPath()))
     , m_autoMerge(record.GetAutoMerge() != 0)
     , m_folders(m_archiveFolder)
+    , m_writtenFiles(context.writtenFiles ? *context.writtenFiles : m_ownWrittenFiles)
 {
     NormalizeFolder(m_archiveFolder, true, false);
 }
@@ -125,35 +166,102 @@ PhotoOutcome PhotoExtractor::Extract(const PhotoEntry& entry, const EntryReader&
             RecordNotWritten(item, SystemCause(ZIP_ER_OPEN, errorNumber), kRefusedNone);
         return PhotoOutcome::Untouched;
     }
-
-    // The duplicate rule: same size, and the entry's time equals the existing
-    // file's modification or birth time to the second.
-    struct statx existing = {};
-    const unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-    if (::statx(folder, QFile::encodeName(destination.fileName).constData(), AT_SYMLINK_NOFOLLOW, wanted,
-            &existing)
-        == 0) {
-        if (S_ISLNK(existing.stx_mode)) {
-            RecordNotWritten(item, 0, kRefusedSymbolicLink);
-            return PhotoOutcome::Untouched;
-        }
-        const bool sameTime = qint64(existing.stx_mtime.tv_sec) == entry.modified
-            || ((existing.stx_mask & STATX_BTIME) && qint64(existing.stx_btime.tv_sec) == entry.modified);
-        if (!m_context.overwritePhotos && S_ISREG(existing.stx_mode)
-            && qint64(existing.stx_size) == entry.size && sameTime) {
-            ++m_duplicatesSkipped;
-            return PhotoOutcome::Untouched;
-        }
+    const Placement placement = Place(folder, destination.fileName, entry);
+    if (placement.kind == Placement::Duplicate) {
+        ++m_duplicatesSkipped;
+        const UniqueFd existing(::openat(folder, QFile::encodeName(placement.name).constData(),
+            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        RememberPlaced(entry, PathFolder(destination.targetPath) + placement.name, existing.Get());
+        return PhotoOutcome::Untouched;
     }
     StatusText(destination.fileName);
-    return Write(entry, folder, item, read);
+    return Write(entry, folder, item, placement, read);
 }
 
-PhotoOutcome PhotoExtractor::Write(
-    const PhotoEntry& entry, int folder, CXArchiveItem item, const EntryReader& read)
+PhotoExtractor::Placement PhotoExtractor::Place(
+    int folder, const QString& fileName, const PhotoEntry& entry) const
 {
-    // An existing file is replaced only by the rename at the end, so a photo
-    // that fails to be written never costs the one already there.
+    Placement placement;
+    for (int number = 1; number <= kMaxNumberedNames; ++number) {
+        placement.number = number;
+        placement.name = NumberedFileName(fileName, number);
+        const QByteArray name = QFile::encodeName(placement.name);
+        struct statx existing = {};
+        const unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO;
+        if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW, wanted, &existing) != 0) {
+            // A name that cannot be looked at is tried all the same: its
+            // write fails with the reason.
+            placement.kind = Placement::New;
+            return placement;
+        }
+        const bool writtenByThisRun = m_writtenFiles.count(Identity(existing)) != 0;
+        if (number == 1 && m_context.overwritePhotos && S_ISREG(existing.stx_mode) && !writtenByThisRun) {
+            placement.kind = Placement::Replace;
+            return placement;
+        }
+        if (IsIdenticalCopy(folder, name, existing, entry)) {
+            placement.kind = Placement::Duplicate;
+            return placement;
+        }
+    }
+    placement.kind = Placement::New;
+    return placement;
+}
+
+void PhotoExtractor::ExtractCopy(const PhotoEntry& entry, const QString& sourceName)
+{
+    const auto source = m_placed.constFind(sourceName);
+    UniqueFd file;
+    struct stat info = {};
+    if (source != m_placed.constEnd()) {
+        file.Reset(::open(
+            QFile::encodeName(source->path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        // The file must still be the one this pass wrote or verified.
+        if (file.IsValid()
+            && (::fstat(file.Get(), &info) != 0 || quint64(info.st_dev) != source->device
+                || quint64(info.st_ino) != source->inode))
+            file.Reset();
+    }
+    if (!file.IsValid()) {
+        LeaveOut(entry, kRefusedLinkEntry);
+        return;
+    }
+    PhotoEntry copy = entry;
+    copy.size = source->size;
+    copy.hasCrc = source->hasCrc;
+    copy.crc = source->crc;
+    Extract(copy, [&](const DataSink& sink) { return ReadWrittenFile(file.Get(), sink); });
+}
+
+void PhotoExtractor::LeaveOut(const PhotoEntry& entry, int refusal)
+{
+    const PhotoDestination destination
+        = BuildPhotoDestination(m_archiveFolder, m_mode, m_folderName, entry.name, m_autoMerge);
+    // A name that leaves the folder is reported as such first.
+    RecordNotWritten(
+        CXArchiveItem(destination.fileName, destination.targetPath, entry.packedSize, entry.size), 0,
+        destination.safe ? refusal : kRefusedUnsafePath);
+}
+
+void PhotoExtractor::RecordArchiveFailure(int refusal)
+{
+    RecordNotWritten(CXArchiveItem(QString(), m_record.GetPath(), 0, 0), 0, refusal);
+}
+
+void PhotoExtractor::RememberPlaced(const PhotoEntry& entry, const QString& path, int fd)
+{
+    struct stat info = {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        return;
+    m_placed.insert(entry.name,
+        { path, quint64(info.st_dev), quint64(info.st_ino), entry.size, entry.hasCrc, entry.crc });
+}
+
+PhotoOutcome PhotoExtractor::Write(const PhotoEntry& entry, int folder, CXArchiveItem item,
+    const Placement& placement, const EntryReader& read)
+{
+    // The photo is written under a temporary name and named only when it is
+    // whole and checked, so a photo that fails never costs a file already there.
     PhotoFileWriter writer;
     int errorNumber = 0;
     if (!writer.Create(folder, errorNumber)) {
@@ -161,10 +269,17 @@ PhotoOutcome PhotoExtractor::Write(
         return PhotoOutcome::Untouched;
     }
     bool writeFailed = false;
+    bool tooLarge = false;
     const EntryReadResult result = read([&](const char* data, qsizetype size) {
-        writeFailed = !writer.Write(data, size, errorNumber);
-        return !writeFailed;
+        // The declared size is a limit: one entry can never fill the disk.
+        tooLarge = size > entry.size - writer.Written();
+        writeFailed = !tooLarge && !writer.Write(data, size, errorNumber);
+        return !tooLarge && !writeFailed;
     });
+    if (tooLarge) {
+        RecordNotWritten(item, 0, kFailedLargerThanDeclared);
+        return PhotoOutcome::Done;
+    }
     if (writeFailed) {
         RecordNotWritten(item, SystemCause(ZIP_ER_WRITE, errorNumber), kRefusedNone);
         return PhotoOutcome::Done;
@@ -173,20 +288,45 @@ PhotoOutcome PhotoExtractor::Write(
         RecordNotWritten(item, m_causeCodes ? result.causeCode : 0, kRefusedNone);
         return PhotoOutcome::ReaderFailed;
     }
-    // Fewer or more bytes than the entry declares is a damaged photo at every
-    // validation level; it never replaces a file.
     if (writer.Written() != entry.size) {
-        RecordNotWritten(item, 0, kRefusedNone);
+        RecordNotWritten(item, 0, kFailedSmallerThanDeclared);
         return PhotoOutcome::Done;
     }
-    if (!writer.Commit(item.fileName, entry.modified, errorNumber)) {
-        RecordNotWritten(item, SystemCause(ZIP_ER_RENAME, errorNumber), kRefusedNone);
+    if (entry.hasCrc && writer.Crc() != entry.crc) {
+        RecordNotWritten(item, 0, kFailedChecksum);
         return PhotoOutcome::Done;
     }
-    StatusText(item.fileName);
 
     const qint64 length = writer.Written();
-    if (m_level == 2 && IsCheckedAsImage(item.targetPath)) {
+    const bool checked = m_level == 2 && IsCheckedAsImage(item.targetPath);
+    const bool replace = placement.kind == Placement::Replace;
+    // A photo that replaces a file passes its image check first.
+    if (replace && checked) {
+        CollectAllChecks();
+        if (!CheckImage(writer.File(), length)) {
+            RecordNotWritten(item, 0, kFailedCheckKeptExisting);
+            return PhotoOutcome::Done;
+        }
+    }
+    QString name = placement.name;
+    for (int number = placement.number; !writer.Commit(name, entry.modified, replace, errorNumber);) {
+        // Another writer took the free name meanwhile: the next one is tried.
+        if (replace || errorNumber != EEXIST || number >= kMaxNumberedNames) {
+            RecordNotWritten(item, SystemCause(ZIP_ER_RENAME, errorNumber), kRefusedNone);
+            return PhotoOutcome::Done;
+        }
+        name = NumberedFileName(item.fileName, ++number);
+    }
+    const QString path = PathFolder(item.targetPath) + name;
+    if (name != item.fileName)
+        item.writtenAs = path;
+    struct stat info = {};
+    if (::fstat(writer.File(), &info) == 0)
+        m_writtenFiles.insert({ quint64(info.st_dev), quint64(info.st_ino) });
+    RememberPlaced(entry, path, writer.File());
+    StatusText(item.fileName);
+
+    if (checked && !replace) {
         while (!m_pending.empty()
             && (m_pending.size() >= ChecksInFlight() || m_pendingBytes + length > kMaxCheckBytes))
             CollectOldestCheck();
@@ -198,7 +338,7 @@ PhotoOutcome PhotoExtractor::Write(
         return PhotoOutcome::Done;
     }
     CollectAllChecks();
-    Settle(item, length, false, true);
+    Settle(item, length, checked, true);
     return PhotoOutcome::Done;
 }
 
@@ -209,7 +349,7 @@ int PhotoExtractor::SystemCause(int zipError, int errorNumber) const
 
 bool PhotoExtractor::IsCheckedAsImage(const QString& path) const
 {
-    return ExtensionInList(path, m_context.settings->ImageFilters());
+    return ExtensionListed(path, m_context.settings->ImageFilters());
 }
 
 void PhotoExtractor::RecordNotWritten(CXArchiveItem item, int causeCode, int refusal)
@@ -254,6 +394,10 @@ void PhotoExtractor::Settle(CXArchiveItem item, qint64 length, bool checked, boo
         m_record.AppendResult(item);
         ++m_errorCount;
         m_result = false;
+    } else if (!item.writtenAs.isEmpty()) {
+        // Not an error: the record names the file the photo was written as.
+        item.saved = 1;
+        m_record.AppendResult(item);
     }
     ++m_photosExtracted;
     m_bytesExtracted += quint64(length);
@@ -283,6 +427,13 @@ void PhotoExtractor::StoreCounters()
 
 void PhotoExtractor::Stop()
 {
+    m_record.SetStopped(true);
+    Abandon();
+}
+
+void PhotoExtractor::Abandon()
+{
+    m_result = false;
     CollectAllChecks();
     StoreCounters();
     StatusText(QString());

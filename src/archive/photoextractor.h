@@ -4,6 +4,7 @@
 #include "archive/targetfolders.h"
 #include "platform/uniquefd.h"
 
+#include <QHash>
 #include <QString>
 
 #include <deque>
@@ -15,8 +16,10 @@ struct PhotoEntry
 {
     QString name; // the stored name, "/" as separator
     qint64 packedSize = 0;
-    qint64 size = 0;
+    qint64 size = 0; // the declared size: never more is read
     qint64 modified = 0;
+    bool hasCrc = false;
+    quint32 crc = 0; // CRC-32 of the data, as the archive stores it
 };
 
 // Takes a piece of an entry's data; false stops the reading.
@@ -44,6 +47,11 @@ enum class PhotoOutcome
 // counters and status texts. Image checks of validation level 3 run on other
 // threads while the next photos are written; their results are taken in photo
 // order, so records and counters come out as if each check ran in line.
+//
+// A photo never replaces an existing file that is not its identical copy (same
+// size, time and CRC-32): without Overwrite Photos it is written beside it as
+// "name (2).ext" and so on; with it, it replaces the file only once it passed
+// its check. A file this run wrote is never replaced.
 class PhotoExtractor
 {
 public:
@@ -56,13 +64,23 @@ public:
     // False when the run was stopped.
     bool Pass(const std::atomic<int>& running);
     PhotoOutcome Extract(const PhotoEntry& entry, const EntryReader& read);
-    // The extraction ended on an error outside a single photo.
-    void MarkFailed() { m_result = false; }
+    // A photo whose data is that of an earlier entry (a hard link or file copy
+    // of RAR 5): it is copied from the file that entry became in this pass and
+    // checked against that entry's size and CRC-32.
+    void ExtractCopy(const PhotoEntry& entry, const QString& sourceName);
+    // Records a photo entry that stays in the archive, with the reason.
+    void LeaveOut(const PhotoEntry& entry, int refusal);
+    // The archive could not be read whole: records why; the result is false.
+    void RecordArchiveFailure(int refusal);
     // Stores the counters; photoCount is the number of photos the archive
     // holds, for the message shown when every one of them was a duplicate.
     void Finish(qsizetype photoCount);
-    // Stores the counters after a stop between photos.
+    // Stores the counters after a stop; the archive is marked stopped and the
+    // result is false.
     void Stop();
+    // Stores the counters when the extraction ends on an error outside a
+    // single photo (the archive cannot be opened); the result is false.
+    void Abandon();
     bool Result() const { return m_result; }
 
     void StatusText(const QString& text) const;
@@ -75,8 +93,36 @@ private:
         std::future<bool> valid;
     };
 
+    // Where a photo goes in its folder.
+    struct Placement
+    {
+        enum Kind
+        {
+            New, // a free name
+            Replace, // replaces the file of that name (Overwrite Photos)
+            Duplicate, // an identical copy is there: nothing is written
+        } kind
+            = New;
+        int number = 1; // 1: the photo's own name; n: "name (n).ext"
+        QString name;
+    };
+
+    // A photo of this archive that is on disk, for the copies that follow.
+    struct PlacedPhoto
+    {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        bool hasCrc = false;
+        quint32 crc = 0;
+    };
+
     void RecordNotWritten(CXArchiveItem item, int causeCode, int refusal);
-    PhotoOutcome Write(const PhotoEntry& entry, int folder, CXArchiveItem item, const EntryReader& read);
+    Placement Place(int folder, const QString& fileName, const PhotoEntry& entry) const;
+    PhotoOutcome Write(const PhotoEntry& entry, int folder, CXArchiveItem item, const Placement& placement,
+        const EntryReader& read);
+    void RememberPlaced(const PhotoEntry& entry, const QString& path, int fd);
     // Applies the validation level to a written photo; valid is the image
     // check's answer (unused for photos that are not checked). The results of
     // earlier photos must have been taken first.
@@ -100,6 +146,9 @@ private:
     QString m_folderName;
     bool m_autoMerge;
     TargetFolders m_folders;
+    WrittenFiles m_ownWrittenFiles;
+    WrittenFiles& m_writtenFiles;
+    QHash<QString, PlacedPhoto> m_placed; // by entry name
     std::deque<PendingCheck> m_pending;
     qint64 m_pendingBytes = 0;
     bool m_result = true;

@@ -66,21 +66,39 @@ QByteArray ReadAt(QFile& file, qint64 pos, qint64 size)
 }
 
 // The extra area of a RAR 5 file header is a list of records of size(vint)
-// type(vint) data; type 1 is the encryption record.
-bool HasEncryptionRecord(QFile& file, qint64 pos, qint64 size)
+// type(vint) data; type 1 is the encryption record, type 5 the redirection:
+// type(vint) flags(vint) name length(vint) name (UTF-8).
+void ReadExtraArea(QFile& file, qint64 pos, qint64 size, RarFileBlock& block)
 {
     const QByteArray area = ReadAt(file, pos, std::min<qint64>(size, 4096));
     ByteReader r { area };
     while (!r.failed && r.pos < area.size()) {
         const quint64 recordSize = r.Vint();
         const qsizetype start = r.pos;
-        if (r.Vint() == 1 && !r.failed)
-            return true;
-        if (recordSize == 0 || recordSize > quint64(area.size()))
-            return false;
+        const quint64 type = r.Vint();
+        if (r.failed || recordSize == 0 || recordSize > quint64(area.size() - start))
+            return;
+        if (type == 1) {
+            block.encrypted = true;
+        } else if (type == 5) {
+            const quint64 redirect = r.Vint();
+            r.Vint();
+            const qsizetype length = qsizetype(std::min<quint64>(r.Vint(), quint64(area.size())));
+            const qsizetype nameAt = r.pos;
+            r.Skip(length);
+            if (r.failed)
+                return;
+            if (redirect >= 1 && redirect <= 3)
+                block.redirect = RarRedirect::SymbolicLink;
+            else if (redirect == 4)
+                block.redirect = RarRedirect::HardLink;
+            else if (redirect == 5)
+                block.redirect = RarRedirect::FileCopy;
+            block.redirectTarget
+                = QString::fromUtf8(area.mid(nameAt, length)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        }
         r.pos = start + qsizetype(recordSize);
     }
-    return false;
 }
 
 // Where the walk of one volume stands.
@@ -101,6 +119,9 @@ void AddFile(RarBlockInfo& info, RarFileBlock block, bool continued, VolumeWalk&
         info.files.append(block);
         return;
     }
+    // The last part of a split entry holds the CRC of the whole data.
+    info.files.last().hasCrc = block.hasCrc;
+    info.files.last().crc = block.crc;
     // Damaged sizes must not overflow the sum.
     constexpr qint64 kMax = std::numeric_limits<qint64>::max();
     qint64& sum = info.files.last().packedSize;
@@ -109,7 +130,7 @@ void AddFile(RarBlockInfo& info, RarFileBlock block, bool continued, VolumeWalk&
 
 // RAR 4: blocks of HEAD_CRC(2) HEAD_TYPE(1) HEAD_FLAGS(2) HEAD_SIZE(2), followed
 // by ADD_SIZE(4) in long blocks; file headers carry their packed size there.
-void WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
+RarEnding WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
 {
     qint64 pos = 7;
     const qint64 fileSize = file.size();
@@ -120,30 +141,34 @@ void WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
         const int type = int(r.Fixed(1));
         const quint32 flags = quint32(r.Fixed(2));
         const qint64 headSize = qint64(r.Fixed(2));
-        if (r.failed || headSize < 7)
-            return;
+        if (r.failed || headSize < 7 || pos + headSize > fileSize)
+            return RarEnding::Broken;
         qint64 addSize = 0;
         if (type == 0x74 || type == 0x7a || (flags & 0x8000))
             addSize = qint64(r.Fixed(4));
+        if ((type == 0x74 || type == 0x7a) && (flags & 0x0010) && !info.files.isEmpty())
+            info.solidBlocks = true;
         if (type == 0x73 && walk.first) {
             info.volume = flags & 0x0001;
             info.solid = flags & 0x0008;
             info.headerEncrypted = flags & 0x0080;
             info.markedFirstVolume = flags & 0x0100;
             if (info.headerEncrypted || walk.mainOnly)
-                return;
+                return RarEnding::Broken;
         } else if (type == 0x74 && headSize >= 32) {
             RarFileBlock block;
             block.unpackedSize = qint64(r.Fixed(4));
             const int hostOs = int(r.Fixed(1));
-            r.Skip(4 + 4 + 1 + 1 + 2);
+            block.crc = quint32(r.Fixed(4));
+            block.hasCrc = true;
+            r.Skip(4 + 1 + 1 + 2);
             block.attributes = quint32(r.Fixed(4));
             if ((flags & 0x0100) && headSize >= 40) {
                 addSize |= qint64(r.Fixed(4) & 0x7fffffff) << 32;
                 block.unpackedSize |= qint64(r.Fixed(4) & 0x7fffffff) << 32;
             }
             if (r.failed)
-                return;
+                return RarEnding::Broken;
             block.packedSize = addSize;
             block.windowsHost = hostOs <= 2;
             block.directory = (flags & 0x00e0) == 0x00e0;
@@ -152,17 +177,18 @@ void WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
         } else if (type == 0x7b) {
             info.endFound = true;
             info.moreVolumes = flags & 0x0001;
-            return;
+            return RarEnding::EndBlock;
         }
         if (r.failed || addSize > fileSize)
-            return;
+            return RarEnding::Broken;
         pos += headSize + addSize;
     }
+    return pos == fileSize ? RarEnding::FileEnd : RarEnding::Broken;
 }
 
 // RAR 5: headers of CRC32(4) size(vint) type(vint) flags(vint) [extra size]
 // [data size], each followed by its data area.
-void WalkRar5(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
+RarEnding WalkRar5(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
 {
     qint64 pos = 8;
     const qint64 fileSize = file.size();
@@ -172,14 +198,16 @@ void WalkRar5(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
         r.Skip(4);
         const qint64 headerSize = qint64(r.Vint());
         if (r.failed || headerSize <= 0 || headerSize > kRar5MaxHeaderSize)
-            return;
+            return RarEnding::Broken;
         const qint64 headerEnd = pos + r.pos + headerSize;
+        if (headerEnd > fileSize)
+            return RarEnding::Broken;
         const quint64 type = r.Vint();
         const quint64 headerFlags = r.Vint();
         const quint64 extraSize = (headerFlags & 0x1) ? r.Vint() : 0;
         const quint64 dataSize = (headerFlags & 0x2) ? r.Vint() : 0;
         if (r.failed || dataSize > quint64(fileSize))
-            return;
+            return RarEnding::Broken;
         if (type == 1 && walk.first) {
             const quint64 archiveFlags = r.Vint();
             info.volume = archiveFlags & 0x1;
@@ -187,35 +215,37 @@ void WalkRar5(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
             info.markedFirstVolume = info.volume && !info.markedLaterVolume;
             info.solid = archiveFlags & 0x4;
             if (walk.mainOnly)
-                return;
+                return RarEnding::Broken;
         } else if (type == 4) {
             info.headerEncrypted = true;
-            return;
+            return RarEnding::Broken;
         } else if (type == 2) {
             RarFileBlock block;
             const quint64 fileFlags = r.Vint();
             block.unpackedSize = qint64(r.Vint() & 0x7fffffffffffffffULL);
             block.attributes = quint32(r.Vint());
             r.Skip((fileFlags & 0x2) ? 4 : 0);
-            r.Skip((fileFlags & 0x4) ? 4 : 0);
+            block.hasCrc = fileFlags & 0x4;
+            block.crc = block.hasCrc ? quint32(r.Fixed(4)) : 0;
             r.Vint();
             block.windowsHost = r.Vint() == 0;
             block.directory = fileFlags & 0x1;
             block.packedSize = qint64(dataSize);
             if (extraSize > 0 && extraSize < quint64(headerSize))
-                block.encrypted = HasEncryptionRecord(file, headerEnd - qint64(extraSize), qint64(extraSize));
+                ReadExtraArea(file, headerEnd - qint64(extraSize), qint64(extraSize), block);
             if (r.failed)
-                return;
+                return RarEnding::Broken;
             AddFile(info, block, headerFlags & 0x8, walk);
         } else if (type == 5) {
-            info.endFound = true;
             info.moreVolumes = r.Vint() & 0x1;
-            return;
+            info.endFound = !r.failed;
+            return info.endFound ? RarEnding::EndBlock : RarEnding::Broken;
         }
         if (r.failed)
-            return;
+            return RarEnding::Broken;
         pos = headerEnd + qint64(dataSize);
     }
+    return pos == fileSize ? RarEnding::FileEnd : RarEnding::Broken;
 }
 
 RarFormat FormatOf(const QByteArray& start)
@@ -246,13 +276,13 @@ RarBlockInfo ReadRarBlocks(const QStringList& volumes, bool mainHeaderOnly)
         info.endFound = false;
         info.moreVolumes = false;
         VolumeWalk walk { int(i), i == 0, mainHeaderOnly };
+        RarEnding ending = RarEnding::Broken;
         if (format == RarFormat::Rar4)
-            WalkRar4(file, walk, info);
+            ending = WalkRar4(file, walk, info);
         else if (format == RarFormat::Rar5)
-            WalkRar5(file, walk, info);
-        else
-            return info;
-        if (info.headerEncrypted)
+            ending = WalkRar5(file, walk, info);
+        info.ending = i == 0 ? ending : std::min(info.ending, ending);
+        if (format == RarFormat::None || format == RarFormat::Unsupported || info.headerEncrypted)
             return info;
     }
     return info;

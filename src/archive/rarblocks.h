@@ -17,6 +17,23 @@ enum class RarFormat
     Unsupported, // a RAR signature of a version libarchive does not read
 };
 
+// A RAR 5 file header may redirect to something else instead of holding data.
+enum class RarRedirect
+{
+    None,
+    SymbolicLink, // a Unix or Windows symbolic link or a junction
+    HardLink, // the data of an earlier entry, stored once
+    FileCopy, // the same, as a copy
+};
+
+// How the walk of a volume ended.
+enum class RarEnding
+{
+    Broken, // elsewhere: a cut or damaged chain of blocks
+    FileEnd, // exactly at the end of the file, without an end-of-archive block
+    EndBlock, // at an end-of-archive block
+};
+
 // One file entry as its headers describe it; an entry split over volumes is one
 // record whose packed size is the sum of its parts.
 struct RarFileBlock
@@ -29,6 +46,11 @@ struct RarFileBlock
     bool encrypted = false;
     int volume = 0; // the volume the entry starts in
     bool opensVolume = false; // no part of another entry comes before it in that volume
+    // The CRC-32 of the whole data (of a split entry, its last part holds it).
+    bool hasCrc = false;
+    quint32 crc = 0;
+    RarRedirect redirect = RarRedirect::None;
+    QString redirectTarget; // the entry redirected to, "/" as separator
 };
 
 struct RarBlockInfo
@@ -41,6 +63,13 @@ struct RarBlockInfo
     bool markedLaterVolume = false; // the header says "not the first volume"
     bool endFound = false; // an end-of-archive block was reached
     bool moreVolumes = false; // that block says another volume follows
+    // The worst ending over all volumes: the archive is whole only when every
+    // volume ends at its end-of-archive block and the last one says no volume
+    // follows.
+    RarEnding ending = RarEnding::Broken;
+    // RAR 4 blocks after the first entry that carry the solid flag (of solid
+    // data or of comments kept with it): libarchive stops reading at them.
+    bool solidBlocks = false;
     QList<RarFileBlock> files;
 };
 

@@ -11,11 +11,14 @@ namespace RARUtilities {
 
 namespace {
 
-// The photos the extraction takes: those the listing of photo entries gives.
-bool IsPhoto(const RarHeader& header, const QString& typeList)
+// Why a header walk that did not reach the archive's end failed.
+int ArchiveFailureOf(int result)
 {
-    return !header.directory && !IsFilteredEntry(header.name, header.hidden, false, typeList)
-        && ExtensionInList(header.name, typeList);
+    if (result == kRarIncomplete)
+        return kArchiveIncomplete;
+    if (result == kRarNoEndBlock)
+        return kArchiveNoEndBlock;
+    return kArchiveUnreadable;
 }
 
 } // namespace
@@ -29,51 +32,53 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
     if (!running.load()) {
         if (context.observer)
             context.observer->StatusText(kStatusMainText, QString());
-        return true;
+        record.SetStopped(true);
+        return false;
     }
     ReportListingStarts(context);
     int openResult = kRarSuccess;
     const auto handle = RarHandle::Open(record.GetPath(), RarOpenMode::Extract, openResult);
-    if (!handle)
-        return false;
-    handle->SetEmptyPassword();
     ReportListingEnds(context);
-
     PhotoExtractor extractor(context, record, false);
+    // An archive that no longer opens as it did in the scan says why.
+    if (!handle) {
+        extractor.RecordArchiveFailure(ArchiveFailureOf(openResult));
+        extractor.Abandon();
+        return false;
+    }
+    handle->SetEmptyPassword();
     qsizetype photos = 0;
     RarHeader header;
-    for (;;) {
-        const int read = handle->ReadHeader(header);
-        if (read == kRarEndArchive)
-            break;
-        // A header that cannot be read ends the walk; the photos after it were
-        // never reached, so the archive's extraction failed.
-        if (read != kRarSuccess) {
-            extractor.MarkFailed();
-            break;
-        }
-        if (!IsPhoto(header, context.photoExtensions)) {
-            if (handle->Skip() != kRarSuccess) {
-                extractor.MarkFailed();
-                break;
+    int read = kRarSuccess;
+    while ((read = handle->ReadHeader(header)) == kRarSuccess) {
+        const EntryRole role
+            = ClassifyEntry(header.name, header.directory, header.link, context.photoExtensions);
+        PhotoOutcome outcome = PhotoOutcome::Untouched;
+        if (role != EntryRole::Other) {
+            ++photos;
+            if (!extractor.Pass(running)) {
+                handle->Close();
+                extractor.Stop();
+                return false;
             }
-            continue;
+            const PhotoEntry entry { header.name, header.packedSize, header.unpackedSize, header.modified,
+                header.hasCrc, header.crc };
+            if (role != EntryRole::Photo)
+                extractor.LeaveOut(
+                    entry, role == EntryRole::HiddenPhoto ? kRefusedHidden : kRefusedLinkEntry);
+            else if (!header.copyOf.isEmpty())
+                extractor.ExtractCopy(entry, header.copyOf);
+            else
+                outcome = extractor.Extract(entry, [&](const DataSink& sink) {
+                    return EntryReadResult { handle->ReadData(sink) == kRarSuccess, 0 };
+                });
         }
-        ++photos;
-        if (!extractor.Pass(running)) {
-            handle->Close();
-            extractor.Stop();
-            return extractor.Result();
-        }
-        const PhotoEntry entry { header.name, header.packedSize, header.unpackedSize, header.modified };
-        const PhotoOutcome outcome = extractor.Extract(entry, [&](const DataSink& sink) {
-            return EntryReadResult { handle->ReadData(sink) == kRarSuccess, 0 };
-        });
-        if (outcome == PhotoOutcome::Untouched && handle->Skip() != kRarSuccess) {
-            extractor.MarkFailed();
+        if (outcome == PhotoOutcome::Untouched && (read = handle->Skip()) != kRarSuccess)
             break;
-        }
     }
+    // Only a walk that reached the end-of-archive block read the archive whole.
+    if (read != kRarEndArchive)
+        extractor.RecordArchiveFailure(ArchiveFailureOf(read));
     handle->Close();
     extractor.Finish(photos);
     return extractor.Result();

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,7 +47,7 @@ int CheckBlocks(const RarBlockInfo& info)
         return kRarUnknownFormat;
     if (info.headerEncrypted)
         return kRarMissingPassword;
-    if (info.format == RarFormat::Rar4 && info.solid)
+    if (info.format == RarFormat::Rar4 && (info.solid || info.solidBlocks))
         return kRarSolidUnsupported;
     return kRarSuccess;
 }
@@ -102,8 +103,8 @@ std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode
     // Reading the first header here lets a damaged or unreadable archive fail
     // its open, as a test of the archive expects.
     const int first = handle->NextHeader();
-    if (first != kRarSuccess && first != kRarEndArchive) {
-        openResult = first;
+    if (first != kRarSuccess && first != kRarEndArchive && first != kRarNoEndBlock) {
+        openResult = handle->Failure(first);
         return nullptr;
     }
     const int format = archive_format(handle->m_archive.get());
@@ -143,8 +144,12 @@ int RarHandle::NextHeader()
     for (;;) {
         archive* a = m_archive.get();
         const int result = HeaderResult(a, archive_read_next_header(a, &m_entry));
-        if (result != kRarEndArchive || !m_blocksMatch || m_entryNumber >= m_blocks.files.size())
+        if (result != kRarEndArchive)
             return result;
+        if (!m_blocksMatch)
+            return kRarIncomplete;
+        if (m_entryNumber >= m_blocks.files.size())
+            return EndResult();
         // libarchive ends a set at the end of a volume in which no entry runs
         // on into the next one. The later entries are read by opening the set
         // again from the volume where the next entry starts; entries that are
@@ -152,10 +157,28 @@ int RarHandle::NextHeader()
         // the end of the archive.
         const RarFileBlock& next = m_blocks.files[m_entryNumber];
         if (next.volume <= m_openedFrom || !next.opensVolume)
-            return kRarBadData;
+            return kRarIncomplete;
         if (const int reopened = OpenReader(next.volume); reopened != kRarSuccess)
             return reopened;
     }
+}
+
+int RarHandle::EndResult() const
+{
+    // libarchive ends cleanly wherever the data of an entry ends, so only the
+    // block walk tells a whole archive from one cut at an entry boundary.
+    if (m_blocks.ending == RarEnding::EndBlock && !m_blocks.moreVolumes)
+        return kRarEndArchive;
+    if (m_blocks.ending == RarEnding::FileEnd && m_blocks.format == RarFormat::Rar4)
+        return kRarNoEndBlock;
+    return kRarIncomplete;
+}
+
+int RarHandle::Failure(int result) const
+{
+    // A reading that fails in a RAR archive that is cut short fails for that.
+    const bool rar = m_blocks.format == RarFormat::Rar4 || m_blocks.format == RarFormat::Rar5;
+    return rar && EndResult() == kRarIncomplete ? kRarIncomplete : result;
 }
 
 void RarHandle::Close()
@@ -175,22 +198,38 @@ int RarHandle::ReadHeader(RarHeader& header)
     if (result < 0)
         result = NextHeader();
     if (result != kRarSuccess)
-        return result;
+        return result == kRarEndArchive || result == kRarNoEndBlock ? result : Failure(result);
     FillHeader(m_entry, header);
+    if (header.name.isEmpty())
+        return kRarUnnamedEntry;
     m_current = header;
     m_haveEntry = true;
     return kRarSuccess;
 }
 
+namespace {
+
+bool AttributesNameFolder(const RarFileBlock& block)
+{
+    if (block.windowsHost)
+        return block.attributes & kRarAttributeDirectory;
+    return (block.attributes & S_IFMT) == S_IFDIR;
+}
+
+} // namespace
+
 void RarHandle::FillHeader(archive_entry* entry, RarHeader& header)
 {
     header = RarHeader();
     header.name = EntryName(entry);
-    header.unpackedSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    const bool sizeSet = archive_entry_size_is_set(entry);
+    header.unpackedSize = sizeSet ? archive_entry_size(entry) : 0;
     header.modified = archive_entry_mtime(entry);
-    header.directory = archive_entry_filetype(entry) == AE_IFDIR;
-    header.regularFile = archive_entry_filetype(entry) == AE_IFREG && archive_entry_size_is_set(entry)
-        && !archive_entry_hardlink(entry);
+    const int type = archive_entry_filetype(entry);
+    header.directory = type == AE_IFDIR;
+    header.link = type == AE_IFLNK;
+    if (const char* target = archive_entry_hardlink_utf8(entry))
+        header.copyOf = NormalizeEntryName(QString::fromUtf8(target));
     header.encrypted = archive_entry_is_encrypted(entry);
 
     // The block walk lists the same entries in the same order; a disagreement
@@ -199,17 +238,29 @@ void RarHandle::FillHeader(archive_entry* entry, RarHeader& header)
     if (m_blocksMatch && number < m_blocks.files.size()) {
         const RarFileBlock& block = m_blocks.files[number];
         // Links keep their target in the data, which libarchive does not count.
-        const bool sizeAgrees = !header.regularFile || block.unpackedSize == header.unpackedSize;
-        m_blocksMatch = sizeAgrees && block.directory == header.directory;
+        m_blocksMatch = !sizeSet || type != AE_IFREG || !header.copyOf.isEmpty()
+            || block.unpackedSize == header.unpackedSize;
         if (m_blocksMatch) {
             header.packedSize = block.packedSize;
             header.hidden = block.windowsHost && (block.attributes & kRarAttributeHidden);
             // libarchive 3.6 does not flag encrypted RAR 5 entries.
             header.encrypted = header.encrypted || block.encrypted;
+            header.hasCrc = block.hasCrc;
+            header.crc = block.crc;
+            header.directory = block.directory || (AttributesNameFolder(block) && block.unpackedSize == 0);
+            // libarchive 3.6 reads a RAR 5 file copy as an empty file.
+            if (block.redirect == RarRedirect::SymbolicLink)
+                header.link = true;
+            else if (block.redirect != RarRedirect::None)
+                header.copyOf = NormalizeEntryName(block.redirectTarget);
+            if (!sizeSet)
+                header.unpackedSize = block.unpackedSize;
         }
     } else {
         m_blocksMatch = false;
     }
+    header.regularFile
+        = !header.directory && !header.link && header.copyOf.isEmpty() && (sizeSet || m_blocksMatch);
 }
 
 int RarHandle::Skip()
@@ -218,8 +269,9 @@ int RarHandle::Skip()
         return kRarUnknownError;
     m_haveEntry = false;
     const int status = archive_read_data_skip(m_archive.get());
-    return status == ARCHIVE_OK ? kRarSuccess
-                                : MapArchiveFailure(RarStage::Header, archive_errno(m_archive.get()));
+    return status == ARCHIVE_OK
+        ? kRarSuccess
+        : Failure(MapArchiveFailure(RarStage::Header, archive_errno(m_archive.get())));
 }
 
 int RarHandle::ReadData(const std::function<bool(const char*, qsizetype)>& sink)
@@ -240,12 +292,13 @@ int RarHandle::ReadData(const std::function<bool(const char*, qsizetype)>& sink)
             return archive_errno(a) == ENOMEM ? kRarNoMemory : kRarBadData;
         if (n == 0)
             break;
-        // Never more than the header declares, whatever the decoder produces.
+        // The sink sees the piece that goes past the declared size, so that it
+        // can tell why the reading stops; the reading stops there all the same.
+        if (!sink(buffer.data(), qsizetype(n)))
+            return kRarWriteError;
         if (n > m_current.unpackedSize - total)
             return kRarBadData;
         total += n;
-        if (!sink(buffer.data(), qsizetype(n)))
-            return kRarWriteError;
     }
     // A short entry (one that continues into a volume that was not given comes
     // back empty with success) is a failure, never a success.

@@ -17,10 +17,17 @@ struct RarHeader
     qint64 packedSize = 0;
     qint64 unpackedSize = 0;
     qint64 modified = 0; // seconds since 1970
+    // A folder by its directory flag, or by its attributes when it holds no
+    // data: an entry with data is a file whatever its attributes say.
     bool directory = false;
     bool hidden = false;
     bool encrypted = false;
-    bool regularFile = false; // not a directory, link or device
+    bool link = false; // a symbolic link or junction
+    // A hard link or file copy: the data is that of this earlier entry.
+    QString copyOf;
+    bool hasCrc = false;
+    quint32 crc = 0; // CRC-32 of the data, as the headers store it
+    bool regularFile = false; // holds data of its own: not a folder, link or copy
 };
 
 enum class RarOpenMode
@@ -50,8 +57,10 @@ public:
     // No password is ever given: encrypted entries fail to extract.
     void SetEmptyPassword() { }
 
-    // The next header: kRarSuccess, kRarEndArchive after the last one, or the
-    // failure that ends the reading.
+    // The next header: kRarSuccess; after the last one kRarEndArchive when the
+    // archive ended at its end-of-archive block, kRarNoEndBlock when a RAR 4
+    // archive ended exactly at the end of its file without one; or the failure
+    // that ends the reading (kRarIncomplete when it ended anywhere else).
     int ReadHeader(RarHeader& header);
 
     // Moves past the data of the current entry.
@@ -79,6 +88,11 @@ private:
     // Opens libarchive on the volumes from fromVolume on.
     int OpenReader(qsizetype fromVolume);
     int NextHeader();
+    // What the end of libarchive's entries means, by the block walk.
+    int EndResult() const;
+    // A failure to read, or kRarIncomplete when the block walk says the
+    // archive is cut short.
+    int Failure(int result) const;
     void FillHeader(archive_entry* entry, RarHeader& header);
 
     std::unique_ptr<archive, ArchiveFree> m_archive;

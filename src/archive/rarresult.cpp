@@ -53,11 +53,18 @@ QString RarResultText(int code)
     case kRarBadPassword:
         return QStringLiteral("Wrong password");
     case kRarSolidUnsupported:
-        return QStringLiteral("Solid RAR 4 archive: libarchive cannot read past its first entry");
+        return QStringLiteral("RAR 4 archive with solid blocks: libarchive cannot read past its first entry");
     case kRarNotFirstVolume:
         return QStringLiteral("Later volume of a multi-volume set: it is read with the first volume");
     case kRarMissingVolume:
         return QStringLiteral("A volume of this multi-volume set is missing");
+    case kRarIncomplete:
+        return QStringLiteral("The archive is incomplete");
+    case kRarNoEndBlock:
+        return QStringLiteral("The archive has no end-of-archive block and may be incomplete");
+    case kRarUnnamedEntry:
+        return QStringLiteral(
+            "An entry repeats the name of the one before it or has none: libarchive cannot read it");
     default:
         return QStringLiteral("Unknown error");
     }

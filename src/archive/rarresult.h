@@ -23,12 +23,23 @@ enum RarResult : int
     kRarMissingPassword = 22,
     kRarReferenceError = 23,
     kRarBadPassword = 24,
-    // libarchive reads only the first entry of a solid RAR 4 archive.
+    // libarchive reads a RAR 4 archive with solid blocks only up to the first
+    // of them.
     kRarSolidUnsupported = 101,
     // A later volume of a multi-volume set is read through the first volume only.
     kRarNotFirstVolume = 102,
     // A volume of a multi-volume set is not there.
     kRarMissingVolume = 103,
+    // The reading ended before the archive's end-of-archive block: the archive
+    // was cut short, a block is damaged, or the block walk and libarchive
+    // disagree about the entries.
+    kRarIncomplete = 104,
+    // A RAR 4 archive that ends exactly at the end of its file without an
+    // end-of-archive block: written without one, or cut at an entry boundary.
+    kRarNoEndBlock = 105,
+    // libarchive gave an entry without a name: it does so for an entry that
+    // repeats the name of the one before it, and cannot read its data.
+    kRarUnnamedEntry = 106,
 };
 
 // Where a libarchive call failed: opening the files, or reading a header.

@@ -31,13 +31,16 @@ qsizetype CXRARItemList::FindByName(const QString& name) const
     return at >= 0 ? at : -1;
 }
 
-bool CXRARItemList::InsertSorted(const CXRARItem& item)
+void CXRARItemList::InsertSorted(const CXRARItem& item)
 {
-    const qsizetype at = Search(item.name);
-    if (at >= 0)
-        return false;
-    m_items.insert(-at - 1, item);
-    return true;
+    qsizetype at = Search(item.name);
+    if (at < 0) {
+        at = -at - 1;
+    } else {
+        while (at < m_items.size() && CompareLogical(m_items[at].name, item.name) == 0)
+            ++at;
+    }
+    m_items.insert(at, item);
 }
 
 namespace {
@@ -55,26 +58,30 @@ CXRARItem MakeItem(qint32 index, const RarHeader& header)
 }
 
 // Reads every header in order, giving each with its number to visit. Any
-// result but the end of the archive ends the loop with what was read.
-bool ForEachHeader(const QString& path, const std::function<void(qint32, const RarHeader&)>& visit)
+// result but success ends the loop with what was read; walkResult is that
+// result (the open's failure when the archive cannot be opened).
+bool ForEachHeader(
+    const QString& path, int* walkResult, const std::function<void(qint32, const RarHeader&)>& visit)
 {
-    int openResult = kRarSuccess;
-    const auto handle = RarHandle::Open(path, RarOpenMode::List, openResult);
-    if (!handle)
-        return false;
-    handle->SetEmptyPassword();
-    RarHeader header;
-    for (qint32 number = 0; handle->ReadHeader(header) == kRarSuccess; ++number) {
-        visit(number, header);
-        if (handle->Skip() != kRarSuccess)
-            break;
+    int result = kRarSuccess;
+    const auto handle = RarHandle::Open(path, RarOpenMode::List, result);
+    if (handle) {
+        handle->SetEmptyPassword();
+        RarHeader header;
+        for (qint32 number = 0; (result = handle->ReadHeader(header)) == kRarSuccess; ++number) {
+            visit(number, header);
+            if ((result = handle->Skip()) != kRarSuccess)
+                break;
+        }
     }
-    return true;
+    if (walkResult)
+        *walkResult = result;
+    return handle != nullptr;
 }
 
-bool NamesMacMetadata(const QString& lowerName)
+bool IsListedPhoto(const RarHeader& header, const QString& typeList)
 {
-    return lowerName.contains(QLatin1String("__macosx")) || lowerName.contains(QLatin1String(".ds_store"));
+    return ClassifyEntry(header.name, header.directory, header.link, typeList) == EntryRole::Photo;
 }
 
 } // namespace
@@ -94,13 +101,13 @@ bool TestArchive(const QString& path, int& errorCode)
 }
 
 bool GetArchiveContents(const QString& path, const QString& typeList, CXRARItemList& items,
-    QStringList& folders, quint64& unpackedTotal, quint64& packedTotal)
+    QStringList& folders, quint64& unpackedTotal, quint64& packedTotal, int* walkResult)
 {
     items.RemoveAll();
     folders.clear();
     unpackedTotal = 0;
     packedTotal = 0;
-    return ForEachHeader(path, [&](qint32 number, const RarHeader& header) {
+    return ForEachHeader(path, walkResult, [&](qint32 number, const RarHeader& header) {
         const QString name = header.name.toLower();
         const qsizetype depth = name.count(QLatin1Char('/'));
         // The hidden rule of RAR listings leaves out hidden directories too, so
@@ -115,11 +122,10 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXRARItemL
             if (folder.endsWith(QLatin1Char('/')))
                 folder.remove(QLatin1Char('/'));
             folder.replace(QLatin1Char('.'), QLatin1Char(' '));
-            if (!NamesMacMetadata(folder))
-                InsertSortedUnique(folders, folder);
+            InsertSortedUnique(folders, folder);
             return;
         }
-        if (ExtensionInList(name, typeList)) {
+        if (IsListedPhoto(header, typeList)) {
             unpackedTotal += quint64(header.unpackedSize);
             packedTotal += quint64(header.packedSize);
             items.InsertSorted(MakeItem(number, header));
@@ -130,10 +136,8 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXRARItemL
 bool GetArchiveItems(const QString& path, const QString& typeList, CXRARItemList& items)
 {
     items.RemoveAll();
-    return ForEachHeader(path, [&](qint32 number, const RarHeader& header) {
-        if (header.directory || IsFilteredEntry(header.name, header.hidden, false, typeList))
-            return;
-        if (ExtensionInList(header.name, typeList))
+    return ForEachHeader(path, nullptr, [&](qint32 number, const RarHeader& header) {
+        if (IsListedPhoto(header, typeList))
             items.InsertSorted(MakeItem(number, header));
     });
 }

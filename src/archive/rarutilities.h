@@ -15,13 +15,12 @@ struct CXRARItem
     qint64 modified = 0; // seconds since 1970
 };
 
-// Photo entries kept sorted by name in logical order. Names that differ only
-// in letter case are two entries; an equal name is not inserted twice.
+// Photo entries kept sorted by name in logical order. Every entry is kept, an
+// equal name too (after the ones already there): each is a photo of its own.
 class CXRARItemList
 {
 public:
-    // False (and nothing inserted) when an item of that name is there already.
-    bool InsertSorted(const CXRARItem& item);
+    void InsertSorted(const CXRARItem& item);
     bool ContainsName(const QString& name) const { return FindByName(name) >= 0; }
     // The position of the item of that name, or -1.
     qsizetype FindByName(const QString& name) const;
@@ -44,11 +43,13 @@ namespace RARUtilities {
 // which GetErrorText turns into text.
 bool TestArchive(const QString& path, int& errorCode);
 
-// The photo entries, the folder set (lower-cased names in logical order) and the
+// The photo entries to extract (entries left in the archive, hidden or links,
+// are not listed), the folder set (lower-cased names in logical order) and the
 // size totals of the photos. False only when the archive cannot be opened; a
-// reading failure half-way keeps what was read.
+// reading failure half-way keeps what was read. walkResult, when given, is how
+// the header walk ended: kRarEndArchive, kRarNoEndBlock or the failure.
 bool GetArchiveContents(const QString& path, const QString& typeList, CXRARItemList& items,
-    QStringList& folders, quint64& unpackedTotal, quint64& packedTotal);
+    QStringList& folders, quint64& unpackedTotal, quint64& packedTotal, int* walkResult = nullptr);
 
 // The photo entries to extract. False only when the archive cannot be opened.
 bool GetArchiveItems(const QString& path, const QString& typeList, CXRARItemList& items);

@@ -233,6 +233,7 @@ void UnpackRun::UnpackArchives()
     context.observer = observer;
     context.notices = &notices;
     context.gate = &m_gate;
+    context.writtenFiles = &m_writtenFiles;
     context.dryRun = m_setup.dryRun;
     context.planned = m_setup.planned;
 

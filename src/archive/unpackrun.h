@@ -123,6 +123,7 @@ private:
     bool m_questionHold = false;
     std::set<int> m_extractedWhole;
     QString m_currentArchive;
+    WrittenFiles m_writtenFiles; // worker thread only
 };
 
 // The photo extension list of an unpack run, stored as the catalogue's

@@ -106,6 +106,7 @@ bool ReadZipEntry(zip_t* archive, zip_uint64_t index, ZipEntryInfo& info)
     info.name = NormalizeEntryName(QString::fromUtf8(stat.name));
     info.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     info.packedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+    info.crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
 
     // Decryption comes before decompression, so an encrypted entry fails for
     // its password first.
@@ -122,8 +123,10 @@ bool ReadZipEntry(zip_t* archive, zip_uint64_t index, ZipEntryInfo& info)
         return false;
     const bool dosHost = IsDosHost(opsys);
     info.hidden = dosHost && (attributes & kDosHidden);
-    info.isDirectory = info.name.endsWith(QLatin1Char('/')) || (dosHost && (attributes & kDosDirectory))
-        || (IsUnixHost(opsys) && ((attributes >> 16) & S_IFMT) == S_IFDIR);
+    const quint32 unixType = IsUnixHost(opsys) ? (attributes >> 16) & S_IFMT : 0;
+    const bool folderAttributes = (dosHost && (attributes & kDosDirectory)) || unixType == S_IFDIR;
+    info.isDirectory = info.name.endsWith(QLatin1Char('/')) || (folderAttributes && info.size == 0);
+    info.isLink = unixType == S_IFLNK;
     return true;
 }
 

@@ -10,8 +10,13 @@ namespace ZipUtilities {
 struct ZipEntryInfo
 {
     QString name; // UTF-8 when flagged, else as libzip guesses (CP437); "/" separators
-    bool isDirectory = false; // trailing "/", DOS/Windows directory attribute or Unix directory mode
+    // A trailing "/"; or a DOS/Windows directory attribute or Unix directory
+    // mode on an entry without data (one with data is a file, whatever its
+    // attributes say).
+    bool isDirectory = false;
+    bool isLink = false; // Unix symbolic link mode: the data is the link's target
     bool hidden = false; // DOS/Windows hidden attribute
+    quint32 crc = 0;
     quint64 packedSize = 0;
     quint64 size = 0;
     // The cause code reading the entry's data will fail with, known from its

@@ -55,12 +55,13 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
     if (!running.load()) {
         if (context.observer)
             context.observer->StatusText(kStatusMainText, QString());
-        return true;
+        record.SetStopped(true);
+        return false;
     }
     const QString& path = record.GetPath();
     ReportListingStarts(context);
     CXZipItemList items;
-    GetArchiveItems(path, context.photoExtensions, items, true);
+    const bool listed = GetArchiveItems(path, context.photoExtensions, items, true);
     ReportListingEnds(context);
 
     PhotoExtractor extractor(context, record, true);
@@ -68,18 +69,26 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
     ZipHandle archive = OpenZipReadOnly(path, causeCode);
     if (!archive) {
         ShowError(context, causeCode);
-        extractor.MarkFailed();
-        extractor.Stop();
+        extractor.Abandon();
         return false;
     }
+    // Entries that could not all be listed may hide photos: the archive is
+    // never taken as extracted whole.
+    if (!listed)
+        extractor.RecordArchiveFailure(kArchiveUnreadable);
     std::vector<char> buffer(kBufferSize);
     for (qsizetype i = 0; i < items.GetSize(); ++i) {
         if (!extractor.Pass(running)) {
             extractor.Stop();
-            return extractor.Result();
+            return false;
         }
         const CXZipItem& item = items.ElementAt(i);
-        const PhotoEntry entry { item.name, item.packedSize, item.size, item.modified };
+        const PhotoEntry entry { item.name, item.packedSize, item.size, item.modified, true, item.crc };
+        if (item.role != EntryRole::Photo) {
+            extractor.LeaveOut(
+                entry, item.role == EntryRole::HiddenPhoto ? kRefusedHidden : kRefusedLinkEntry);
+            continue;
+        }
         const PhotoOutcome outcome = extractor.Extract(
             entry, [&](const DataSink& sink) { return ReadEntry(archive.get(), item.index, buffer, sink); });
         if (outcome != PhotoOutcome::ReaderFailed)
@@ -89,8 +98,7 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
         archive = OpenZipReadOnly(path, causeCode);
         if (!archive) {
             ShowError(context, causeCode);
-            extractor.MarkFailed();
-            extractor.Stop();
+            extractor.Abandon();
             return false;
         }
     }

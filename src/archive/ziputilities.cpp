@@ -10,13 +10,20 @@ namespace ZipUtilities {
 
 namespace {
 
-CXZipItem MakeItem(zip_t* archive, zip_uint64_t index, const QString& name)
+CXZipItem MakeItem(zip_t* archive, zip_uint64_t index, const ZipEntryInfo& entry, EntryRole role)
 {
     CXZipItem item;
     item.index = qint64(index);
-    item.name = name;
+    item.name = entry.name;
+    item.crc = entry.crc;
+    item.role = role;
     ReadZipEntryTimes(archive, index, item.created, item.modified);
     return item;
+}
+
+EntryRole RoleOf(const ZipEntryInfo& entry, const QString& typeList)
+{
+    return ClassifyEntry(entry.name, entry.isDirectory, entry.isLink, typeList);
 }
 
 } // namespace
@@ -41,7 +48,7 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXZipItemL
     int causeCode = 0;
     const ZipHandle archive = OpenZipReadOnly(path, causeCode);
     if (!archive)
-        return true;
+        return false;
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t index = 0; index < count; ++index) {
@@ -49,7 +56,7 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXZipItemL
         // cannot give (out of memory) ends the listing with what was read.
         ZipEntryInfo entry;
         if (!ReadZipEntry(archive.get(), zip_uint64_t(index), entry))
-            break;
+            return false;
         if (IsFilteredEntry(entry.name, entry.hidden, entry.isDirectory, typeList))
             continue;
         // A directory names a folder whether or not its stored name ends in "/".
@@ -65,11 +72,11 @@ bool GetArchiveContents(const QString& path, const QString& typeList, CXZipItemL
             if (entry.isDirectory)
                 continue;
         }
-        if (entry.isDirectory || !ExtensionInList(name, typeList))
+        if (RoleOf(entry, typeList) != EntryRole::Photo)
             continue;
         unpackedTotal += entry.size;
         packedTotal += entry.packedSize;
-        items.InsertSorted(MakeItem(archive.get(), zip_uint64_t(index), entry.name));
+        items.InsertSorted(MakeItem(archive.get(), zip_uint64_t(index), entry, EntryRole::Photo));
     }
     return true;
 }
@@ -80,7 +87,7 @@ bool GetArchiveItems(const QString& path, const QString& typeList, CXZipItemList
     int causeCode = 0;
     const ZipHandle archive = OpenZipReadOnly(path, causeCode);
     if (!archive)
-        return true;
+        return false;
 
     // The central directory is in memory once the archive is open, so the
     // sizes are taken in the same pass instead of a second reading.
@@ -88,12 +95,11 @@ bool GetArchiveItems(const QString& path, const QString& typeList, CXZipItemList
     for (zip_int64_t index = 0; index < count; ++index) {
         ZipEntryInfo entry;
         if (!ReadZipEntry(archive.get(), zip_uint64_t(index), entry))
-            break;
-        if (entry.isDirectory || IsFilteredEntry(entry.name, entry.hidden, entry.isDirectory, typeList))
+            return false;
+        const EntryRole role = RoleOf(entry, typeList);
+        if (role == EntryRole::Other)
             continue;
-        if (!ExtensionInList(entry.name, typeList))
-            continue;
-        CXZipItem item = MakeItem(archive.get(), zip_uint64_t(index), entry.name);
+        CXZipItem item = MakeItem(archive.get(), zip_uint64_t(index), entry, role);
         if (readSizes) {
             item.packedSize = qint64(entry.packedSize);
             item.size = qint64(entry.size);

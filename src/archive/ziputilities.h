@@ -16,15 +16,18 @@ namespace ZipUtilities {
 // errorCode is -1. Zip64 archives and archives over 4 GiB open like any other.
 bool TestArchive(const QString& path, int& errorCode);
 
-// The photos (sizes left 0) and top-level folder names (lower case, logical
-// order) of an archive, with the photos' total sizes. A folder is named by an
-// entry directly inside it or by a directory entry one level down. An archive
-// that cannot be opened lists nothing; the result is always true.
+// The photos to extract (sizes left 0) and top-level folder names (lower case,
+// logical order) of an archive, with the photos' total sizes. A folder is named
+// by an entry directly inside it or by a directory entry one level down. False
+// when the archive cannot be opened or an entry's record cannot be read; what
+// was read is kept.
 bool GetArchiveContents(const QString& path, const QString& typeList, CXZipItemList& items,
     QStringList& folders, quint64& unpackedTotal, quint64& packedTotal);
 
 // The photo entries of an archive, without folders; with their sizes when
-// readSizes. An archive that cannot be opened lists nothing; always true.
+// readSizes. Photos left in the archive (hidden ones, links) are listed with
+// their role. False when the archive cannot be opened or an entry's record
+// cannot be read; what was read is kept.
 bool GetArchiveItems(const QString& path, const QString& typeList, CXZipItemList& items, bool readSizes);
 
 // Fills the sizes of the items from the central-directory records at their

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
+
 QStringList ArchiveColumnTitles(const CXSettings& settings)
 {
     static const char* const kNameTitles[]
@@ -35,6 +37,20 @@ QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QSt
         return record.GetPath();
     QString name = record.GetPath();
     return name.replace(folder, QStringLiteral(".."));
+}
+
+QString UnpackResultText(const CXArchiveFile& record, bool extractedWhole)
+{
+    if (extractedWhole)
+        return QStringLiteral("extracted");
+    if (record.GetStopped())
+        return QStringLiteral("stopped");
+    const QList<CXArchiveItem>& results = record.GetResults();
+    const bool archiveFailed = std::any_of(
+        results.begin(), results.end(), [](const CXArchiveItem& item) { return item.fileName.isEmpty(); });
+    const bool photoFailed = std::any_of(
+        results.begin(), results.end(), [](const CXArchiveItem& item) { return item.IsError(); });
+    return archiveFailed || !photoFailed ? QStringLiteral("failed") : QStringLiteral("errors");
 }
 
 QString VerdictText(int extractTo)

@@ -30,6 +30,12 @@ QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QSt
 QStringList ArchiveRowTexts(
     const CXArchiveFile& record, const CXSettings& settings, const QString& sourceFolder);
 
+// What the last unpack run did with an archive it worked on: "extracted"
+// (read whole, every photo written or verified), "stopped" (the run was
+// stopped in it), "errors" (some photo failed) or "failed" (the archive could
+// not be opened or read whole). The command line and the window's rows say it.
+QString UnpackResultText(const CXArchiveFile& record, bool extractedWhole);
+
 // "Extract to Here", "Extract to Folder" or "".
 QString VerdictText(int extractTo);
 

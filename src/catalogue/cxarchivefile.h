@@ -39,6 +39,8 @@ public:
     int GetPhotosExtracted() const { return m_photosExtracted; }
     quint64 GetBytesExtracted() const { return m_bytesExtracted; }
     int GetRemoved() const { return m_removed; }
+    // The last unpack run was stopped while it worked on this archive.
+    bool GetStopped() const { return m_stopped; }
     int GetMergeMatched() const { return m_mergeMatched; }
     int GetAutoMerge() const { return m_autoMerge; }
     const QStringList& GetMergeFolders() const { return m_mergeFolders; }
@@ -54,13 +56,18 @@ public:
     void SetMergeMatched(int mergeMatched) { m_mergeMatched = mergeMatched; }
     void SetAutoMerge(int autoMerge) { m_autoMerge = autoMerge; }
     void SetRemoved(int removed) { m_removed = removed; }
+    void SetStopped(bool stopped) { m_stopped = stopped; }
     void SetDuplicatesSkipped(int count) { m_duplicatesSkipped = count; }
     void SetErrorCount(int count) { m_errorCount = count; }
     void SetPhotosExtracted(int count) { m_photosExtracted = count; }
     void SetBytesExtracted(quint64 bytes) { m_bytesExtracted = bytes; }
     void AppendMergeFolder(const QString& name) { m_mergeFolders.append(name); }
     void AppendResult(const CXArchiveItem& item) { m_results.append(item); }
-    void ClearResults() { m_results.clear(); }
+    void ClearResults()
+    {
+        m_results.clear();
+        m_stopped = false;
+    }
     void AppendVolume(const QString& path) { m_volumes.append(path); }
 
 private:
@@ -81,6 +88,7 @@ private:
     int m_photosExtracted = 0;
     quint64 m_bytesExtracted = 0;
     int m_removed = 0;
+    bool m_stopped = false;
     int m_mergeMatched = 0;
     int m_autoMerge = 0;
     QStringList m_mergeFolders;

@@ -3,14 +3,31 @@
 #include <QString>
 #include <QtGlobal>
 
-// Why a photo was refused before anything was written for it.
+// Why a photo was not written or not kept, where no cause code of the archive
+// library says it; also why an archive could not be read whole.
 enum ExtractionRefusal : int
 {
     kRefusedNone = 0,
     // The entry's name is absolute or steps out of its folder ("..").
     kRefusedUnsafePath = 1,
-    // A symbolic link stands at the destination or in a folder on the way.
+    // A symbolic link stands in a folder on the way.
     kRefusedSymbolicLink = 2,
+    // The photo sits in a hidden (dot) folder or has a dot name.
+    kRefusedHidden = 3,
+    // The entry is a link, or a copy of a photo that was not extracted.
+    kRefusedLinkEntry = 4,
+    // The entry gave more, or fewer, bytes than it declares.
+    kFailedLargerThanDeclared = 5,
+    kFailedSmallerThanDeclared = 6,
+    // The data does not match the checksum the archive stores for it.
+    kFailedChecksum = 7,
+    // With Overwrite Photos on, a new photo that failed its check is dropped
+    // and the existing file is kept.
+    kFailedCheckKeptExisting = 8,
+    // Archive-wide: the reading stopped before the archive's end.
+    kArchiveIncomplete = 20,
+    kArchiveNoEndBlock = 21,
+    kArchiveUnreadable = 22,
 };
 
 // The report's message for a refusal; "" for kRefusedNone.
@@ -21,12 +38,32 @@ inline QString RefusalText(int refusal)
         return QStringLiteral("Unsafe path in archive");
     case kRefusedSymbolicLink:
         return QStringLiteral("Symbolic link in the way");
+    case kRefusedHidden:
+        return QStringLiteral("Left in the archive (hidden)");
+    case kRefusedLinkEntry:
+        return QStringLiteral("Link entry not extracted");
+    case kFailedLargerThanDeclared:
+        return QStringLiteral("Entry is larger than its declared size");
+    case kFailedSmallerThanDeclared:
+        return QStringLiteral("Entry is smaller than its declared size");
+    case kFailedChecksum:
+        return QStringLiteral("Entry data does not match its checksum");
+    case kFailedCheckKeptExisting:
+        return QStringLiteral("Image is invalid (damaged or corrupted); the existing file was kept");
+    case kArchiveIncomplete:
+        return QStringLiteral("The archive is incomplete");
+    case kArchiveNoEndBlock:
+        return QStringLiteral("The archive has no end-of-archive block and may be incomplete");
+    case kArchiveUnreadable:
+        return QStringLiteral("The archive could not be read to its end");
     default:
         return QString();
     }
 }
 
-// One photo of an unpack run that was not written or failed validation.
+// One photo of an unpack run that was not written, failed validation, or was
+// written under another name beside an existing file; or, with an empty
+// fileName, the reason an archive could not be read whole.
 struct CXArchiveItem
 {
     CXArchiveItem() = default;
@@ -50,7 +87,15 @@ struct CXArchiveItem
     int validImage = 1;
     int sizeMatches = 1;
     int hasErrorCode = 0;
-    // An ExtractionRefusal; when set, the photo was never written and the
-    // report shows RefusalText before any other message.
+    // An ExtractionRefusal; when set, the photo was not written (or not kept)
+    // and the report shows RefusalText before any other message.
     int refusal = kRefusedNone;
+    // The full path the photo was written to when that is not targetPath.
+    QString writtenAs;
+
+    // False for a photo that was written and validated under another name.
+    bool IsError() const
+    {
+        return refusal != kRefusedNone || hasErrorCode || !saved || !sizeMatches || !validImage;
+    }
 };

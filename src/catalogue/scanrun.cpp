@@ -177,6 +177,11 @@ void ScanRun::ScanArchive(const QString& path, int archiveType, const QStringLis
     const int photos = isZip
         ? ZipUtilities::AnalyzeArchive(m_rules, path, typeList, &m_folderFacts, analysis)
         : RARUtilities::AnalyzeArchive(m_rules, path, typeList, &m_folderFacts, analysis);
+    if (!analysis.invalidReason.isEmpty()) {
+        m_catalogue.AddInvalid(path);
+        m_invalidReasons.insert(path, analysis.invalidReason);
+        return;
+    }
     if (photos < 1) {
         m_catalogue.AddSkipped(path);
         return;

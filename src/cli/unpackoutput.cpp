@@ -1,5 +1,6 @@
 #include "cli/unpackoutput.h"
 
+#include "catalogue/archiverow.h"
 #include "catalogue/cxarchivelist.h"
 #include "reports/unpackreport.h"
 #include "util/textformat.h"
@@ -13,10 +14,7 @@ QString UnpackOutcome::Result(int position) const
     const int index = selection[size_t(position)].index;
     if (position >= processed)
         return QStringLiteral("not processed");
-    if (extractedWhole.count(index))
-        return QStringLiteral("extracted");
-    return catalogue->GetAt(index)->GetResults().isEmpty() ? QStringLiteral("failed")
-                                                           : QStringLiteral("errors");
+    return UnpackResultText(*catalogue->GetAt(index), extractedWhole.count(index) != 0);
 }
 
 bool UnpackOutcome::AllExtracted() const
@@ -34,11 +32,27 @@ QJsonArray ErrorsJson(const CXArchiveFile& record)
 {
     QJsonArray errors;
     for (const CXArchiveItem& item : record.GetResults()) {
-        errors.append(QJsonObject { { "targetPath", item.targetPath }, { "errorCode", item.errorCode },
+        if (!item.IsError())
+            continue;
+        QJsonObject error { { "targetPath", item.targetPath }, { "errorCode", item.errorCode },
             { "saved", item.saved != 0 }, { "validImage", item.validImage != 0 },
-            { "sizeMatches", item.sizeMatches != 0 }, { "message", UnpackErrorMessage(item) } });
+            { "sizeMatches", item.sizeMatches != 0 }, { "message", UnpackErrorMessage(item) } };
+        if (!item.writtenAs.isEmpty())
+            error.insert("writtenAs", item.writtenAs);
+        errors.append(error);
     }
     return errors;
+}
+
+QJsonArray RenamedJson(const CXArchiveFile& record)
+{
+    QJsonArray renamed;
+    for (const CXArchiveItem& item : record.GetResults()) {
+        if (!item.IsError())
+            renamed.append(
+                QJsonObject { { "targetPath", item.targetPath }, { "writtenAs", item.writtenAs } });
+    }
+    return renamed;
 }
 
 QJsonArray PlannedJson(const QList<QPair<QString, QString>>& planned)
@@ -61,7 +75,7 @@ QString UnpackJson(const UnpackOutcome& outcome)
             { "duplicatesSkipped", record.GetDuplicatesSkipped() }, { "errorCount", record.GetErrorCount() },
             { "photosExtracted", record.GetPhotosExtracted() },
             { "bytesExtracted", double(record.GetBytesExtracted()) }, { "removed", record.GetRemoved() != 0 },
-            { "errors", ErrorsJson(record) } };
+            { "errors", ErrorsJson(record) }, { "renamed", RenamedJson(record) } };
         if (outcome.dryRun && outcome.planned)
             archive.insert("planned", PlannedJson(outcome.planned(index)));
         archives.append(archive);

@@ -23,15 +23,17 @@ struct UnpackOutcome
     std::function<QList<QPair<QString, QString>>(int)> planned;
     QString elapsed;
 
-    // "extracted", "errors" (some photo failed), "failed" (the archive could not
-    // be opened or listed) or "not processed" (the run ended before it).
+    // "extracted", "stopped" (the run was stopped while it worked on the
+    // archive), "errors" (some photo failed), "failed" (the archive could not
+    // be opened or read whole) or "not processed" (the run ended before it).
     QString Result(int position) const;
     // True when every selected archive was extracted whole.
     bool AllExtracted() const;
 };
 
-// {"archives": [{"path", "result", ..., "errors": [...]}], "processed"}; a dry
-// run adds each archive's "planned" photos.
+// {"archives": [{"path", "result", ..., "errors": [...], "renamed": [...]}],
+// "processed"}; "renamed" lists the photos written beside an existing file
+// under another name. A dry run adds each archive's "planned" photos.
 QString UnpackJson(const UnpackOutcome& outcome);
 
 // One block per archive (its result, counters and failed photos, or in a dry

@@ -486,6 +486,10 @@ void CMainDialog::EndOfUnpack()
 
     if (!m_unpackCancelled && DeletesAfterAll(m_settings))
         DeleteAfterAllArchives();
+    for (int i = 0; i < processed && i < int(m_selection.size()); ++i) {
+        const int index = m_selection[size_t(i)].index;
+        m_list->ShowUnpackResult(index, m_extractedWhole.count(index) != 0);
+    }
 
     if (m_settings.ShowUnpackResults() && !m_unpackCancelled) {
         UnpackReportData report = CollectUnpackReport(m_catalogue, m_selection);

@@ -268,6 +268,16 @@ int CXArchiveListCtrl::FindRow(int catalogueIndex) const
     return -1;
 }
 
+void CXArchiveListCtrl::ShowUnpackResult(int catalogueIndex, bool extractedWhole)
+{
+    const CXArchiveFile* record = m_catalogue.GetAt(catalogueIndex);
+    const int row = FindRow(catalogueIndex);
+    if (record && row >= 0)
+        SetRowTip(row,
+            record->GetPath() + QStringLiteral("\nLast unpack: ")
+                + UnpackResultText(*record, extractedWhole));
+}
+
 CXArchiveListCtrl::CheckedSummary CXArchiveListCtrl::CheckedTotals() const
 {
     CheckedSummary summary;

@@ -88,6 +88,9 @@ public:
     void RewriteColumn(int column);
 
     int FindRow(int catalogueIndex) const;
+    // Adds what the last unpack run did with the archive (UnpackResultText)
+    // to its row's tip.
+    void ShowUnpackResult(int catalogueIndex, bool extractedWhole);
     // Over checked rows whose value is a valid catalogue index.
     CheckedSummary CheckedTotals() const;
 

@@ -4,6 +4,7 @@
 #include "catalogue/cxarchivelist.h"
 #include "reports/reportformat.h"
 #include "reports/textfile.h"
+#include "util/paths.h"
 #include "util/textformat.h"
 
 #include <QFileInfo>
@@ -56,8 +57,14 @@ UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSel
     }
     for (int index = 0; index < catalogue.GetCount(); ++index) {
         const CXArchiveFile* record = catalogue.GetAt(index);
-        if (!record->GetResults().isEmpty())
-            data.errorArchives.append({ record->GetPath(), record->GetResults() });
+        QList<CXArchiveItem> errors;
+        QList<CXArchiveItem> renamed;
+        for (const CXArchiveItem& item : record->GetResults())
+            (item.IsError() ? errors : renamed).append(item);
+        if (!errors.isEmpty())
+            data.errorArchives.append({ record->GetPath(), errors });
+        if (!renamed.isEmpty())
+            data.renamedArchives.append({ record->GetPath(), renamed });
     }
     return data;
 }
@@ -78,6 +85,9 @@ QString ValidationLevelText(int level)
 
 QString UnpackErrorMessage(const CXArchiveItem& item)
 {
+    if (!item.IsError())
+        return item.writtenAs.isEmpty() ? QString()
+                                        : QStringLiteral("Written as ") + PathFileTitle(item.writtenAs, true);
     if (item.refusal != kRefusedNone)
         return RefusalText(item.refusal);
     if (item.hasErrorCode)
@@ -100,10 +110,8 @@ bool WriteUnpackReport(const QString& path, const UnpackReportData& data, const 
     RemoveExistingReport(path);
     AppendLines(path, SummaryLines(data));
     advance();
-    if (data.numberOfErrors > 0) {
-        AppendHeading(path, QStringLiteral("Archive Files with errors:"));
-        advance();
-        for (const UnpackReportData::ErrorArchive& archive : data.errorArchives) {
+    const auto appendArchives = [&](const QList<UnpackReportData::ErrorArchive>& archives) {
+        for (const UnpackReportData::ErrorArchive& archive : archives) {
             AppendTextLine(path, QStringLiteral("In archive: ") + archive.path);
             for (const CXArchiveItem& item : archive.results) {
                 AppendLines(path,
@@ -111,6 +119,15 @@ bool WriteUnpackReport(const QString& path, const UnpackReportData& data, const 
                         QStringLiteral("   -> ") + UnpackErrorMessage(item), QString() });
             }
         }
+    };
+    if (data.numberOfErrors > 0) {
+        AppendHeading(path, QStringLiteral("Archive Files with errors:"));
+        advance();
+        appendArchives(data.errorArchives);
+    }
+    if (!data.renamedArchives.isEmpty()) {
+        AppendHeading(path, QStringLiteral("Photos written beside an existing file of the same name:"));
+        appendArchives(data.renamedArchives);
     }
     if (!data.processed.isEmpty()) {
         AppendHeading(path, QStringLiteral("Processed Archive Files:"));

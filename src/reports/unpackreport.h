@@ -11,8 +11,8 @@
 
 class CXArchiveList;
 
-// What an unpack report shows: the run's summary, the archives with errors
-// and the processed archives.
+// What an unpack report shows: the run's summary, the archives with errors,
+// the photos written under another name and the processed archives.
 struct UnpackReportData
 {
     struct ErrorArchive
@@ -35,21 +35,24 @@ struct UnpackReportData
     quint64 sizeOnDisk = 0;
     qint64 numberSkipped = 0;
     qint64 numberOfErrors = 0;
-    QList<ErrorArchive> errorArchives; // catalogue order
+    QList<ErrorArchive> errorArchives; // catalogue order, the failed photos only
+    QList<ErrorArchive> renamedArchives; // catalogue order, photos written beside an existing file
     QList<ProcessedArchive> processed; // selection order
 };
 
 // The sums and lists of a finished run: the counters summed over the
-// selection, the archives with results in catalogue order, the selection in
-// its order. The texts, times and processed count are left to the caller.
+// selection, the archives with failed or renamed photos in catalogue order,
+// the selection in its order. The texts, times and processed count are left
+// to the caller.
 UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSelection& selection);
 
 // The validation level in words; "" for a value outside 0-2.
 QString ValidationLevelText(int level);
 
 // The message printed for a photo that failed: why the extraction refused it
-// (an unsafe name, a symbolic link in the way), else its cause code's text,
-// else why it failed; "" when its record names no reason.
+// (an unsafe name, a symbolic link in the way...), else its cause code's text,
+// else why it failed; "" when its record names no reason. For a photo written
+// under another name: "Written as" that name.
 QString UnpackErrorMessage(const CXArchiveItem& item);
 
 // Writes the unpack report to path, replacing an existing file. step is called

@@ -1,5 +1,7 @@
 #include "util/paths.h"
 
+#include <QList>
+
 namespace {
 
 qsizetype NameStart(const QString& path)
@@ -69,4 +71,20 @@ bool ExtensionInList(const QString& fileName, const QString& extensionList)
     if (dot < 0)
         return false;
     return extensionList.contains(QStringView(fileName).mid(dot), Qt::CaseInsensitive);
+}
+
+bool ExtensionListed(const QString& fileName, const QString& extensionList)
+{
+    const qsizetype dot = ExtensionStart(fileName);
+    if (dot < 0)
+        return false;
+    const QStringView extension = QStringView(fileName).mid(dot);
+    for (QStringView item : QStringView(extensionList).split(QLatin1Char(';'))) {
+        item = item.trimmed();
+        if (item.startsWith(QLatin1Char('*')))
+            item = item.mid(1);
+        if (item.compare(extension, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }

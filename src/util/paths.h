@@ -22,3 +22,6 @@ QString JoinPath(const QString& folder, const QString& name);
 // the list text, ignoring case. The list is ".ext;.ext;" and is searched as
 // plain text, so a partial extension (".z" against ".zip;") also matches.
 bool ExtensionInList(const QString& fileName, const QString& extensionList);
+// True when the name's extension equals one whole item of such a list,
+// ignoring case and a leading "*" of the item: ".j" is not in ".jpg;".
+bool ExtensionListed(const QString& fileName, const QString& extensionList);

@@ -26,27 +26,29 @@ TEST(CXZipItemList, KeepsLogicalOrderWhateverTheInsertionOrder)
 {
     CXZipItemList list;
     for (const char* name : { "img10.jpg", "b/x.jpg", "IMG2.jpg", "a.jpg", "img1.jpg", "A/z.jpg" })
-        EXPECT_TRUE(list.InsertSorted(Item(QString::fromLatin1(name))));
+        list.InsertSorted(Item(QString::fromLatin1(name)));
     EXPECT_EQ(
         Names(list), QStringList({ "a.jpg", "A/z.jpg", "b/x.jpg", "img1.jpg", "IMG2.jpg", "img10.jpg" }));
 }
 
-TEST(CXZipItemList, EqualNameIsNotAddedTwiceButCaseVariantsAre)
+// Every entry is a photo of its own: an equal name follows the earlier ones.
+TEST(CXZipItemList, KeepsEqualNamesInArchiveOrderAndCaseVariants)
 {
     CXZipItemList list;
-    EXPECT_TRUE(list.InsertSorted(Item("Set/IMG_0001.JPG", 0)));
-    EXPECT_FALSE(list.InsertSorted(Item("Set/IMG_0001.JPG", 5)));
-    EXPECT_TRUE(list.InsertSorted(Item("set/img_0001.jpg", 1)));
-    ASSERT_EQ(list.GetSize(), 2);
+    list.InsertSorted(Item("Set/IMG_0001.JPG", 0));
+    list.InsertSorted(Item("set/img_0001.jpg", 1));
+    list.InsertSorted(Item("Set/IMG_0001.JPG", 5));
+    list.InsertSorted(Item("Set/IMG_0001.JPG", 7));
+    ASSERT_EQ(list.GetSize(), 4);
     EXPECT_TRUE(list.ContainsName("Set/IMG_0001.JPG"));
     EXPECT_TRUE(list.ContainsName("set/img_0001.jpg"));
     EXPECT_FALSE(list.ContainsName("SET/img_0001.jpg"));
-    // The first one listed keeps its record.
+    QList<qint64> indexes;
     for (qsizetype i = 0; i < list.GetSize(); ++i) {
-        if (list.ElementAt(i).name == QLatin1String("Set/IMG_0001.JPG")) {
-            EXPECT_EQ(list.ElementAt(i).index, 0);
-        }
+        if (list.ElementAt(i).name == QLatin1String("Set/IMG_0001.JPG"))
+            indexes << list.ElementAt(i).index;
     }
+    EXPECT_EQ(indexes, QList<qint64>({ 0, 5, 7 }));
 }
 
 TEST(CXZipItemList, ContainsNameOnEveryPositionOfALongList)

@@ -37,11 +37,19 @@ std::string AllEntries(const QString& path)
     return lines.join(QLatin1Char('|')).toStdString();
 }
 
+// "name size", with " hidden" or " link" for a photo left in the archive.
 std::string ItemLines(const CXZipItemList& items)
 {
     QStringList lines;
-    for (qsizetype i = 0; i < items.GetSize(); ++i)
-        lines << QStringLiteral("%1 %2").arg(items.ElementAt(i).name).arg(items.ElementAt(i).size);
+    for (qsizetype i = 0; i < items.GetSize(); ++i) {
+        const CXZipItem& item = items.ElementAt(i);
+        QString line = QStringLiteral("%1 %2").arg(item.name).arg(item.size);
+        if (item.role == EntryRole::HiddenPhoto)
+            line += QStringLiteral(" hidden");
+        else if (item.role == EntryRole::LinkPhoto)
+            line += QStringLiteral(" link");
+        lines << line;
+    }
     return lines.join(QLatin1Char('|')).toStdString();
 }
 
@@ -59,10 +67,10 @@ const CorpusCase kCases[] = {
     { "test_read_format_zip_7075_utf8_paths.zip",
         "File 1.txt 9|File 2 - ö.txt 9|File 3 - ä.txt 9|File 4 - å.txt 9", ".txt;",
         "File 1.txt 9|File 2 - ö.txt 9|File 3 - ä.txt 9|File 4 - å.txt 9", "" },
-    // Symbolic links read as their target's name.
+    // Symbolic links (their data is the target's name) are listed as links.
     { "test_read_format_zip_7z_deflate.zip",
         "libxkbcommon-x11.so 25|libxkbcommon-x11.so.0 25|libxkbcommon-x11.so.0.0.0 50280", ".so;.0;",
-        "libxkbcommon-x11.so 25|libxkbcommon-x11.so.0 25|libxkbcommon-x11.so.0.0.0 50280", "" },
+        "libxkbcommon-x11.so 25 link|libxkbcommon-x11.so.0 25 link|libxkbcommon-x11.so.0.0.0 50280", "" },
     { "test_read_format_zip_7z_lzma.zip",
         "_installdir/ dir|_installdir/abc_tools/ dir|_installdir/abc_tools/2000.9-beta11/ dir"
         "|_installdir/abc_tools/2000.9-beta11/bin/ dir"
@@ -79,9 +87,9 @@ const CorpusCase kCases[] = {
     { "test_read_format_zip_bzip2.zipx", "vimrc 912", ".txt;", "", "" },
     // Shift-JIS names without the UTF-8 flag read as CP437, as libzip guesses;
     // the second byte of the first character is "\", a separator, so one name
-    // gains a "/." component and is left out.
+    // gains a hidden ".txt" component and stays in the archive.
     { "test_read_format_zip_filename_cp932.zip", "ò/é╛éµ/êΩùùò/.txt 5|ò/é╛éµ/è┐ÄÜ.txt 5", ".txt;",
-        "ò/é╛éµ/è┐ÄÜ.txt 5", "" },
+        "ò/é╛éµ/è┐ÄÜ.txt 5|ò/é╛éµ/êΩùùò/.txt 5 hidden", "" },
     { "test_read_format_zip_filename_utf8_jp.zip", "表だよ/ dir|表だよ/一覧表.txt 5|表だよ/漢字.txt 5",
         ".txt;", "表だよ/一覧表.txt 5|表だよ/漢字.txt 5", "表だよ" },
     { "test_read_format_zip_ppmd8.zipx", "vimrc 912", ".txt;", "", "" },
@@ -143,7 +151,7 @@ TEST(ZipCorpus, MalformedArchiveFailsTheTest)
     EXPECT_FALSE(OpenZipReadOnly(path, cause));
     EXPECT_EQ(cause, 201);
     CXZipItemList items;
-    EXPECT_TRUE(GetArchiveItems(path, QStringLiteral(".txt;"), items, true));
+    EXPECT_FALSE(GetArchiveItems(path, QStringLiteral(".txt;"), items, true));
     EXPECT_EQ(items.GetSize(), 0);
 }
 

@@ -97,25 +97,37 @@ qint64 LocalTime(int year, int month, int day, int hour, int minute, int second)
 
 // ---- entry filters
 
+// Junk is macOS metadata only, matched by whole component; photos with a dot
+// component are listed for the extraction as hidden, to be recorded there.
 TEST_F(ZipUtilitiesTest, FiltersLeaveOutMacFilesAndDotComponents)
 {
     ZipBuilder zip;
     zip.File("__MACOSX/._IMG_1.jpg");
     zip.File("Photos/__macosx.jpg");
     zip.File("Photos/.DS_Store");
+    zip.File("Photos/._IMG_2.jpg");
     zip.File("Photos/x.ds_store.jpg");
+    zip.File("my__MACOSX_trip.jpg");
     zip.File("Photos/.hidden.jpg");
     zip.File("Photos/.git/inside.jpg");
     zip.File("Photos\\.back.jpg");
     zip.File("Photos/my.photo.jpg");
-    zip.File(".top.jpg"); // a dot name at the top has no "/." and is listed
+    zip.File(".top.jpg");
     const QString path = Write(zip);
 
-    const std::string expected = ".top.jpg|Photos/my.photo.jpg";
-    EXPECT_EQ(Names(ListItems(path)), expected);
     const Contents contents = ListContents(path);
-    EXPECT_EQ(Names(contents.items), expected);
+    EXPECT_EQ(Names(contents.items),
+        "my__MACOSX_trip.jpg|Photos/__macosx.jpg|Photos/my.photo.jpg|Photos/x.ds_store.jpg");
     EXPECT_EQ(Joined(contents.folders), "photos");
+
+    QStringList hidden;
+    const CXZipItemList items = ListItems(path);
+    for (qsizetype i = 0; i < items.GetSize(); ++i) {
+        if (items.ElementAt(i).role == EntryRole::HiddenPhoto)
+            hidden << items.ElementAt(i).name;
+    }
+    EXPECT_EQ(items.GetSize(), contents.items.GetSize() + 4);
+    EXPECT_EQ(Joined(hidden), ".top.jpg|Photos/.back.jpg|Photos/.git/inside.jpg|Photos/.hidden.jpg");
 }
 
 TEST_F(ZipUtilitiesTest, HiddenPhotoIsListedHiddenOtherFileIsNotEvenAFolderHint)
@@ -154,9 +166,9 @@ TEST_F(ZipUtilitiesTest, FolderSetRules)
     zip.Folder("Deep/Er/"); // two levels: names nothing
     zip.File("Docs/readme.txt"); // any file directly inside names its folder
     zip.File("loose.jpg"); // top-level files name nothing
-    zip.File("Dos").DosAttributes(0x10); // directories without a trailing "/"
-    zip.File("Unix").UnixMode(040755);
-    zip.File("Nested/Dir").DosAttributes(0x10); // is Nested/Dir/: two levels
+    zip.File("Dos", "").DosAttributes(0x10); // directories without a trailing "/"
+    zip.File("Unix", "").UnixMode(040755);
+    zip.File("Nested/Dir", "").DosAttributes(0x10); // is Nested/Dir/: two levels
     zip.File("Win\\Sub\\p.jpg"); // "\" is a separator too
     zip.File("win\\x.jpg");
     zip.File("Album.2021/x.jpg");
@@ -171,21 +183,25 @@ TEST_F(ZipUtilitiesTest, FolderSetRules)
         "/abs.jpg|9/x.jpg|10/x.jpg|Album.2021/x.jpg|loose.jpg|Win/Sub/p.jpg|win/x.jpg|Zeta/x.jpg|zeta/y.jpg");
 }
 
-TEST_F(ZipUtilitiesTest, DirectoriesAreNeverPhotos)
+// Folder attributes make a folder of an entry without data only: an entry
+// with data and a photo name is a photo whatever its attributes say.
+TEST_F(ZipUtilitiesTest, DirectoriesAreNeverPhotosButDataIsNeverAFolder)
 {
     ZipBuilder zip;
     zip.Folder("x.jpg/");
+    zip.File("a/empty.jpg", "").DosAttributes(0x10);
+    zip.File("a/b/z.jpg", "").UnixMode(040755);
     zip.File("a/y.jpg").DosAttributes(0x10);
-    zip.File("a/b/z.jpg").UnixMode(040755);
+    zip.File("a/b/w.jpg").UnixMode(040755);
     zip.File("a/b/real.jpg");
     const QString path = Write(zip);
-    EXPECT_EQ(Names(ListItems(path)), "a/b/real.jpg");
-    EXPECT_EQ(Names(ListContents(path).items), "a/b/real.jpg");
+    EXPECT_EQ(Names(ListItems(path)), "a/b/real.jpg|a/b/w.jpg|a/y.jpg");
+    EXPECT_EQ(Names(ListContents(path).items), "a/b/real.jpg|a/b/w.jpg|a/y.jpg");
 }
 
 // ---- extensions, order, duplicates
 
-TEST_F(ZipUtilitiesTest, ExtensionIsASubstringOfTheTypeList)
+TEST_F(ZipUtilitiesTest, ExtensionIsAWholeItemOfTheTypeList)
 {
     ZipBuilder zip;
     zip.File("x.jp");
@@ -195,8 +211,8 @@ TEST_F(ZipUtilitiesTest, ExtensionIsASubstringOfTheTypeList)
     zip.File("dot.");
     zip.File("z.jpeg");
     zip.File("photo.jpg.txt");
-    // A lone "." is a substring of any list too.
-    EXPECT_EQ(Names(ListItems(Write(zip))), "dot.|x.jp|y.JPG");
+    // Neither ".jp" nor a lone "." is an item of the list.
+    EXPECT_EQ(Names(ListItems(Write(zip))), "y.JPG");
 }
 
 TEST_F(ZipUtilitiesTest, ItemsInLogicalOrderWithTheirDirectoryIndex)
@@ -232,7 +248,7 @@ TEST_F(ZipUtilitiesTest, NamesDifferingOnlyInCaseAreTwoItems)
     EXPECT_EQ(contents.unpacked, 12u);
 }
 
-TEST_F(ZipUtilitiesTest, ExactDuplicateNameKeepsTheFirstListed)
+TEST_F(ZipUtilitiesTest, ExactDuplicateNamesAreEachListed)
 {
     RawZip zip;
     RawZipEntry first;
@@ -245,9 +261,11 @@ TEST_F(ZipUtilitiesTest, ExactDuplicateNameKeepsTheFirstListed)
     const QString path = Path();
     ASSERT_TRUE(zip.Write(path, false));
     const CXZipItemList items = ListItems(path);
-    ASSERT_EQ(items.GetSize(), 1);
+    ASSERT_EQ(items.GetSize(), 2);
     EXPECT_EQ(items.ElementAt(0).index, 0);
     EXPECT_EQ(items.ElementAt(0).size, 3);
+    EXPECT_EQ(items.ElementAt(1).index, 1);
+    EXPECT_EQ(items.ElementAt(1).size, 5);
 }
 
 // ---- names
@@ -515,14 +533,18 @@ TEST_F(ZipUtilitiesTest, OpenFailuresCarryTheirCauseCodes)
     }
 }
 
-TEST_F(ZipUtilitiesTest, ListingsOfAnUnopenableArchiveAreEmptyButSucceed)
+TEST_F(ZipUtilitiesTest, ListingsOfAnUnopenableArchiveAreEmptyAndFail)
 {
     const QString notZip = Path("text.zip");
     ASSERT_TRUE(WriteFileBytes(notZip, "not an archive"));
-    const Contents contents = ListContents(notZip);
+    Contents contents;
+    EXPECT_FALSE(GetArchiveContents(
+        notZip, kPhotos, contents.items, contents.folders, contents.unpacked, contents.packed));
     EXPECT_EQ(contents.items.GetSize(), 0);
     EXPECT_TRUE(contents.folders.isEmpty());
-    EXPECT_EQ(ListItems(notZip).GetSize(), 0);
+    CXZipItemList items;
+    EXPECT_FALSE(GetArchiveItems(notZip, kPhotos, items, true));
+    EXPECT_EQ(items.GetSize(), 0);
 }
 
 TEST_F(ZipUtilitiesTest, ListingNeverWritesTheArchive)

@@ -96,18 +96,6 @@ TEST_P(Extraction, OverwritesIdenticalPhotosWhenAsked)
     EXPECT_EQ(ReadFile(PathIn("a.jpg")), "aa");
 }
 
-TEST_P(Extraction, ReplacesAFileOfAnotherSizeOrTime)
-{
-    const QString path = WriteArchive("set", { { "a.jpg", "new photo" }, { "b.jpg", "bb" } });
-    ASSERT_TRUE(WriteBytesToFile(PathIn("a.jpg"), "an older, longer photo"));
-    ASSERT_TRUE(WriteBytesToFile(PathIn("b.jpg"), "xx")); // same size, other time
-    CXArchiveFile record = Record(path);
-    EXPECT_TRUE(Extract(record));
-    EXPECT_EQ(ReadFile(PathIn("a.jpg")), "new photo");
-    EXPECT_EQ(ReadFile(PathIn("b.jpg")), "bb");
-    EXPECT_EQ(record.GetDuplicatesSkipped(), 0);
-}
-
 TEST_P(Extraction, NamesTheNewFolderAfterTheArchive)
 {
     const struct
@@ -144,16 +132,16 @@ TEST_P(Extraction, MergedFoldersKeepOnlyTheFileNames)
         {
             { "A/1.jpg", "one" }, { "A/B/2.jpg", "two" },
             { "C/1.jpg", "one" }, // meets A/1.jpg as an identical file
-            { "D/2.jpg", "other two" }, // meets A/B/2.jpg with another size: replaces it
+            { "D/2.jpg", "other two" }, // meets A/B/2.jpg with another size: goes beside it
         });
     CXArchiveFile record = Record(path, 2, 1);
     EXPECT_TRUE(Extract(record));
-    EXPECT_EQ(FilesBelow(Folder()), QStringList({ "trip/1.jpg", "trip/2.jpg" }));
+    // ZIP goes by name order, RAR by archive order: D/2.jpg comes last in both.
+    EXPECT_EQ(FilesBelow(Folder()), QStringList({ "trip/1.jpg", "trip/2 (2).jpg", "trip/2.jpg" }));
+    EXPECT_EQ(ReadFile(PathIn("trip/2.jpg")), "two");
+    EXPECT_EQ(ReadFile(PathIn("trip/2 (2).jpg")), "other two");
     EXPECT_EQ(record.GetDuplicatesSkipped(), 1);
     EXPECT_EQ(record.GetPhotosExtracted(), 3);
-    const QString second = ReadFile(PathIn("trip/2.jpg"));
-    // ZIP goes by name order, RAR by archive order: D/2.jpg comes last in both.
-    EXPECT_EQ(second, "other two");
 }
 
 TEST_P(Extraction, ValidatesAtTheChosenLevel)
@@ -168,7 +156,8 @@ TEST_P(Extraction, ValidatesAtTheChosenLevel)
     const QString path = WriteArchive("set", { { "cut.jpg", truncated }, { "notes.txt", "not an image" } });
     for (const auto& c : cases) {
         m_settings->SetValidationLevel(c.level);
-        m_context.overwritePhotos = true;
+        QFile::remove(PathIn("cut.jpg"));
+        QFile::remove(PathIn("notes.txt"));
         CXArchiveFile record = Record(path);
         EXPECT_EQ(Extract(record), c.result) << c.level;
         EXPECT_EQ(record.GetPhotosExtracted(), 2) << c.level;
@@ -214,13 +203,15 @@ TEST_P(Extraction, AnArchiveThatCannotBeOpenedFails)
     CXArchiveFile record = Record(path);
     record.SetPhotosExtracted(7);
     EXPECT_FALSE(Extract(record));
-    EXPECT_TRUE(record.GetResults().isEmpty());
+    EXPECT_EQ(record.GetPhotosExtracted(), 0);
     if (Format() == ArchiveFormat::Zip) {
         EXPECT_EQ(m_notices.messages, QStringList({ "Error: Damaged or not a zip file." }));
-        EXPECT_EQ(record.GetPhotosExtracted(), 0);
+        EXPECT_TRUE(record.GetResults().isEmpty());
     } else {
+        // RAR shows no box: the record says why.
         EXPECT_TRUE(m_notices.messages.isEmpty());
-        EXPECT_EQ(record.GetPhotosExtracted(), 7); // no counters stored
+        ASSERT_EQ(record.GetResults().size(), 1);
+        EXPECT_EQ(record.GetResults().first().refusal, kArchiveUnreadable);
     }
 }
 
@@ -242,7 +233,9 @@ TEST_P(Extraction, StopsBetweenPhotos)
         if (text == "a.jpg")
             m_running = 0;
     };
-    EXPECT_TRUE(Extract(record));
+    // A stopped archive was not extracted whole.
+    EXPECT_FALSE(Extract(record));
+    EXPECT_TRUE(record.GetStopped());
     EXPECT_EQ(FilesBelow(Folder()), QStringList({ "a.jpg" }));
     EXPECT_EQ(record.GetPhotosExtracted(), 1);
     EXPECT_EQ(m_observer.texts.last(), qMakePair(kStatusSecondText, QString()));
@@ -252,7 +245,8 @@ TEST_P(Extraction, DoesNothingWhenStoppedBeforeItBegins)
 {
     CXArchiveFile record = Record(WriteArchive("set", { { "a.jpg", "aa" } }));
     m_running = 0;
-    EXPECT_TRUE(Extract(record));
+    EXPECT_FALSE(Extract(record));
+    EXPECT_TRUE(record.GetStopped());
     EXPECT_TRUE(FilesBelow(Folder()).isEmpty());
     EXPECT_EQ(m_observer.texts, (QList<QPair<int, QString>>({ { kStatusMainText, "" } })));
 }

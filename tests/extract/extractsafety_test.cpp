@@ -49,15 +49,17 @@ TEST_P(Safety, RefusesNamesThatLeaveTheFolder)
             });
         CXArchiveFile record = Record(path, 1, autoMerge);
         EXPECT_FALSE(Extract(record));
-        // Merged, ".. /dotted.jpg" is just dotted.jpg in the folder.
-        EXPECT_EQ(record.GetErrorCount(), autoMerge ? 2 : 3);
+        EXPECT_EQ(record.GetErrorCount(), 3);
+        // Merged, ".. /dotted.jpg" is just dotted.jpg in the folder, but ".. "
+        // is still a hidden folder in the archive.
         for (const CXArchiveItem& item : record.GetResults()) {
-            EXPECT_EQ(item.refusal, kRefusedUnsafePath) << item.targetPath.toStdString();
+            const bool dotted = item.fileName == QLatin1String("dotted.jpg");
+            EXPECT_EQ(item.refusal, autoMerge && dotted ? kRefusedHidden : kRefusedUnsafePath)
+                << item.targetPath.toStdString();
             EXPECT_EQ(item.saved, 0);
             EXPECT_EQ(item.hasErrorCode, 0);
         }
-        EXPECT_EQ(FilesBelow(Folder()),
-            autoMerge ? QStringList({ "dotted.jpg", "ok.jpg" }) : QStringList({ "ok.jpg" }));
+        EXPECT_EQ(FilesBelow(Folder()), QStringList({ "ok.jpg" }));
         // Nothing beside or above the archive's folder.
         EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList({ "photos" }));
@@ -66,20 +68,24 @@ TEST_P(Safety, RefusesNamesThatLeaveTheFolder)
     }
 }
 
-TEST_P(Safety, NeverFollowsALinkAtTheDestination)
+// A link at the destination is an existing file that is not the photo: it is
+// neither followed nor replaced, even with Overwrite Photos on; the photo is
+// written beside it.
+TEST_P(Safety, NeverFollowsOrReplacesALinkAtTheDestination)
 {
     const QString outside = m_dir.filePath("outside.jpg");
     ASSERT_TRUE(WriteBytesToFile(outside, "keep me"));
     ASSERT_TRUE(QFile::link(outside, PathIn("a.jpg")));
-    for (bool overwrite : { false, true }) {
-        m_context.overwritePhotos = overwrite;
-        CXArchiveFile record = Record(WriteArchive("set", { { "a.jpg", "photo" }, { "b.jpg", "bb" } }));
-        EXPECT_FALSE(Extract(record));
-        EXPECT_EQ(Refusals(record), (QMap<QString, int>({ { PathIn("a.jpg"), kRefusedSymbolicLink } })));
-        EXPECT_EQ(ReadFile(outside), "keep me");
-        EXPECT_TRUE(QFileInfo(PathIn("a.jpg")).isSymLink());
-        EXPECT_EQ(ReadFile(PathIn("b.jpg")), "bb");
-    }
+    m_context.overwritePhotos = true;
+    CXArchiveFile record = Record(WriteArchive("set", { { "a.jpg", "photo" }, { "b.jpg", "bb" } }));
+    EXPECT_TRUE(Extract(record));
+    EXPECT_EQ(ReadFile(outside), "keep me");
+    EXPECT_TRUE(QFileInfo(PathIn("a.jpg")).isSymLink());
+    EXPECT_EQ(ReadFile(PathIn("a (2).jpg")), "photo");
+    EXPECT_EQ(ReadFile(PathIn("b.jpg")), "bb");
+    ASSERT_EQ(record.GetResults().size(), 1);
+    EXPECT_EQ(record.GetResults().first().writtenAs, PathIn("a (2).jpg"));
+    EXPECT_EQ(record.GetErrorCount(), 0);
 }
 
 TEST_P(Safety, NeverFollowsALinkOnTheWay)
@@ -119,36 +125,19 @@ TEST_P(Safety, RecordsEachPhotoThatCannotBeWrittenAndGoesOn)
     EXPECT_EQ(ReadFile(PathIn("trip")), "a file, not a folder");
 }
 
-// ZIP: a stored entry whose data no longer matches its CRC. RAR: an entry that
-// declares more bytes than the archive holds (libarchive 3.6 does not check the
-// CRC of stored RAR 4 data), placed last so that the walk can still end.
+// A stored entry whose data no longer matches its CRC: libzip finds it (cause
+// code 202); libarchive 3.6 does not check stored RAR 4 data, the extraction
+// does.
 TEST_P(Safety, ADamagedEntryIsRecordedWhateverTheLevelAndTheOthersAreExtracted)
 {
     m_settings->SetValidationLevel(7);
     const QByteArray marked(4000, 'Q');
-    const QString path = PathIn(Format() == ArchiveFormat::Zip ? "set.zip" : "set.rar");
-    if (Format() == ArchiveFormat::Zip) {
-        ZipBuilder zip;
-        zip.File("a.jpg", marked).Stored();
-        zip.File("b.jpg", "bb").Stored();
-        QByteArray bytes = zip.Bytes();
-        const qsizetype at = bytes.indexOf(marked);
-        ASSERT_GE(at, 0);
-        bytes[at + 100] = 'X';
-        ASSERT_TRUE(WriteBytesToFile(path, bytes));
-    } else {
-        Rar4Archive rar;
-        Rar4Entry b;
-        b.name = "b.jpg";
-        b.data = "bb";
-        Rar4Entry a;
-        a.name = "a.jpg";
-        a.data = marked;
-        a.declaredSize = marked.size() + 1000;
-        rar.entries = { b, a };
-        rar.endBlock = false;
-        ASSERT_TRUE(WriteRar4(path, rar));
-    }
+    const QString path = WriteArchive("set", { { "a.jpg", marked }, { "b.jpg", "bb" } });
+    QByteArray bytes = ReadFile(path);
+    const qsizetype at = bytes.indexOf(marked);
+    ASSERT_GE(at, 0);
+    bytes[at + 100] = 'X';
+    ASSERT_TRUE(WriteBytesToFile(path, bytes));
 
     CXArchiveFile record = Record(path);
     EXPECT_FALSE(Extract(record));
@@ -157,6 +146,7 @@ TEST_P(Safety, ADamagedEntryIsRecordedWhateverTheLevelAndTheOthersAreExtracted)
     EXPECT_EQ(item.fileName, "a.jpg");
     EXPECT_EQ(item.saved, 0);
     EXPECT_EQ(item.errorCode, Format() == ArchiveFormat::Zip ? 202 : 0); // "Crc is mismatched."
+    EXPECT_EQ(item.refusal, Format() == ArchiveFormat::Zip ? kRefusedNone : kFailedChecksum);
     EXPECT_EQ(FilesBelow(Folder()), QStringList({ "b.jpg" }));
     EXPECT_EQ(ReadFile(PathIn("b.jpg")), "bb");
 }

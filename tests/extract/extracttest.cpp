@@ -2,11 +2,17 @@
 #include "fixtures/settingspaths.h"
 
 #include "fixtures/rar4writer.h"
+#include "fixtures/rawzip.h"
 #include "fixtures/zipbuilder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
+
+#include <sys/stat.h>
+#include <zlib.h>
 
 std::string FormatName(const ::testing::TestParamInfo<ArchiveFormat>& info)
 {
@@ -40,16 +46,73 @@ ExtractTest::ExtractTest()
     QDir().mkpath(Folder());
 }
 
+namespace {
+
+qint64 TimeOf(const TestEntry& entry)
+{
+    return entry.modified ? entry.modified : DefaultEntryTime();
+}
+
+quint32 UnixModeOf(const TestEntry& entry)
+{
+    switch (entry.kind) {
+    case TestEntry::Kind::FolderAttributes:
+        return 040755;
+    case TestEntry::Kind::SymbolicLink:
+        return 0120777;
+    default:
+        return 0100644;
+    }
+}
+
+// libzip writes neither a repeated name nor a size the data does not have.
+bool NeedsRawZip(const QList<TestEntry>& entries)
+{
+    QSet<QString> names;
+    for (const TestEntry& entry : entries) {
+        if (entry.declaredSize >= 0 || names.contains(entry.name))
+            return true;
+        names.insert(entry.name);
+    }
+    return false;
+}
+
+bool WriteRawZip(const QString& path, const QList<TestEntry>& entries)
+{
+    RawZip zip;
+    for (const TestEntry& entry : entries) {
+        const QDateTime time = QDateTime::fromSecsSinceEpoch(TimeOf(entry));
+        RawZipEntry raw;
+        raw.name = entry.name.toUtf8();
+        raw.data = entry.data;
+        raw.externalAttributes = UnixModeOf(entry) << 16;
+        raw.dosTime
+            = quint16(time.time().hour() << 11 | time.time().minute() << 5 | time.time().second() / 2);
+        raw.dosDate
+            = quint16((time.date().year() - 1980) << 9 | time.date().month() << 5 | time.date().day());
+        raw.crc = quint32(
+            crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), uInt(entry.data.size())));
+        raw.declaredSize = entry.declaredSize;
+        zip.Add(raw);
+    }
+    return zip.Write(path, false);
+}
+
+} // namespace
+
 QString ExtractTest::WriteArchive(const QString& title, const QList<TestEntry>& entries) const
 {
     const bool zip = Format() == ArchiveFormat::Zip;
     const QString path = PathIn(title + (zip ? QStringLiteral(".zip") : QStringLiteral(".rar")));
-    if (zip) {
+    if (zip && NeedsRawZip(entries)) {
+        EXPECT_TRUE(WriteRawZip(path, entries));
+    } else if (zip) {
         ZipBuilder builder;
-        for (const TestEntry& entry : entries)
-            builder.File(entry.name, entry.data)
-                .Stored()
-                .DosTime(entry.modified ? entry.modified : DefaultEntryTime());
+        for (const TestEntry& entry : entries) {
+            ZipBuilder::Entry& added = builder.File(entry.name, entry.data).Stored().DosTime(TimeOf(entry));
+            if (entry.kind != TestEntry::Kind::File)
+                added.UnixMode(UnixModeOf(entry));
+        }
         EXPECT_TRUE(builder.Write(path));
     } else {
         Rar4Archive archive;
@@ -57,7 +120,14 @@ QString ExtractTest::WriteArchive(const QString& title, const QList<TestEntry>& 
             Rar4Entry rar;
             rar.name = entry.name;
             rar.data = entry.data;
-            rar.modified = entry.modified ? entry.modified : DefaultEntryTime();
+            rar.modified = TimeOf(entry);
+            rar.declaredSize = entry.declaredSize;
+            if (entry.kind == TestEntry::Kind::FolderAttributes)
+                rar.attributes = 0x30;
+            if (entry.kind == TestEntry::Kind::SymbolicLink) {
+                rar.hostOs = kRar4HostUnix;
+                rar.unixMode = UnixModeOf(entry);
+            }
             archive.entries.append(rar);
         }
         EXPECT_TRUE(WriteRar4(path, archive));

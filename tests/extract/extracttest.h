@@ -29,9 +29,17 @@ std::string FormatName(const ::testing::TestParamInfo<ArchiveFormat>& info);
 // time keeps them).
 struct TestEntry
 {
+    enum class Kind
+    {
+        File,
+        FolderAttributes, // a file entry whose attributes say folder
+        SymbolicLink, // a Unix symbolic link; data is its target
+    };
     QString name;
     QByteArray data;
     qint64 modified = 0; // 0: the default entry time
+    Kind kind = Kind::File;
+    qint64 declaredSize = -1; // the size the headers declare, when not data.size()
 };
 
 qint64 DefaultEntryTime();
@@ -69,7 +77,8 @@ protected:
     QString Folder() const { return m_dir.path() + QStringLiteral("/photos"); }
     QString PathIn(const QString& relative) const { return Folder() + QLatin1Char('/') + relative; }
 
-    // Writes title.zip or title.rar into the folder; entries are stored.
+    // Writes title.zip or title.rar into the folder; entries are stored. A ZIP
+    // with a repeated name or a declared size is written record by record.
     QString WriteArchive(const QString& title, const QList<TestEntry>& entries) const;
     static CXArchiveFile Record(const QString& path, int extractTo = 1, int autoMerge = 0);
     bool Extract(CXArchiveFile& record);

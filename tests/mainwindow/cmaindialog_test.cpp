@@ -240,6 +240,13 @@ TEST_F(MainDialogTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
             EXPECT_EQ(index, unchecked);
     }
     EXPECT_EQ(extracted, 2);
+    // The rows of the processed archives say what became of them.
+    for (int row = 0; row < dialog->List()->RowCount(); ++row) {
+        const int index = dialog->List()->GetRowValue(row);
+        const QString path = dialog->Catalogue().GetAt(index)->GetPath();
+        EXPECT_EQ(dialog->List()->topLevelItem(row)->toolTip(0),
+            index == unchecked ? path : path + QStringLiteral("\nLast unpack: extracted"));
+    }
     EXPECT_EQ(m_dialogs, (QStringList { QStringLiteral("scan results"), QStringLiteral("unpack results") }));
     EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("Photo Archives Found: 3")));
 }

@@ -42,9 +42,9 @@ int ExpectedOpen(const QString& id)
         return kRarSolidUnsupported;
     if (id == "rar4_encryption_header" || id == "rar5_encrypted_filenames")
         return kRarMissingPassword;
-    // Its first header needs a block that is not there.
+    // Its first header needs a block that is not there: the file ends first.
     if (id == "rar5_truncated_huff")
-        return kRarBadData;
+        return kRarIncomplete;
     return kRarSuccess;
 }
 
@@ -127,8 +127,9 @@ TEST(RarCorpus, EveryArchiveListsAndReadsAsItsManifestSays)
                 EXPECT_EQ(hash.result().toHex(), entry.value("sha256").toString().toLatin1());
             }
         }
-        // The damaged archive ends after its one entry; every other one at its end.
-        EXPECT_EQ(read, id == "rar4_invalid1" ? kRarBadData : kRarEndArchive);
+        // The damaged archive, cut inside its one entry, ends after that entry
+        // as incomplete; every other one at its end-of-archive block.
+        EXPECT_EQ(read, id == "rar4_invalid1" ? kRarIncomplete : kRarEndArchive);
         EXPECT_EQ(n, id == "rar4_invalid1" ? 1 : expected.size());
     }
     EXPECT_EQ(checked, 23);

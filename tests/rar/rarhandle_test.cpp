@@ -184,7 +184,7 @@ TEST_F(RarHandleTest, OpenFailuresHaveTheirOwnNumbers)
         { "future.rar", kRarUnknownFormat },
         { "encrypted.rar", kRarMissingPassword },
         { "solid.rar", kRarSolidUnsupported },
-        { "damaged.rar", kRarBadData },
+        { "damaged.rar", kRarIncomplete }, // cut inside its first file header
         { "badcrc.rar", kRarBadData },
     };
     for (const auto& c : cases) {

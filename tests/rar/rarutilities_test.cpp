@@ -50,10 +50,13 @@ TEST_F(RarListing, FiltersLeaveOutMacMetadataDotNamesAndHiddenNonPhotos)
         Hidden(File("Photos/shy.jpg")),
         File(".top.jpg"),
         File("Photos/notes.txt"),
+        File("my__MACOSX_trip.jpg"), // names are matched by component, never by substring
+        File("x.ds_store.jpg"),
     };
     const Contents c = ContentsOf(Write("filters.rar", archive));
     ASSERT_TRUE(c.opened);
-    EXPECT_EQ(Names(c.items), QStringList({ ".top.jpg", "Photos/my.photo.jpg", "Photos/shy.jpg" }));
+    EXPECT_EQ(Names(c.items),
+        QStringList({ "my__MACOSX_trip.jpg", "Photos/my.photo.jpg", "Photos/shy.jpg", "x.ds_store.jpg" }));
     EXPECT_EQ(c.folders, QStringList({ "photos" }));
 }
 
@@ -96,20 +99,23 @@ TEST_F(RarListing, FolderRulesTable)
     }
 }
 
-TEST_F(RarListing, ItemsAreSortedLogicallyWithoutDuplicates)
+TEST_F(RarListing, ItemsAreSortedLogicallyWithEveryEntry)
 {
     Rar4Archive archive;
     archive.entries = { File("img10.jpg", "10"), File("img9.jpg", "9"), File("IMG2.jpg", "2"),
         File("img2.jpg", "lower"), File("img10.jpg", "again"), File("x.jp") };
     const Contents c = ContentsOf(Write("sorted.rar", archive));
-    // Names differing only in case are two files on Linux; an equal name is listed once.
-    EXPECT_EQ(Names(c.items), QStringList({ "IMG2.jpg", "img2.jpg", "img9.jpg", "img10.jpg", "x.jp" }));
-    EXPECT_EQ(c.items.ElementAt(c.items.FindByName("img10.jpg")).size, 2);
-    EXPECT_EQ(c.items.ElementAt(c.items.FindByName("img10.jpg")).index, 0);
+    // Names differing only in case are two files on Linux; an equal name is a
+    // photo of its own, after the first. ".jp" is not an item of ".jpg;".
+    EXPECT_EQ(Names(c.items), QStringList({ "IMG2.jpg", "img2.jpg", "img9.jpg", "img10.jpg", "img10.jpg" }));
+    const qsizetype first = c.items.FindByName("img10.jpg");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(c.items.ElementAt(3).size, 2);
+    EXPECT_EQ(c.items.ElementAt(3).index, 0);
+    EXPECT_EQ(c.items.ElementAt(4).size, 5);
     EXPECT_EQ(c.items.FindByName("img11.jpg"), -1);
-    EXPECT_TRUE(c.items.ContainsName("x.jp")); // ".jp" is part of ".jpg;"
-    // The totals count every photo entry read, the repeated name too.
-    EXPECT_EQ(c.unpacked, 2u + 1 + 1 + 5 + 5 + 11);
+    EXPECT_FALSE(c.items.ContainsName("x.jp"));
+    EXPECT_EQ(c.unpacked, 2u + 1 + 1 + 5 + 5);
     EXPECT_EQ(c.packed, c.unpacked); // stored entries
 }
 

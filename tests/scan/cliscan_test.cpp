@@ -1,3 +1,4 @@
+#include "fixtures/rar4writer.h"
 #include "fixtures/zipbuilder.h"
 
 #include <QDir>
@@ -79,6 +80,25 @@ TEST_F(CliScanTest, TableShowsTheListColumnsAndWritesTheReport)
     QFile file(report);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Valid Archive Files:"));
+}
+
+// A RAR archive cut short is invalid, with the reason, even when libarchive
+// reads its first photo and then reports a clean end.
+TEST_F(CliScanTest, ACutRarArchiveIsInvalidWithItsReason)
+{
+    Rar4Archive archive;
+    for (const char* name : { "1.jpg", "2.jpg" }) {
+        Rar4Entry entry;
+        entry.name = QString::fromLatin1(name);
+        entry.data = QByteArray(500, 'p');
+        archive.entries.append(entry);
+    }
+    const QByteArray whole = BuildRar4(archive);
+    ASSERT_TRUE(WriteBytes(m_dir.filePath("cut.rar"), whole.left(whole.size() - 300)));
+    const CliResult result = RunCli({ "scan", m_dir.path() });
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(m_dir.filePath("cut.rar").toUtf8() + "  (The archive is incomplete)"))
+        << result.out.toStdString();
 }
 
 TEST(CliScan, UsageErrorsExitWithTwo)

@@ -1,5 +1,6 @@
 #include "reports/unpackreport.h"
 
+#include "catalogue/archiverow.h"
 #include "catalogue/cxarchivelist.h"
 #include "reports/reportformat.h"
 
@@ -34,6 +35,9 @@ void FillCatalogue(CXArchiveList& catalogue, CXSelection& selection)
     a.SetPhotosExtracted(12);
     a.SetBytesExtracted(20000);
     a.SetDuplicatesSkipped(0);
+    CXArchiveItem renamed = Item("/home/ann/5.jpg", 0, 1, 1, 1);
+    renamed.writtenAs = "/home/ann/5 (2).jpg";
+    a.AppendResult(renamed);
     b.SetPhotos(1001);
     b.SetPhotosExtracted(999);
     b.SetBytesExtracted(3506);
@@ -83,8 +87,11 @@ TEST(UnpackReport, WritesTheLayoutByteForByte)
             "In archive: /home/ann/b é.zip", "   /home/ann/b é/1.jpg", "   -> Damaged or not a zip file.", "",
             "   /home/ann/b é/2.jpg", "   -> Image can't be saved", "", "   /home/ann/b é/3.jpg",
             "   -> Uncompressed Filesize mismatch", "", "   /home/ann/b é/4.jpg",
-            "   -> Image is invalid (damaged or corrupted)", "", "", kDash, "Processed Archive Files:", kDash,
-            "", "  1,001 Photos       /home/ann/b é.zip", "     12 Photos       /home/ann/a.zip" });
+            "   -> Image is invalid (damaged or corrupted)", "", "", kDash,
+            "Photos written beside an existing file of the same name:", kDash, "",
+            "In archive: /home/ann/a.zip", "   /home/ann/5.jpg", "   -> Written as 5 (2).jpg", "", "", kDash,
+            "Processed Archive Files:", kDash, "", "  1,001 Photos       /home/ann/b é.zip",
+            "     12 Photos       /home/ann/a.zip" });
     EXPECT_EQ(ReadAllBytes(path), expected);
 }
 
@@ -114,8 +121,43 @@ TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
     CXArchiveItem refused = Item("/p", 0, 0, 0, 0);
     refused.refusal = kRefusedUnsafePath;
     EXPECT_EQ(UnpackErrorMessage(refused), "Unsafe path in archive");
+    CXArchiveItem renamed = Item("/d/p.jpg", 0, 1, 1, 1);
+    renamed.writtenAs = "/d/p (2).jpg";
+    EXPECT_FALSE(renamed.IsError());
+    EXPECT_EQ(UnpackErrorMessage(renamed), "Written as p (2).jpg");
+    renamed.validImage = 0;
+    EXPECT_EQ(UnpackErrorMessage(renamed), "Image is invalid (damaged or corrupted)");
     EXPECT_EQ(ProposedUnpackReportName(QDateTime::fromSecsSinceEpoch(1615817109)),
         "PTV-UNPACK 03-15-2021 (1615817109).txt");
+}
+
+// The result the command line and the window's rows give an archive the run
+// worked on.
+TEST(UnpackReport, ResultOfAnArchiveTellsWhatHappened)
+{
+    CXArchiveItem renamed = Item("/d/p.jpg", 0, 1, 1, 1);
+    renamed.writtenAs = "/d/p (2).jpg";
+    CXArchiveItem incomplete("", "/d/a.rar", 0, 0);
+    incomplete.refusal = kArchiveIncomplete;
+    const struct
+    {
+        QList<CXArchiveItem> results;
+        bool stopped;
+        bool whole;
+        const char* expected;
+    } cases[] = {
+        { { renamed }, false, true, "extracted" }, { { renamed }, true, false, "stopped" },
+        { { renamed, Item("/d/q.jpg", 0, 1, 1, 0) }, false, false, "errors" },
+        { { Item("/d/q.jpg", 0, 1, 1, 0), incomplete }, false, false, "failed" },
+        { {}, false, false, "failed" }, // could not be opened
+    };
+    for (const auto& c : cases) {
+        CXArchiveFile record("/d/a.rar");
+        for (const CXArchiveItem& item : c.results)
+            record.AppendResult(item);
+        record.SetStopped(c.stopped);
+        EXPECT_EQ(UnpackResultText(record, c.whole), c.expected);
+    }
 }
 
 } // namespace

@@ -64,6 +64,21 @@ TEST(Paths, ExtensionInListIsACaseInsensitiveSubstringTest)
         EXPECT_EQ(ExtensionInList(c.name, list), c.expected) << c.name;
 }
 
+TEST(Paths, ExtensionListedMatchesWholeItemsOnly)
+{
+    const QString list = ".jpg;*.JPEG; .png;";
+    struct Case
+    {
+        const char* name;
+        bool expected;
+    } cases[] = {
+        { "a.jpg", true }, { "A.JPG", true }, { "b.jpeg", true }, { "c.png", true }, { "notes.j", false },
+        { "x.jp", false }, { "dot.", false }, { "jpg", false }, { "dir.jpg/file", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtensionListed(c.name, list), c.expected) << c.name;
+}
+
 TEST(Paths, JoinPathPutsOneSlashBetween)
 {
     EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
