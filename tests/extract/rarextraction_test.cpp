@@ -113,9 +113,9 @@ QByteArray CorpusBytes(const QString& relative)
 // link or a file copy, and are written by copying the photo already written.
 TEST_P(RarExtraction, HardLinksAndFileCopiesAreWrittenFromTheirTarget)
 {
+    SKIP_WITHOUT_CORPUS("that RAR 5 hard links and file copies are written from their target");
     const QByteArray hardLink = CorpusBytes("rar5/test_read_format_rar5_hardlink.rar");
-    if (hardLink.isEmpty())
-        GTEST_SKIP() << "the corpus is not in " << CorpusFolder().toStdString();
+    ASSERT_FALSE(hardLink.isEmpty());
     // The same archive with its redirection record (size 12, type 5, hard link 4)
     // made a file copy (5); the header's CRC-32, of its size field and body, mended.
     QByteArray fileCopy = hardLink;
@@ -189,9 +189,9 @@ struct CutArchive
 // where libarchive reports a clean end, stays on disk with the reason.
 TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
 {
+    SKIP_WITHOUT_CORPUS("that a real solid RAR 5 archive cut anywhere is never removed");
     const QByteArray solid = CorpusBytes("rar5/test_read_format_rar5_solid.rar");
-    if (solid.isEmpty())
-        GTEST_SKIP() << "the corpus is not in " << CorpusFolder().toStdString();
+    ASSERT_FALSE(solid.isEmpty());
     const QString incomplete = RarResultText(kRarIncomplete);
     QList<CutArchive> cuts;
     QList<qsizetype> points = Rar5HeaderStarts(solid).mid(2); // every entry boundary after the main header
