@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one list of Debian packages Pictrove needs to build, run and test.
 # Installs only what is missing; runs apt-get update only when something is.
 set -euo pipefail
