@@ -29,6 +29,10 @@ list_files() {
   fi
 }
 
+has_shebang() {
+  [ "$(head -c 2 -- "$1" | tr -d '\0')" = "#!" ]
+}
+
 # The header line in the comment form of the file's language; empty for a
 # file that is not a source file.
 header_for() {
@@ -36,7 +40,7 @@ header_for() {
     *.cpp | *.h | *.h.in) echo "// $ID" ;;
     *.sh | *.bash | *.py | *.cmake | CMakeLists.txt | */CMakeLists.txt) echo "# $ID" ;;
     *.[1-8]) echo ".\\\" $ID" ;;
-    *) if [ "$(head -c 2 "$1")" = "#!" ]; then echo "# $ID"; fi ;;
+    *) if has_shebang "$1"; then echo "# $ID"; fi ;;
   esac
 }
 
@@ -45,7 +49,7 @@ while IFS= read -r -d '' file; do
   [ -f "$file" ] && [ ! -L "$file" ] || continue
   line=$(header_for "$file")
   [ -n "$line" ] || continue
-  head -n 3 "$file" | grep -qF "$ID" && continue
+  [[ $(head -n 3 -- "$file") == *"$ID"* ]] && continue
   missing=$((missing + 1))
   if $check; then
     echo "$file"
@@ -53,10 +57,10 @@ while IFS= read -r -d '' file; do
   fi
   # The header goes below a "#!" line, which has to stay first.
   scratch=$(mktemp)
-  if [ "$(head -c 2 "$file")" = "#!" ]; then
-    { printf '%s\n' "$(head -n 1 "$file")" "$line"; tail -n +2 "$file"; } >"$scratch"
+  if has_shebang "$file"; then
+    { printf '%s\n' "$(head -n 1 -- "$file")" "$line"; tail -n +2 -- "$file"; } >"$scratch"
   else
-    { echo "$line"; cat "$file"; } >"$scratch"
+    { echo "$line"; cat -- "$file"; } >"$scratch"
   fi
   # Written back in place, so the file keeps its mode.
   cat "$scratch" >"$file"
