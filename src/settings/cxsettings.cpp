@@ -97,6 +97,14 @@ const std::vector<CXSettings::PersistedSetting>& CXSettings::Persisted()
     return kSettings;
 }
 
+QStringList CXSettings::SettingNames()
+{
+    QStringList names;
+    for (const PersistedSetting& setting : Persisted())
+        names << QLatin1String(setting.name);
+    return names;
+}
+
 bool CXSettings::SetByName(const QString& name, const QString& value, QString* error)
 {
     for (const PersistedSetting& setting : Persisted()) {
