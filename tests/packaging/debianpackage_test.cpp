@@ -69,7 +69,8 @@ const CarriedFile kCarried[] = {
         false },
     { "usr/share/icons/hicolor/scalable/apps/pictrove.svg", "data/icons/hicolor/scalable/apps/pictrove.svg",
         false },
-    { "usr/share/icons/hicolor/48x48/apps/pictrove.png", "data/icons/hicolor/48x48/apps/pictrove.png", false },
+    { "usr/share/icons/hicolor/48x48/apps/pictrove.png", "data/icons/hicolor/48x48/apps/pictrove.png",
+        false },
     { "usr/share/pictrove/help/index.htm", "docs/help/index.htm", false },
     { "usr/share/man/man1/pictrove.1.gz", "docs/man/pictrove.1", true },
     { "usr/share/man/man1/pictrove-cli.1.gz", "docs/man/pictrove-cli.1", true },
@@ -79,21 +80,24 @@ const CarriedFile kCarried[] = {
 
 TEST(DebianPackage, InstallsTheProgramsAndTheirFilesAndTheyStart)
 {
-    for (const char* tool : { "dpkg-deb", "dpkg-shlibdeps", "file", "gzip", "desktop-file-validate", "appstreamcli" })
+    for (const char* tool :
+        { "dpkg-deb", "dpkg-shlibdeps", "file", "gzip", "desktop-file-validate", "appstreamcli" })
         ExpectTool(QString::fromUtf8(tool));
     if (HasFailure())
         return;
 
     QTemporaryDir work;
     const ProgramRun cpack = RunProgram(QStringLiteral(PICTROVE_CPACK_COMMAND),
-        { QStringLiteral("--config"), QStringLiteral(PICTROVE_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"),
-            work.filePath("out") },
+        { QStringLiteral("--config"), QStringLiteral(PICTROVE_BUILD_DIR "/CPackConfig.cmake"),
+            QStringLiteral("-B"), work.filePath("out") },
         work.path());
     ASSERT_TRUE(cpack.finished);
     ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
 
-    const QString architecture = RunProgram(QStringLiteral("dpkg"), { QStringLiteral("--print-architecture") }).out.trimmed();
-    const QString package = work.filePath(QStringLiteral("out/pictrove_%1_%2.deb").arg(kVersion, architecture));
+    const QString architecture
+        = RunProgram(QStringLiteral("dpkg"), { QStringLiteral("--print-architecture") }).out.trimmed();
+    const QString package
+        = work.filePath(QStringLiteral("out/pictrove_%1_%2.deb").arg(kVersion, architecture));
     ASSERT_TRUE(QFileInfo::exists(package)) << QDir(work.filePath("out")).entryList().join(' ').toStdString();
 
     const QMap<QString, QString> control = ControlFields(package);
@@ -104,7 +108,8 @@ TEST(DebianPackage, InstallsTheProgramsAndTheirFilesAndTheyStart)
     EXPECT_FALSE(control.value("Maintainer").isEmpty());
     EXPECT_FALSE(control.value("Homepage").isEmpty());
     // Computed from the programs, plus the plug-ins they load.
-    for (const char* dependency : { "libc6", "libqt6core6", "libqt6widgets6", "libzip4", "libarchive13", "qt6-qpa-plugins" })
+    for (const char* dependency :
+        { "libc6", "libqt6core6", "libqt6widgets6", "libzip4", "libarchive13", "qt6-qpa-plugins" })
         EXPECT_TRUE(control.value("Depends").contains(QString::fromUtf8(dependency)))
             << dependency << " in " << control.value("Depends").toStdString();
 
@@ -121,7 +126,8 @@ TEST(DebianPackage, InstallsTheProgramsAndTheirFilesAndTheyStart)
     for (const CarriedFile& carried : kCarried) {
         const QString path = root + u'/' + QString::fromUtf8(carried.installed);
         const QByteArray content = carried.compressed ? Gunzipped(path) : ReadAllBytes(path);
-        EXPECT_TRUE(content == ReadAllBytes(SourceFile(QString::fromUtf8(carried.source)))) << carried.installed;
+        EXPECT_TRUE(content == ReadAllBytes(SourceFile(QString::fromUtf8(carried.source))))
+            << carried.installed;
     }
 
     // The programs start from where they were unpacked, without their symbols.
@@ -155,8 +161,8 @@ TEST(DebianPackage, InstallsTheProgramsAndTheirFilesAndTheyStart)
         { root + QStringLiteral("/usr/share/applications/pictrove.desktop") });
     EXPECT_EQ(desktop.exitCode, 0) << desktop.out.toStdString() << desktop.err.toStdString();
     // The metainfo, and that its launchable desktop entry and icon are there.
-    const ProgramRun metainfo = RunProgram(
-        QStringLiteral("appstreamcli"), { QStringLiteral("validate-tree"), QStringLiteral("--no-net"), root });
+    const ProgramRun metainfo = RunProgram(QStringLiteral("appstreamcli"),
+        { QStringLiteral("validate-tree"), QStringLiteral("--no-net"), root });
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.out.toStdString() << metainfo.err.toStdString();
 }
 

@@ -46,7 +46,8 @@ const HeaderCase kHeaderCases[] = {
     { "empty.h", "", kCpp },
     { "-n.cpp", "int y;\n", kCpp + "int y;\n" },
     { "run.sh", "#!/bin/sh\necho hi\n", "#!/bin/sh\n" + kHash + "echo hi\n" },
-    { "tools/render", "#!/usr/bin/env python3\nprint(1)\n", "#!/usr/bin/env python3\n" + kHash + "print(1)\n" },
+    { "tools/render", "#!/usr/bin/env python3\nprint(1)\n",
+        "#!/usr/bin/env python3\n" + kHash + "print(1)\n" },
     { "seed.py", "import os\n", kHash + "import os\n" },
     { "CMakeLists.txt", "project(x)\n", kHash + "project(x)\n" },
     { "bench/CMakeLists.txt", "add_subdirectory(y)\n", kHash + "add_subdirectory(y)\n" },
@@ -68,14 +69,16 @@ TEST(LicenceHeaders, ScriptAddsTheLineOnceInEachLanguagesForm)
     QTemporaryDir tree;
     for (const HeaderCase& file : kHeaderCases)
         ASSERT_TRUE(Write(tree.filePath(file.name), file.before)) << file.name;
-    QFile::setPermissions(tree.filePath("run.sh"), QFile::permissions(tree.filePath("run.sh")) | QFile::ExeOwner);
+    QFile::setPermissions(
+        tree.filePath("run.sh"), QFile::permissions(tree.filePath("run.sh")) | QFile::ExeOwner);
 
     for (int round = 1; round <= 2; ++round) {
         const ProgramRun run = RunProgram(QStringLiteral("bash"), { kScript, tree.path() });
         ASSERT_TRUE(run.finished);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         for (const HeaderCase& file : kHeaderCases)
-            EXPECT_EQ(ReadAllBytes(tree.filePath(file.name)), file.after) << file.name << " after run " << round;
+            EXPECT_EQ(ReadAllBytes(tree.filePath(file.name)), file.after)
+                << file.name << " after run " << round;
     }
     EXPECT_TRUE(QFile::permissions(tree.filePath("run.sh")) & QFile::ExeOwner) << "the mode is kept";
 }
@@ -102,7 +105,8 @@ TEST(LicenceHeaders, CheckListsTheFilesWithoutTheLineAndChangesNothing)
     ASSERT_TRUE(Write(tree.filePath("src/missing.cpp"), "int a;\n"));
     ASSERT_TRUE(Write(tree.filePath("src/present.cpp"), kCpp + "int b;\n"));
 
-    const ProgramRun run = RunProgram(QStringLiteral("bash"), { kScript, QStringLiteral("--check"), tree.path() });
+    const ProgramRun run
+        = RunProgram(QStringLiteral("bash"), { kScript, QStringLiteral("--check"), tree.path() });
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out.trimmed(), QStringLiteral("src/missing.cpp"));

@@ -125,14 +125,14 @@ QMap<QString, ManSetting> ManSettings(const QString& pagePath)
 QStringList Complete(const QStringList& words, const QString& workingFolder)
 {
     // compopt only works while bash itself completes; here it does nothing.
-    const QString script = QStringLiteral(
-        "source \"$0\" || exit 3\n"
-        "compopt() { :; }\n"
-        "COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1))\n"
-        "_pictrove_cli\n"
-        "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+    const QString script = QStringLiteral("source \"$0\" || exit 3\n"
+                                          "compopt() { :; }\n"
+                                          "COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1))\n"
+                                          "_pictrove_cli\n"
+                                          "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
     const ProgramRun run = RunProgram(QStringLiteral("bash"),
-        QStringList { QStringLiteral("-c"), script, SourceFile(QStringLiteral("data/completion/pictrove-cli.bash")) }
+        QStringList {
+            QStringLiteral("-c"), script, SourceFile(QStringLiteral("data/completion/pictrove-cli.bash")) }
             + words,
         workingFolder);
     if (!run.finished || run.exitCode != 0 || !run.err.isEmpty())

@@ -16,8 +16,8 @@ struct ProgramRun
 };
 
 // Runs a program to its end (or a generous guard against a hang).
-ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-    const QString& workingFolder = {}, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QString& workingFolder = {},
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // A file of this source tree.
 QString SourceFile(const QString& relativePath);

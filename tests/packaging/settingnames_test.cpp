@@ -58,7 +58,8 @@ TEST(SettingNames, CompletionOffersTheValuesTheManPageLists)
     const QMap<QString, ManSetting> settings = ManSettings(kPage);
     ASSERT_FALSE(settings.isEmpty());
     for (auto it = settings.begin(); it != settings.end(); ++it)
-        EXPECT_EQ(Complete({ "pictrove-cli", "unpack", "/p", "--set", it.key(), "=", "" }), it->values) << it.key().toStdString();
+        EXPECT_EQ(Complete({ "pictrove-cli", "unpack", "/p", "--set", it.key(), "=", "" }), it->values)
+            << it.key().toStdString();
 }
 
 TEST(SettingNames, ProgramTakesEveryValueTheManPageLists)
@@ -69,7 +70,8 @@ TEST(SettingNames, ProgramTakesEveryValueTheManPageLists)
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         for (const QString& value : it->values) {
             QString error;
-            EXPECT_TRUE(record.SetByName(it.key(), value, &error)) << (it.key() + u'=' + value + QStringLiteral(": ") + error).toStdString();
+            EXPECT_TRUE(record.SetByName(it.key(), value, &error))
+                << (it.key() + u'=' + value + QStringLiteral(": ") + error).toStdString();
         }
     }
 }
@@ -90,7 +92,8 @@ TEST(SettingNames, ManPageGivesTheDefaultsOfTheProgram)
         if (it->defaultValue.startsWith(QLatin1String("\\fI")))
             continue;
         const std::optional<qint32> number = store.ReadInt32(it.key());
-        const QString stored = number ? QString::number(*number) : store.ReadString(it.key()).value_or("<missing>");
+        const QString stored
+            = number ? QString::number(*number) : store.ReadString(it.key()).value_or("<missing>");
         EXPECT_EQ(it->defaultValue, stored) << it.key().toStdString();
     }
 }
