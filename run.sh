@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Pictrove and starts it on FOLDER.
 # Without a display it runs the command-line scan instead.
 set -euo pipefail

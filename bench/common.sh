@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the benchmark scripts: installs the Debian packages of the
 # reference tools a benchmark compares with, when their commands are missing.
 #   ensure_tools COMMAND=PACKAGE ...

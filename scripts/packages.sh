@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one list of Debian packages Pictrove needs to build, run and test.
 # Installs only what is missing; runs apt-get update only when something is.
 set -euo pipefail
 
-# To build the programs.
+# To build the programs, and the Debian package (dpkg-shlibdeps of dpkg-dev
+# and file work out its dependencies).
 BUILD=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
   libzip-dev zlib1g-dev libarchive-dev libturbojpeg0-dev libgif-dev
+  dpkg-dev file
 )
 # To run them: image formats beyond Qt's built-in ones, the window's platform
 # plug-ins, a font, and xdg-user-dir to find the Pictures folder.
@@ -18,7 +21,7 @@ RUN=(
 TEST=(
   googletest libgtest-dev libgmock-dev
   python3 python3-pil
-  desktop-file-utils appstream dbus-daemon
+  desktop-file-utils appstream dbus-daemon man-db
 )
 PACKAGES=("${BUILD[@]}" "${RUN[@]}" "${TEST[@]}")
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's artwork from its SVG sources into the PNG files that
 # are committed next to them: the icon in every hicolor size, the splash image
 # and the about box's logo. Run it after changing an SVG; the build itself only

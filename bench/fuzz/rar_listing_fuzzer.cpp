@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fuzz-sources: src/archive/rarutilities.cpp src/archive/rarhandle.cpp src/archive/rarblocks.cpp
 // fuzz-sources: src/archive/rarresult.cpp src/archive/rarvolumes.cpp src/archive/entryfilters.cpp
 // fuzz-sources: src/util/logicalorder.cpp src/util/paths.cpp

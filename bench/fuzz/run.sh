@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every bench/fuzz/*_fuzzer.cpp with clang (libFuzzer, ASan, UBSan) and
 # runs each for a bounded time.
 #   bench/fuzz/run.sh SECONDS [TARGET...]

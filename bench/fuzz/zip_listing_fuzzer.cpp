@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the ZIP listings as an archive file.
 // fuzz-sources: src/archive/cxzipitem.cpp src/archive/entryfilters.cpp src/archive/zipentry.cpp
 // fuzz-sources: src/archive/ziperrors.cpp src/archive/ziphandle.cpp src/archive/ziputilities.cpp

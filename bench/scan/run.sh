@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times a whole scan (search, test, analysis) of the benchmark archives with
 # pictrove-cli against listing the same archives with a loop of `bsdtar -tf`
 # and with one python3 process using zipfile, in one run with warm caches.

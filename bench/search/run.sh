@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the archive search against find and fd on the benchmark tree, with warm
 # caches, checks that the three find the same archive files, and prints the
 # medians and ratios.

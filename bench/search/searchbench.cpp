@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the archive search on a folder and prints every found path, one a
 // line, so a script can time it against find and fd and compare the lists.
 // The time of the search alone goes to stderr.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Unpacks the benchmark's ZIP archives with the program at validation level 2
 # and level 3, and in the same run with loops of unzip, bsdtar and 7zz, each
 # archive into a fresh folder named after it; copies an extracted tree with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacks every ZIP and RAR archive directly inside a folder, each into a new
 // folder named after it beside it, at one validation level, and prints what
 // was written and the peak memory:

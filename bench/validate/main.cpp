@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Validates a list of photo files in one thread with the program's validator
 // and reports the verdicts and the time taken.
 #include "imaging/imagedecoding.h"

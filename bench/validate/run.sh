@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Validates the JPEGs of the benchmark corpus with the program's validator and
 # with `jpeginfo -c`, each in one thread, prints photos per second of both and
 # their ratio, and checks that both give the same verdicts. The program's full

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/cmainapplication.h"
 #include "mainwindow/cmaindialog.h"
 #include "mainwindow/startcommandline.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/scriptedmessageboxes.h"
 
 void ScriptedMessageBoxService::ScriptYesNo(bool yes, bool dontAskAgain)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting, pausing and stopping the scan and unpack runs, and what the
 // window does when a run reports or ends.
 

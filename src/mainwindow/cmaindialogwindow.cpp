@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's states (tray, minimised, maximised), its persistence, the
 // Exit command, the Options command and the hand-over of a later start.
 

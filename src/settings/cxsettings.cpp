@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/cxsettings.h"
 
 #include "imaging/codeccatalogue.h"
@@ -94,6 +95,14 @@ const std::vector<CXSettings::PersistedSetting>& CXSettings::Persisted()
         { "AutoMergeFolderNames", &CXSettings::m_autoMergeFolderNames },
     };
     return kSettings;
+}
+
+QStringList CXSettings::SettingNames()
+{
+    QStringList names;
+    for (const PersistedSetting& setting : Persisted())
+        names << QLatin1String(setting.name);
+    return names;
 }
 
 bool CXSettings::SetByName(const QString& name, const QString& value, QString* error)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "platform/settingsstore.h"
@@ -73,6 +74,8 @@ public:
     // overrides. False with a reason for an unknown name or a value of the
     // wrong kind (a number setting takes a whole number).
     bool SetByName(const QString& name, const QString& value, QString* error);
+    // The names SetByName accepts, in the order they are written.
+    static QStringList SettingNames();
 
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty = true) { m_dirty = dirty; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-time import of the settings file an older version of the program wrote.
 #include "settings/cxsettings.h"
 

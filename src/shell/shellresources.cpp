@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/shellresources.h"
 
 // Outside any namespace: the macro declares the generated function where it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/pausegate.h"
 
 void PauseGate::SetHeldCallback(std::function<void()> onHeld)

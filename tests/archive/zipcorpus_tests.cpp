@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ZIP archives of shared/corpus, made by other archivers, listed as the
 // corpus README describes them.
 #include "archive/zipentry.h"

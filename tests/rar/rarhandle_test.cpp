@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/rarhandle.h"
 #include "archive/rarresult.h"
 #include "rartestfolder.h"

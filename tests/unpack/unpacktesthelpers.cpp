@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "unpacktesthelpers.h"
 
 void RecordingObserver::StatusText(int which, const QString& text)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a few small ZIP archives that reach the listing's less common paths:
 DOS attributes, Unix modes, extra-field times, Zip64 records, both separators."""
 import struct
