@@ -29,6 +29,12 @@ size_t ChecksInFlight()
 }
 constexpr qint64 kMaxCheckBytes = 48 * 1024 * 1024;
 
+// A validation level the settings do not know gets the full check, never none.
+int KnownLevel(int level)
+{
+    return level == 0 || level == 1 ? level : 2;
+}
+
 const QString kSkippedText
     = QStringLiteral("Skipped, Archive Photos Match Existing Photos (Name, Size & Date)");
 
@@ -71,7 +77,7 @@ PhotoExtractor::PhotoExtractor(const ExtractionContext& context, CXArchiveFile& 
     : m_context(context)
     , m_record(record)
     , m_causeCodes(causeCodes)
-    , m_level(context.settings->ValidationLevel())
+    , m_level(KnownLevel(context.settings->ValidationLevel()))
     , m_mode(ExtractionMode(*context.settings, record))
     , m_archiveFolder(PathFolder(record.GetPath(), true))
     , m_folderName(ContainerFolderName(*context.settings, record.GetPath()))

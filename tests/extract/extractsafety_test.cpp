@@ -124,7 +124,7 @@ TEST_P(Safety, RecordsEachPhotoThatCannotBeWrittenAndGoesOn)
 // CRC of stored RAR 4 data), placed last so that the walk can still end.
 TEST_P(Safety, ADamagedEntryIsRecordedWhateverTheLevelAndTheOthersAreExtracted)
 {
-    m_settings->SetValidationLevel(7);
+    m_settings->SetValidationLevel(0);
     const QByteArray marked(4000, 'Q');
     const QString path = PathIn(Format() == ArchiveFormat::Zip ? "set.zip" : "set.rar");
     if (Format() == ArchiveFormat::Zip) {

@@ -82,6 +82,8 @@ TEST_F(CliUnpackTest, UsageErrorsExitWithTwo)
         { QStringList { "unpack" }, QStringList { "unpack", folder + "/missing" },
             QStringList { "unpack", folder, "--set", "NoSuchSetting=1" },
             QStringList { "unpack", folder, "--set", "ValidationLevel=high" },
+            QStringList { "unpack", folder, "--set", "AfterExtraction=3" },
+            QStringList { "unpack", folder, "--set", "WhenToDelete=-1" },
             QStringList { "unpack", folder, "--bogus" } }) {
         EXPECT_EQ(RunCli(arguments).exitCode, 2) << arguments.join(' ').toStdString();
     }
