@@ -2,12 +2,13 @@
 
 #include "archive/unpackobserver.h"
 #include "catalogue/cxarchivelist.h"
+#include "platform/filesetremoval.h"
 #include "settings/cxsettings.h"
-#include "util/fileops.h"
 #include "util/logicalorder.h"
 #include "util/textformat.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -29,6 +30,18 @@ QStringList ArchiveFiles(const CXArchiveFile& record)
     return QStringList { record.GetPath() } + record.GetVolumes();
 }
 
+std::vector<FileIdentity> CurrentArchiveIdentity(const CXArchiveFile& record)
+{
+    std::vector<FileIdentity> identity;
+    for (const QString& path : ArchiveFiles(record)) {
+        const std::optional<FileIdentity> file = IdentityAt(path, true);
+        if (!file)
+            return {};
+        identity.push_back(*file);
+    }
+    return identity;
+}
+
 bool IsArchiveGone(const CXArchiveFile& record)
 {
     for (const QString& path : ArchiveFiles(record)) {
@@ -38,10 +51,24 @@ bool IsArchiveGone(const CXArchiveFile& record)
     return true;
 }
 
-bool RemoveArchive(const CXArchiveFile& record, bool toTrash)
+ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash)
 {
-    RemoveFiles(ArchiveFiles(record), toTrash);
-    return IsArchiveGone(record);
+    const QStringList files = ArchiveFiles(record);
+    for (const QString& path : files) {
+        if (QFileInfo(path).isSymLink()) {
+            return { false,
+                QStringLiteral("Kept: the archive is a symbolic link, and a link is never removed in place "
+                               "of the file it points to.") };
+        }
+    }
+    if (record.GetReadIdentity().empty())
+        return { false, QStringLiteral("Kept: the archive was not read whole.") };
+    const FileSetRemoval removal = RemoveFileSet(files, record.GetReadIdentity(), toTrash);
+    if (!removal.removed) {
+        const QString volumes = files.size() > 1 ? QStringLiteral(" No volume was removed.") : QString();
+        return { false, QStringLiteral("Kept: %1.%2").arg(removal.reason, volumes) };
+    }
+    return { true, QString() };
 }
 
 QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome)
@@ -52,11 +79,21 @@ QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome)
         + more + QLatin1Char('.');
 }
 
-bool DeletesAfterAll(const CXSettings& settings)
+// Only the two delete choices delete: any other value keeps the archives.
+bool DeletesArchives(const CXSettings& settings)
 {
     const int action = settings.AfterExtraction();
-    return (action == kAfterExtractionDelete || action == kAfterExtractionTrash)
-        && settings.WhenToDelete() == kDeleteAfterAll;
+    return action == kAfterExtractionDelete || action == kAfterExtractionTrash;
+}
+
+bool DeletesAfterEach(const CXSettings& settings)
+{
+    return DeletesArchives(settings) && settings.WhenToDelete() == kDeleteAfterEach;
+}
+
+bool DeletesAfterAll(const CXSettings& settings)
+{
+    return DeletesArchives(settings) && settings.WhenToDelete() == kDeleteAfterAll;
 }
 
 DeletionAfterAll PlanDeletionAfterAll(
@@ -94,17 +131,16 @@ int DeleteAfterAll(
 {
     if (observer)
         observer->StatusState(toTrash ? kStateRecycling : kStateDeleting);
-    QStringList files;
-    for (const int index : plan.indexes) {
-        if (const CXArchiveFile* record = catalogue.GetAt(index))
-            files += ArchiveFiles(*record);
-    }
-    RemoveFiles(files, toTrash);
     int removed = 0;
     for (const int index : plan.indexes) {
         CXArchiveFile* record = catalogue.GetAt(index);
-        if (!record || !IsArchiveGone(*record))
+        if (!record)
             continue;
+        const ArchiveRemoval removal = RemoveArchive(*record, toTrash);
+        if (!removal.removed) {
+            record->SetArchiveMessage(removal.message);
+            continue;
+        }
         record->SetRemoved(1);
         ++removed;
         if (observer)

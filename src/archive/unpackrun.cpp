@@ -233,12 +233,12 @@ void UnpackRun::UnpackArchives()
     context.observer = observer;
     context.notices = &notices;
     context.gate = &m_gate;
+    context.sourceFolder = m_setup.sourceFolder;
     context.dryRun = m_setup.dryRun;
     context.planned = m_setup.planned;
 
     const int afterExtraction = settings.AfterExtraction();
-    const bool deleteAfterEach = afterExtraction != kAfterExtractionNothing
-        && settings.WhenToDelete() == kDeleteAfterEach && !m_setup.dryRun;
+    const bool deleteAfterEach = DeletesAfterEach(settings) && !m_setup.dryRun;
     const int count = int(m_setup.selection.size());
     int yesToAll = 0;
     int noToAll = 0;
@@ -287,11 +287,17 @@ void UnpackRun::UnpackArchives()
                 Abort(UnpackStopReason::NotEnoughSpace);
                 return;
             }
-            if (remove && m_running && RemoveArchive(*record, afterExtraction == kAfterExtractionTrash)) {
-                removed = true;
-                record->SetRemoved(1);
-                if (observer)
-                    observer->RemoveRow(index);
+            if (remove && m_running) {
+                const ArchiveRemoval removal = RemoveArchive(*record, afterExtraction == kAfterExtractionTrash);
+                removed = removal.removed;
+                if (removed) {
+                    record->SetRemoved(1);
+                    if (observer)
+                        observer->RemoveRow(index);
+                } else {
+                    record->SetArchiveMessage(removal.message);
+                    ShowNotice(record->GetPath() + QStringLiteral("\n\n") + removal.message);
+                }
             }
         }
         if (observer)
