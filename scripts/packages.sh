@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
-  libzip-dev zlib1g-dev libarchive-dev libturbojpeg0-dev libgif-dev
+  libzip-dev zlib1g-dev libarchive-dev libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev
   googletest libgtest-dev fonts-dejavu-core
   python3 python3-pil
   desktop-file-utils appstream dbus-daemon

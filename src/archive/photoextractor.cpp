@@ -38,23 +38,6 @@ int KnownLevel(int level)
 const QString kSkippedText
     = QStringLiteral("Skipped, Archive Photos Match Existing Photos (Name, Size & Date)");
 
-// Reads the written photo back through its own descriptor, so a later photo
-// that replaces the same name cannot change what is checked.
-bool CheckImage(int fd, qint64 length)
-{
-    QByteArray data(length, Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd, data.data() + done, size_t(length - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return ValidatePhotoData(data);
-}
-
 } // namespace
 
 void ReportListingStarts(const ExtractionContext& context)
@@ -198,8 +181,10 @@ PhotoOutcome PhotoExtractor::Write(
             CollectOldestCheck();
         m_pendingBytes += length;
         m_pending.push_back(
+            // The check reads the photo through its own descriptor, so a later
+            // photo that replaces the same name cannot change what is checked.
             { item, length, std::async(std::launch::async, [file = writer.TakeFile(), length]() {
-                 return CheckImage(file.Get(), length);
+                 return CheckPhotoFile(file.Get(), length);
              }) });
         return PhotoOutcome::Done;
     }
@@ -270,7 +255,9 @@ void PhotoExtractor::CollectOldestCheck()
     PendingCheck check = std::move(m_pending.front());
     m_pending.pop_front();
     m_pendingBytes -= check.length;
-    Settle(std::move(check.item), check.length, true, check.valid.get());
+    const PhotoCheck result = check.valid.get();
+    check.item.noMemoryForCheck = result == PhotoCheck::NoMemory ? 1 : 0;
+    Settle(std::move(check.item), check.length, true, result == PhotoCheck::Valid);
 }
 
 void PhotoExtractor::CollectAllChecks()

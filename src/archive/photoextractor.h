@@ -2,6 +2,7 @@
 
 #include "archive/photoextraction.h"
 #include "archive/targetfolders.h"
+#include "imaging/imagedecoding.h"
 #include "platform/uniquefd.h"
 
 #include <QString>
@@ -72,7 +73,7 @@ private:
     {
         CXArchiveItem item;
         qint64 length = 0;
-        std::future<bool> valid;
+        std::future<PhotoCheck> valid;
     };
 
     void RecordNotWritten(CXArchiveItem item, int causeCode, int refusal);

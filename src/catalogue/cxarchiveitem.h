@@ -53,4 +53,6 @@ struct CXArchiveItem
     // An ExtractionRefusal; when set, the photo was never written and the
     // report shows RefusalText before any other message.
     int refusal = kRefusedNone;
+    // The image check could not get the memory it needed (validImage is 0).
+    int noMemoryForCheck = 0;
 };

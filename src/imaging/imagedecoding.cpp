@@ -1,29 +1,39 @@
 #include "imaging/imagedecoding.h"
 
 #include "imaging/strictformats.h"
+#include "platform/fileidentity.h"
+#include "platform/mappedfile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Qt's default allocation limit (256 MB) would refuse large photos.
 constexpr int kAllocationLimitMegabytes = 1024;
 
-bool ReadFileData(const QString& path, QByteArray& data, QString& error)
+// Hands the file's bytes to use, mapped rather than copied onto the heap.
+bool WithFileData(const QString& path, QString& error, const std::function<bool(const QByteArray&)>& use)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    const UniqueFd fd = OpenRegularFile(path);
+    struct stat info;
+    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
+    const MappedFile file(fd.Get(), qint64(info.st_size));
+    if (!file.IsMapped()) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    return true;
+    return use(file.Bytes());
 }
 
 bool DecodeWithQt(const QByteArray& data, QImage& out, QString& error)
@@ -86,13 +96,13 @@ bool LoadImageFromData(const QByteArray& data, QImage& out, QString* error)
 bool LoadImageViaCodecs(const QString& path, QImage& out, QString* error)
 {
     out = QImage();
-    QByteArray data;
     QString message;
-    if (!ReadFileData(path, data, message)) {
-        SetError(error, message);
+    if (!WithFileData(path, message, [&](const QByteArray& data) { return LoadImageFromData(data, out, error); })) {
+        if (!message.isEmpty())
+            SetError(error, message);
         return false;
     }
-    return LoadImageFromData(data, out, error);
+    return true;
 }
 
 bool ValidatePhotoData(const QByteArray& data, QString* error)
@@ -106,11 +116,41 @@ bool ValidatePhotoData(const QByteArray& data, QString* error)
 
 bool ValidatePhotoFile(const QString& path, QString* error)
 {
-    QByteArray data;
-    QString message;
-    if (!ReadFileData(path, data, message)) {
-        SetError(error, message);
+    const UniqueFd fd = OpenRegularFile(path);
+    struct stat info;
+    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0) {
+        SetError(error, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    return ValidatePhotoData(data, error);
+    return CheckPhotoFile(fd.Get(), qint64(info.st_size), error) == PhotoCheck::Valid;
+}
+
+PhotoCheck CheckPhotoFile(int fd, qint64 length, QString* error)
+{
+    try {
+        char start[3] = {};
+        if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && IsJpegData(QByteArray(start, 3))) {
+            qint64 position = 0;
+            const auto read = [&](char* buffer, qint64 size) {
+                const qint64 count = ::pread(fd, buffer, size_t(std::min(size, length - position)), off_t(position));
+                position += std::max<qint64>(count, 0);
+                return count;
+            };
+            QString message;
+            bool noMemory = false;
+            if (CheckJpegStrict(read, message, &noMemory))
+                return PhotoCheck::Valid;
+            SetError(error, message);
+            return noMemory ? PhotoCheck::NoMemory : PhotoCheck::Invalid;
+        }
+        const MappedFile file(fd, length);
+        if (!file.IsMapped()) {
+            SetError(error, QString::fromLocal8Bit(std::strerror(errno)));
+            return errno == ENOMEM ? PhotoCheck::NoMemory : PhotoCheck::Invalid;
+        }
+        return ValidatePhotoData(file.Bytes(), error) ? PhotoCheck::Valid : PhotoCheck::Invalid;
+    } catch (const std::bad_alloc&) {
+        SetError(error, QStringLiteral("Not enough memory to check the image"));
+        return PhotoCheck::NoMemory;
+    }
 }

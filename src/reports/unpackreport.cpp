@@ -86,6 +86,8 @@ QString UnpackErrorMessage(const CXArchiveItem& item)
         return QStringLiteral("Image can't be saved");
     if (!item.sizeMatches)
         return QStringLiteral("Uncompressed Filesize mismatch");
+    if (!item.validImage && item.noMemoryForCheck)
+        return QStringLiteral("Not enough memory to check the image");
     if (!item.validImage)
         return QStringLiteral("Image is invalid (damaged or corrupted)");
     return QString();
