@@ -1,5 +1,7 @@
 #include "archive/targetfolders.h"
 
+#include "archive/deadrunleftovers.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -60,6 +62,7 @@ int TargetFolders::Open(const QStringList& folders, int& errorNumber, bool& link
             errorNumber = errno;
             return -1;
         }
+        TidyAfterDeadRuns(m_rootFd.Get());
     }
     UniqueFd current;
     for (const QString& folder : folders) {
@@ -76,6 +79,8 @@ int TargetFolders::Open(const QStringList& folders, int& errorNumber, bool& link
             return -1;
         }
     }
+    if (!folders.isEmpty() && m_tidied.insert(folders.join(QLatin1Char('/'))).second)
+        TidyAfterDeadRuns(current.Get());
     m_last = std::move(current);
     m_lastFolders = folders;
     return m_last.Get();

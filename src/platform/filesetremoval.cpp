@@ -115,20 +115,23 @@ FileSetRemoval TrashSet(const QStringList& paths, const std::vector<FileIdentity
 
 } // namespace
 
-bool RenameWithoutReplacing(const QString& from, const QString& to)
+bool RenameWithoutReplacingAt(int folderFd, const char* from, const char* to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(folderFd, from, folderFd, to, RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL)
         return false;
     // A file system without RENAME_NOREPLACE: a hard link fails on an
     // existing name just the same.
-    if (::link(source.constData(), target.constData()) != 0)
+    if (::linkat(folderFd, from, folderFd, to, 0) != 0)
         return false;
-    ::unlink(source.constData());
+    ::unlinkat(folderFd, from, 0);
     return true;
+}
+
+bool RenameWithoutReplacing(const QString& from, const QString& to)
+{
+    return RenameWithoutReplacingAt(AT_FDCWD, QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
 }
 
 QString StagingName(const QString& path)

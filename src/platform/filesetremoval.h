@@ -7,8 +7,10 @@
 
 #include <vector>
 
-// Renames from to to, never replacing a file at to (errno EEXIST then).
+// Renames from to to, never replacing a file at to (errno EEXIST then). The
+// At form takes names inside one open folder.
 bool RenameWithoutReplacing(const QString& from, const QString& to);
+bool RenameWithoutReplacingAt(int folderFd, const char* from, const char* to);
 
 // The hidden name a file of a set being deleted has in its folder until the
 // set is gone: ".NAME.pictrove-PID-delete" (".pictrove-PID-N-delete" when the

@@ -1,12 +1,11 @@
 #include "platform/trash.h"
 
+#include "platform/filesetremoval.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <fcntl.h>
-#include <stdio.h>
 
 namespace {
 
@@ -51,9 +50,7 @@ bool RestoreFromTrash(const QString& pathInTrash, const QString& originalPath)
 {
     // The name is taken back only while it is free: a file that arrived
     // there meanwhile is never replaced.
-    if (::renameat2(AT_FDCWD, QFile::encodeName(pathInTrash).constData(), AT_FDCWD,
-            QFile::encodeName(originalPath).constData(), RENAME_NOREPLACE)
-        != 0)
+    if (!RenameWithoutReplacing(pathInTrash, originalPath))
         return false;
     const QFileInfo trashed(pathInTrash);
     QFile::remove(trashed.dir().absoluteFilePath(
