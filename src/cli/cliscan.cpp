@@ -3,10 +3,12 @@
 #include "cli/interrupt.h"
 #include "cli/scanoutput.h"
 #include "reports/scanreport.h"
+#include "reports/textfileerror.h"
 #include "search/cxmtfilesearch.h"
 #include "util/messagepump.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -22,6 +24,31 @@ void PrintOut(const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
+}
+
+} // namespace
+
+QString ReportNotWritten(const QString& path, const QString& reason)
+{
+    return QStringLiteral("cannot write the report %1: %2").arg(path, reason.simplified());
+}
+
+namespace {
+
+// Tries the report file before the run, so that a run whose report would be
+// lost (a missing or read-only folder) does not start; leaves no file behind.
+bool CanWriteReport(const QString& path, QString& reason)
+{
+    QFile file(path);
+    const bool existed = QFileInfo(path).isSymLink() || file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        reason = file.errorString();
+        return false;
+    }
+    file.close();
+    if (!existed)
+        file.remove();
+    return true;
 }
 
 } // namespace
@@ -47,6 +74,10 @@ int CliScan::Run()
         return kExitUsage;
     }
     m_sourceFolder = QDir::cleanPath(folder.absoluteFilePath());
+    if (QString reason; !m_arguments.reportFile.isEmpty() && !CanWriteReport(m_arguments.reportFile, reason)) {
+        PrintError(ReportNotWritten(m_arguments.reportFile, reason));
+        return kExitReportFailed;
+    }
 
     InstallInterruptHandler();
     m_started = QDateTime::currentDateTime();
@@ -72,17 +103,20 @@ int CliScan::Run()
 int RunScanCommand(const CliArguments& arguments)
 {
     CliScan scan(arguments);
-    const int status = scan.Run();
-    if (status == kExitUsage)
+    int status = scan.Run();
+    if (status == kExitUsage || status == kExitReportFailed)
         return status;
     if (!arguments.reportFile.isEmpty()) {
         const ScanReportData report
             = ScanReportFromCatalogue(scan.Catalogue(), scan.SourceFolder(), scan.Started(), scan.Finished());
-        if (!WriteScanReport(arguments.reportFile, report))
-            PrintError(QStringLiteral("cannot write the report %1").arg(arguments.reportFile));
+        if (!WriteScanReport(arguments.reportFile, report)) {
+            PrintError(ReportNotWritten(arguments.reportFile, TextFileLastError()));
+            if (status == kExitOk)
+                status = kExitReportFailed;
+        }
     }
     if (arguments.json)
-        PrintOut(ScanJson(scan.Catalogue(), scan.SourceFolder()));
+        PrintOut(ScanJson(scan.Catalogue(), scan.Scan(), scan.SourceFolder()));
     else
         PrintOut(ScanTable(scan.Catalogue(), scan.Settings(), scan.Scan(), scan.SourceFolder()));
     return status;

@@ -8,6 +8,7 @@
 #include "cli/interrupt.h"
 #include "cli/unpackoutput.h"
 #include "reports/reportformat.h"
+#include "reports/textfileerror.h"
 #include "reports/unpackreport.h"
 #include "util/fileops.h"
 #include "util/messagepump.h"
@@ -194,7 +195,9 @@ int RunUnpackCommand(const CliArguments& arguments)
     outcome.dryRun = arguments.dryRun;
     outcome.planned = [&observer](int index) { return observer.PlannedFor(index); };
     outcome.elapsed = FormatElapsed(started.secsTo(finished));
+    outcome.scan = &scan.Scan();
 
+    bool reportWritten = true;
     if (!arguments.reportFile.isEmpty()) {
         UnpackReportData report = CollectUnpackReport(catalogue, selection);
         report.scanPath = scan.SourceFolder();
@@ -203,12 +206,15 @@ int RunUnpackCommand(const CliArguments& arguments)
         report.elapsed = outcome.elapsed;
         report.validation = ValidationLevelText(settings.ValidationLevel());
         report.archivesProcessed = outcome.processed;
-        if (!WriteUnpackReport(arguments.reportFile, report))
-            PrintError(QStringLiteral("cannot write the report %1").arg(arguments.reportFile));
+        reportWritten = WriteUnpackReport(arguments.reportFile, report);
+        if (!reportWritten)
+            PrintError(ReportNotWritten(arguments.reportFile, TextFileLastError()));
     }
     PrintOut(arguments.json ? UnpackJson(outcome) : UnpackText(outcome));
 
     if (cancelled)
         return kExitInterrupted;
-    return outcome.AllExtracted() ? kExitOk : kExitPhotoFailed;
+    if (!reportWritten)
+        return kExitPhotoFailed;
+    return outcome.AllExtracted() && !outcome.AnyArchiveMessage() ? kExitOk : kExitPhotoFailed;
 }

@@ -1,6 +1,7 @@
 #include "platform/dirlisting.h"
 
 #include <QFile>
+#include <QByteArrayView>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -63,6 +64,7 @@ bool ListOpenDirectory(int fd, const std::function<bool(const DirEntry&)>& visit
                                         : (type == DT_REG ? DirEntryType::File : DirEntryType::Other);
         }
         entry.name = QFile::decodeName(name);
+        entry.nameDecodes = QByteArrayView(name).isValidUtf8();
         if (!visit(entry))
             break;
     }
