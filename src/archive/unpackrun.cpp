@@ -1,9 +1,9 @@
 #include "archive/unpackrun.h"
 
 #include "archive/archivedisposal.h"
+#include "archive/photospace.h"
 #include "catalogue/cxarchivelist.h"
 #include "imaging/codeccatalogue.h"
-#include "platform/freespace.h"
 #include "settings/cxsettings.h"
 #include "util/fileops.h"
 #include "util/messagepump.h"
@@ -186,12 +186,15 @@ void UnpackRun::ShowNotice(const QString& text)
     m_queries.Ask([&](const EngineQueryPtr& query) { m_setup.questions->ShowNotice(text, query); });
 }
 
-bool UnpackRun::HasSpaceFor(quint64 bytes)
+bool UnpackRun::HasSpaceFor(const CXArchiveFile& record)
 {
-    if (m_setup.dryRun || CheckFreeDiskSpace(bytes, m_setup.sourceFolder, false))
+    if (m_setup.dryRun)
         return true;
-    const FreeSpaceInfo info = QueryFreeSpace(m_setup.sourceFolder);
-    ShowNotice(FreeSpaceMessage(info.mountPoint, bytes, info.freeBytes));
+    const std::optional<SpaceShortfall> shortfall
+        = FindSpaceShortfall({ PhotoSpaceNeedOf(*m_setup.settings, record) });
+    if (!shortfall)
+        return true;
+    ShowNotice(FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available));
     return false;
 }
 
@@ -251,7 +254,7 @@ void UnpackRun::UnpackArchives()
         CXArchiveFile* record = m_setup.catalogue->GetAt(index);
         if (!record)
             continue;
-        if (!HasSpaceFor(record->GetPhotoBytes())) {
+        if (!HasSpaceFor(*record)) {
             Abort(UnpackStopReason::NotEnoughSpace);
             return;
         }
@@ -283,7 +286,7 @@ void UnpackRun::UnpackArchives()
                 Abort(UnpackStopReason::Cancelled);
                 return;
             }
-            if (!remove && noToAll && !HasSpaceFor(record->GetPhotoBytes())) {
+            if (!remove && noToAll && !HasSpaceFor(*record)) {
                 Abort(UnpackStopReason::NotEnoughSpace);
                 return;
             }

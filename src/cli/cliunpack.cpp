@@ -1,6 +1,7 @@
 #include "cli/cliunpack.h"
 
 #include "archive/archivedisposal.h"
+#include "archive/photospace.h"
 #include "archive/unpackrun.h"
 #include "cli/cliprogress.h"
 #include "cli/cliquestions.h"
@@ -50,16 +51,16 @@ CXSelection SelectArchives(const CXArchiveList& catalogue, const QStringList& gl
     return selection;
 }
 
-// Go's check of the space all selected photos need, when the settings ask for it.
-bool HasSpaceForAll(const CXSettings& settings, const CXArchiveList& catalogue, const CXSelection& selection,
-    const QString& sourceFolder)
+// Go's check of the space all selected photos need on each file system they
+// go to, when the settings ask for it.
+bool HasSpaceForAll(const CXSettings& settings, const CXArchiveList& catalogue, const CXSelection& selection)
 {
     if (!ChecksSpaceBeforeUnpack(settings))
         return true;
-    quint64 bytes = 0;
-    for (const CXSelItem& item : selection)
-        bytes += catalogue.GetAt(item.index)->GetPhotoBytes();
-    return CheckFreeDiskSpace(bytes, sourceFolder, true);
+    const std::optional<SpaceShortfall> shortfall = FindSpaceShortfall(settings, catalogue, selection);
+    if (shortfall)
+        ShowFreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
+    return !shortfall;
 }
 
 } // namespace
@@ -142,7 +143,7 @@ int RunUnpackCommand(const CliArguments& arguments)
     const CXSelection selection = SelectArchives(catalogue, arguments.onlyGlobs);
     catalogue.SetPhotoExtensions(UnpackPhotoExtensions(settings));
     catalogue.ClearResults();
-    if (!arguments.dryRun && !HasSpaceForAll(settings, catalogue, selection, scan.SourceFolder()))
+    if (!arguments.dryRun && !HasSpaceForAll(settings, catalogue, selection))
         return kExitPhotoFailed;
 
     const CliAnswerMode mode = AnswerMode(arguments);
