@@ -58,6 +58,7 @@ public:
 
     // Why a path was filed as invalid or skipped, where known ("" if not).
     QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
+    const QHash<QString, QString>& InvalidReasons() const { return m_invalidReasons; }
     // Symbolic links to folders the folder search did not follow.
     int LinksNotFollowed() const { return m_linksNotFollowed; }
 

@@ -107,8 +107,10 @@ int RunScanCommand(const CliArguments& arguments)
     if (status == kExitUsage || status == kExitReportFailed)
         return status;
     if (!arguments.reportFile.isEmpty()) {
-        const ScanReportData report
+        ScanReportData report
             = ScanReportFromCatalogue(scan.Catalogue(), scan.SourceFolder(), scan.Started(), scan.Finished());
+        report.reasons = scan.Scan().InvalidReasons();
+        report.linksNotFollowed = scan.Scan().LinksNotFollowed();
         if (!WriteScanReport(arguments.reportFile, report)) {
             PrintError(ReportNotWritten(arguments.reportFile, TextFileLastError()));
             if (status == kExitOk)

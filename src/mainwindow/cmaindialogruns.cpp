@@ -427,6 +427,8 @@ void CMainDialog::EndOfScan()
             ScanReportData report
                 = ScanReportFromCatalogue(m_catalogue, m_sourceFolder, m_runStart, m_runEnd);
             report.elapsed = m_scanTimer.ElapsedText();
+            report.reasons = m_scanRun->InvalidReasons();
+            report.linksNotFollowed = m_scanRun->LinksNotFollowed();
             CDLGScanResults results(report, this);
             RunModal(results);
         }
@@ -534,9 +536,18 @@ void CMainDialog::DeleteAfterAllArchives()
         return;
     if (!Confirm(kConfirmDeleteArchive, plan.question))
         return;
-    // Only archives that are really gone lose their row.
+    // Only archives that are really gone lose their row; the others keep it,
+    // and the user hears why they stayed.
     DirectRowObserver rows(*m_list, *m_status);
     DeleteAfterAll(m_catalogue, plan, m_settings.AfterExtraction() == kAfterExtractionTrash, &rows);
+    QStringList kept;
+    for (const int index : plan.indexes) {
+        const CXArchiveFile* record = m_catalogue.GetAt(index);
+        if (record && !record->GetArchiveMessage().isEmpty())
+            kept << record->GetPath() + QStringLiteral("\n\n") + record->GetArchiveMessage();
+    }
+    if (!kept.isEmpty())
+        Inform(kept.join(QStringLiteral("\n\n")));
 }
 
 void CMainDialog::OnRemoveRow(int index)

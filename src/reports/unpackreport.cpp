@@ -53,6 +53,8 @@ UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSel
         data.numberOfErrors += record->GetErrorCount();
         data.sizeOnDisk += record->GetBytesExtracted();
         data.processed.append({ record->GetPath(), record->GetPhotos() });
+        if (!record->GetArchiveMessage().isEmpty())
+            data.archiveMessages.append({ record->GetPath(), record->GetArchiveMessage() });
     }
     for (int index = 0; index < catalogue.GetCount(); ++index) {
         const CXArchiveFile* record = catalogue.GetAt(index);
@@ -113,6 +115,11 @@ bool WriteUnpackReport(const QString& path, const UnpackReportData& data, const 
                         QStringLiteral("   -> ") + UnpackErrorMessage(item), QString() });
             }
         }
+    }
+    if (!data.archiveMessages.isEmpty()) {
+        AppendHeading(path, QStringLiteral("Archive Files kept:"));
+        for (const auto& [archive, message] : data.archiveMessages)
+            AppendLines(path, { archive, QStringLiteral("   -> ") + message, QString() });
     }
     if (!data.processed.isEmpty()) {
         AppendHeading(path, QStringLiteral("Processed Archive Files:"));

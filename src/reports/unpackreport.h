@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,9 @@ struct UnpackReportData
     qint64 numberOfErrors = 0;
     QList<ErrorArchive> errorArchives; // catalogue order
     QList<ProcessedArchive> processed; // selection order
+    // Archives with a message of their own (not read, or kept although they
+    // were to be removed): path and message, in selection order.
+    QList<QPair<QString, QString>> archiveMessages;
 };
 
 // The sums and lists of a finished run: the counters summed over the
