@@ -7,21 +7,11 @@
 #include "util/logicalorder.h"
 #include "util/textformat.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace {
 
 constexpr int kQuestionPaths = 4;
-
-// lstat, so that a dangling link still counts as a file on disk.
-bool PathExists(const QString& path)
-{
-    struct stat st;
-    return lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
 
 } // namespace
 
@@ -40,15 +30,6 @@ std::vector<FileIdentity> CurrentArchiveIdentity(const CXArchiveFile& record)
         identity.push_back(*file);
     }
     return identity;
-}
-
-bool IsArchiveGone(const CXArchiveFile& record)
-{
-    for (const QString& path : ArchiveFiles(record)) {
-        if (PathExists(path))
-            return false;
-    }
-    return true;
 }
 
 ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash)

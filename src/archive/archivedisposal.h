@@ -35,9 +35,6 @@ QStringList ArchiveFiles(const CXArchiveFile& record);
 // ArchiveFiles order; empty when one of them cannot be reached.
 std::vector<FileIdentity> CurrentArchiveIdentity(const CXArchiveFile& record);
 
-// True when none of the archive's files is left on disk.
-bool IsArchiveGone(const CXArchiveFile& record);
-
 struct ArchiveRemoval
 {
     bool removed = false;

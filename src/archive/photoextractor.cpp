@@ -29,14 +29,14 @@ size_t ChecksInFlight()
 }
 constexpr qint64 kMaxCheckBytes = 48 * 1024 * 1024;
 
+const QString kSkippedText
+    = QStringLiteral("Skipped, Archive Photos Match Existing Photos (Name, Size & Date)");
+
 // A validation level the settings do not know gets the full check, never none.
 int KnownLevel(int level)
 {
     return level == 0 || level == 1 ? level : 2;
 }
-
-const QString kSkippedText
-    = QStringLiteral("Skipped, Archive Photos Match Existing Photos (Name, Size & Date)");
 
 } // namespace
 

@@ -160,7 +160,6 @@ std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode
         return nullptr;
     }
 
-    handle->m_volumes = set.volumes;
     for (const QString& volume : set.volumes) {
         auto source = std::make_unique<RarVolumeSource>();
         source->file = OpenRegularFile(volume);

@@ -88,7 +88,6 @@ private:
     std::vector<std::unique_ptr<RarVolumeSource>> m_sources;
     std::unique_ptr<archive, ArchiveFree> m_archive;
     RarOpenMode m_mode = RarOpenMode::List;
-    QStringList m_volumes;
     qsizetype m_openedFrom = 0;
     RarBlockInfo m_blocks;
     bool m_blocksMatch = true;

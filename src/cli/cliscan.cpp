@@ -26,15 +26,6 @@ void PrintOut(const QString& text)
     std::fflush(stdout);
 }
 
-} // namespace
-
-QString ReportNotWritten(const QString& path, const QString& reason)
-{
-    return QStringLiteral("cannot write the report %1: %2").arg(path, reason.simplified());
-}
-
-namespace {
-
 // Tries the report file before the run, so that a run whose report would be
 // lost (a missing or read-only folder) does not start; leaves no file behind.
 bool CanWriteReport(const QString& path, QString& reason)
@@ -52,6 +43,11 @@ bool CanWriteReport(const QString& path, QString& reason)
 }
 
 } // namespace
+
+QString ReportNotWritten(const QString& path, const QString& reason)
+{
+    return QStringLiteral("cannot write the report %1: %2").arg(path, reason.simplified());
+}
 
 CliScan::CliScan(const CliArguments& arguments)
     : m_arguments(arguments)

@@ -216,6 +216,6 @@ int RunUnpackCommand(const CliArguments& arguments)
     if (cancelled)
         return kExitInterrupted;
     if (!reportWritten)
-        return kExitPhotoFailed;
+        return kExitReportFailed;
     return outcome.AllExtracted() && !outcome.AnyArchiveMessage() ? kExitOk : kExitPhotoFailed;
 }

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,21 +18,18 @@ namespace {
 // Qt's default allocation limit (256 MB) would refuse large photos.
 constexpr int kAllocationLimitMegabytes = 1024;
 
-// Hands the file's bytes to use, mapped rather than copied onto the heap.
-bool WithFileData(const QString& path, QString& error, const std::function<bool(const QByteArray&)>& use)
+// Opens a photo file for a check, with its length; errno's text in error when
+// it cannot be opened.
+UniqueFd OpenPhotoFile(const QString& path, qint64& length, QString& error)
 {
-    const UniqueFd fd = OpenRegularFile(path);
+    UniqueFd fd = OpenRegularFile(path);
     struct stat info;
     if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
+        return UniqueFd();
     }
-    const MappedFile file(fd.Get(), qint64(info.st_size));
-    if (!file.IsMapped()) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return use(file.Bytes());
+    length = qint64(info.st_size);
+    return fd;
 }
 
 bool DecodeWithQt(const QByteArray& data, QImage& out, QString& error)
@@ -96,13 +92,17 @@ bool LoadImageFromData(const QByteArray& data, QImage& out, QString* error)
 bool LoadImageViaCodecs(const QString& path, QImage& out, QString* error)
 {
     out = QImage();
+    qint64 length = 0;
     QString message;
-    if (!WithFileData(path, message, [&](const QByteArray& data) { return LoadImageFromData(data, out, error); })) {
-        if (!message.isEmpty())
-            SetError(error, message);
+    const UniqueFd fd = OpenPhotoFile(path, length, message);
+    const MappedFile file(fd.Get(), length);
+    if (fd.IsValid() && !file.IsMapped())
+        message = QString::fromLocal8Bit(std::strerror(errno));
+    if (!message.isEmpty()) {
+        SetError(error, message);
         return false;
     }
-    return true;
+    return LoadImageFromData(file.Bytes(), out, error);
 }
 
 bool ValidatePhotoData(const QByteArray& data, QString* error)
@@ -116,13 +116,14 @@ bool ValidatePhotoData(const QByteArray& data, QString* error)
 
 bool ValidatePhotoFile(const QString& path, QString* error)
 {
-    const UniqueFd fd = OpenRegularFile(path);
-    struct stat info;
-    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0) {
-        SetError(error, QString::fromLocal8Bit(std::strerror(errno)));
+    qint64 length = 0;
+    QString message;
+    const UniqueFd fd = OpenPhotoFile(path, length, message);
+    if (!fd.IsValid()) {
+        SetError(error, message);
         return false;
     }
-    return CheckPhotoFile(fd.Get(), qint64(info.st_size), error) == PhotoCheck::Valid;
+    return CheckPhotoFile(fd.Get(), length, error) == PhotoCheck::Valid;
 }
 
 PhotoCheck CheckPhotoFile(int fd, qint64 length, QString* error)

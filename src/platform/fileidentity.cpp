@@ -22,7 +22,7 @@ std::optional<FileIdentity> IdentityAt(const QString& path, bool followLinks)
     return IdentityOf(info);
 }
 
-UniqueFd OpenRegularFile(const QString& path, FileIdentity* identity)
+UniqueFd OpenRegularFile(const QString& path)
 {
     UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.IsValid())
@@ -37,8 +37,6 @@ UniqueFd OpenRegularFile(const QString& path, FileIdentity* identity)
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         return UniqueFd();
-    if (identity)
-        *identity = IdentityOf(info);
     return fd;
 }
 

@@ -30,10 +30,9 @@ std::optional<FileIdentity> IdentityAt(const QString& path, bool followLinks);
 
 // Opens a file for reading only when it is a regular file: O_NONBLOCK keeps
 // the open of a FIFO or device from waiting for a writer, and fstat then
-// refuses anything else (errno EINVAL). The descriptor reads blocking.
-// identity, when given, receives the opened file's identity. errno is set on
-// failure.
-UniqueFd OpenRegularFile(const QString& path, FileIdentity* identity = nullptr);
+// refuses anything else (errno EINVAL). The descriptor reads blocking. errno
+// is set on failure.
+UniqueFd OpenRegularFile(const QString& path);
 
 // True when path, with every symbolic link on the way resolved, names a file
 // inside folder (or folder itself, resolved the same way).

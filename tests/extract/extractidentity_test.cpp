@@ -22,11 +22,6 @@ struct ChangeCase
     std::function<void(const QString& archive, const QString& other)> change;
 };
 
-void PrintTo(const ChangeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ArchiveChanged : public ExtractTest
 {
 };
