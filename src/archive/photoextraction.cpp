@@ -26,8 +26,8 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
     const QString boundary = context.sourceFolder.isEmpty() ? record.GetFolder() : context.sourceFolder;
     for (const QString& path : ArchiveFiles(record)) {
         if (!ResolvesInside(path, boundary)) {
-            record.SetArchiveMessage(
-                QStringLiteral("Not read: the archive is a symbolic link to a file outside the chosen folder."));
+            record.SetArchiveMessage(QStringLiteral(
+                "Not read: the archive is a symbolic link to a file outside the chosen folder."));
             return false;
         }
     }

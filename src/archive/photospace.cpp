@@ -25,7 +25,8 @@ std::optional<SpaceShortfall> FindSpaceShortfall(const std::vector<PhotoSpaceNee
     std::map<quint64, FileSystem> fileSystems;
     for (const PhotoSpaceNeed& need : needs) {
         const FreeSpaceInfo info = QueryFreeSpace(need.folder);
-        const auto [at, added] = fileSystems.try_emplace(info.device, FileSystem { info, 0, fileSystems.size() });
+        const auto [at, added]
+            = fileSystems.try_emplace(info.device, FileSystem { info, 0, fileSystems.size() });
         at->second.required += need.bytes;
     }
     const FileSystem* first = nullptr;

@@ -291,7 +291,8 @@ void UnpackRun::UnpackArchives()
                 return;
             }
             if (remove && m_running) {
-                const ArchiveRemoval removal = RemoveArchive(*record, afterExtraction == kAfterExtractionTrash);
+                const ArchiveRemoval removal
+                    = RemoveArchive(*record, afterExtraction == kAfterExtractionTrash);
                 removed = removal.removed;
                 if (removed) {
                     record->SetRemoved(1);

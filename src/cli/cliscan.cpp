@@ -70,7 +70,8 @@ int CliScan::Run()
         return kExitUsage;
     }
     m_sourceFolder = QDir::cleanPath(folder.absoluteFilePath());
-    if (QString reason; !m_arguments.reportFile.isEmpty() && !CanWriteReport(m_arguments.reportFile, reason)) {
+    if (QString reason;
+        !m_arguments.reportFile.isEmpty() && !CanWriteReport(m_arguments.reportFile, reason)) {
         PrintError(ReportNotWritten(m_arguments.reportFile, reason));
         return kExitReportFailed;
     }

@@ -133,7 +133,8 @@ PhotoCheck CheckPhotoFile(int fd, qint64 length, QString* error)
         if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && IsJpegData(QByteArray(start, 3))) {
             qint64 position = 0;
             const auto read = [&](char* buffer, qint64 size) {
-                const qint64 count = ::pread(fd, buffer, size_t(std::min(size, length - position)), off_t(position));
+                const qint64 count
+                    = ::pread(fd, buffer, size_t(std::min(size, length - position)), off_t(position));
                 position += std::max<qint64>(count, 0);
                 return count;
             };

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+// jerror.h uses what jpeglib.h declares.
 #include <jerror.h>
 
 namespace {
@@ -125,7 +126,6 @@ bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error)
         return fail();
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
 
-
     // The buffer of width x 4 x height bytes must fit 32 bits.
     if (quint64(width) * 4 * quint64(height) > 0xFFFFFFFFull) {
         error = QStringLiteral("The image is too large to decode");
@@ -178,8 +178,12 @@ void JpegMessage(j_common_ptr info, int level)
         JpegFail(info);
 }
 
-void JpegSourceStart(j_decompress_ptr) { }
-void JpegSourceEnd(j_decompress_ptr) { }
+void JpegSourceStart(j_decompress_ptr)
+{
+}
+void JpegSourceEnd(j_decompress_ptr)
+{
+}
 
 boolean JpegSourceFill(j_decompress_ptr info)
 {

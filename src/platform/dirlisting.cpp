@@ -1,7 +1,7 @@
 #include "platform/dirlisting.h"
 
-#include <QFile>
 #include <QByteArrayView>
+#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -64,7 +64,8 @@ FileSetRemoval DeleteSet(const QStringList& paths, const std::vector<FileIdentit
             putBack();
             if (errorNumber == ENOENT)
                 return Kept(Changed(paths[i]));
-            return Kept(QStringLiteral("%1 cannot be deleted: %2").arg(FileName(paths[i]), SystemError(errorNumber)));
+            return Kept(
+                QStringLiteral("%1 cannot be deleted: %2").arg(FileName(paths[i]), SystemError(errorNumber)));
         }
         staged.push_back({ paths[i], staging });
         // Checked under the staging name, which only this process uses: the
@@ -131,7 +132,8 @@ bool RenameWithoutReplacingAt(int folderFd, const char* from, const char* to)
 
 bool RenameWithoutReplacing(const QString& from, const QString& to)
 {
-    return RenameWithoutReplacingAt(AT_FDCWD, QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+    return RenameWithoutReplacingAt(
+        AT_FDCWD, QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
 }
 
 QString StagingName(const QString& path)
@@ -158,7 +160,8 @@ bool ParseStagingName(const QString& name, QString& originalName, qint64& pid)
     return true;
 }
 
-FileSetRemoval RemoveFileSet(const QStringList& paths, const std::vector<FileIdentity>& identities, bool toTrash)
+FileSetRemoval RemoveFileSet(
+    const QStringList& paths, const std::vector<FileIdentity>& identities, bool toTrash)
 {
     if (identities.size() != size_t(paths.size()))
         return Kept(QStringLiteral("it was not read whole"));

@@ -32,4 +32,5 @@ struct FileSetRemoval
 // to its staging name, so that one file that cannot go keeps all of them
 // (they are renamed back); the Trash takes them one by one and gives back
 // those already taken when one cannot go.
-FileSetRemoval RemoveFileSet(const QStringList& paths, const std::vector<FileIdentity>& identities, bool toTrash);
+FileSetRemoval RemoveFileSet(
+    const QStringList& paths, const std::vector<FileIdentity>& identities, bool toTrash);

@@ -37,8 +37,8 @@ QStringList SummaryLines(const ScanReportData& data)
     const auto line = [](const char* label, const QString& value) {
         return ReportSummaryLine(QString::fromLatin1(label), value, kLabelWidth);
     };
-    QStringList lines { ReportSeparator(), QStringLiteral("Pictrove Scan Report"), ReportSeparator(), QString(),
-        line("Scan Path:", data.scanPath), line("Started:", FormatReportDateTime(data.started)),
+    QStringList lines { ReportSeparator(), QStringLiteral("Pictrove Scan Report"), ReportSeparator(),
+        QString(), line("Scan Path:", data.scanPath), line("Started:", FormatReportDateTime(data.started)),
         line("Finished:", FormatReportDateTime(data.finished)), line("Elapsed Time:", data.elapsed),
         line("Total Archives Found:", FormatCount(data.TotalFound())),
         line("Valid Archives:", FormatCount(data.validArchives.size())),
@@ -98,7 +98,8 @@ bool WriteScanReport(const QString& path, const ScanReportData& data, const std:
     AppendSection(path,
         QStringLiteral("Files Skipped - No matching image/documents found in the following archive(s)."),
         WithReasons(data, data.skippedArchives), step);
-    AppendSection(path, QStringLiteral("Invalid Archive Files:"), WithReasons(data, data.invalidArchives), step);
+    AppendSection(
+        path, QStringLiteral("Invalid Archive Files:"), WithReasons(data, data.invalidArchives), step);
     QStringList valid;
     for (const ScanReportData::ValidArchive& archive : data.validArchives)
         valid << ReportArchiveLine(archive.photos, archive.path);

@@ -44,8 +44,8 @@ bool PathLess(const CXMTFileData& record, const QString& path)
 
 const QString kFolderNameNotUtf8
     = QStringLiteral("The folder name is not valid UTF-8, so the folder was not searched");
-const QString kFileNameNotUtf8
-    = QStringLiteral("The file name is not valid UTF-8, so the archive cannot be opened; rename it to unpack it");
+const QString kFileNameNotUtf8 = QStringLiteral(
+    "The file name is not valid UTF-8, so the archive cannot be opened; rename it to unpack it");
 const QString kPathTooLong = QStringLiteral("The path is too long to be opened");
 const QString kLinkLeavesTheFolder
     = QStringLiteral("The file is a symbolic link to a file outside the chosen folder");

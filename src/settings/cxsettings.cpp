@@ -51,8 +51,7 @@ const SettingChoices kAfterExtractionChoices { 0,
     { "Do Nothing", "Delete Archive (Permanentely delete)", "Delete Archive (Move to Trash)" } };
 const SettingChoices kWhenToDeleteChoices { 1,
     { "After processing each archive", "After processing all archive(s)" } };
-const SettingChoices kValidationChoices { 1,
-    { "Level 1", "Level 2", "Level 3" } };
+const SettingChoices kValidationChoices { 1, { "Level 1", "Level 2", "Level 3" } };
 const SettingChoices kExtractToChoices { 0,
     { "Use Zeziz Edaridezoz", "Extract to here", "Extract to folder" } };
 const SettingChoices kLetterCaseChoices { 2, { "UPPER CASE", "lower case", "Title Case" } };

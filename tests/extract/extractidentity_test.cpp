@@ -33,7 +33,9 @@ TEST_P(ArchiveChanged, WhileItIsReadFailsAndIsNeverRemoved)
     static const ChangeCase kCases[] = {
         { "RenamedOver",
             [](const QString& archive, const QString& other) {
-                ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(archive).constData()), 0);
+                ASSERT_EQ(
+                    ::rename(QFile::encodeName(other).constData(), QFile::encodeName(archive).constData()),
+                    0);
             } },
         { "AppendedTo",
             [](const QString& archive, const QString&) {
@@ -99,7 +101,8 @@ TEST_P(ArchiveChanged, ALinkIsReadOnlyInsideTheFolderAndNeverRemoved)
     EXPECT_EQ(FilesBelow(Folder()), QStringList({ "album/a.jpg" }));
     const ArchiveRemoval removal = RemoveArchive(inside, false);
     EXPECT_FALSE(removal.removed);
-    EXPECT_TRUE(removal.message.startsWith("Kept: the archive is a symbolic link")) << removal.message.toStdString();
+    EXPECT_TRUE(removal.message.startsWith("Kept: the archive is a symbolic link"))
+        << removal.message.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
     EXPECT_TRUE(QFileInfo::exists(target));
@@ -116,7 +119,7 @@ TEST_P(ArchiveChanged, AnArchiveReadWholeIsRemovedByItsIdentity)
     EXPECT_EQ(ReadFile(PathIn("a.jpg")), "first");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ArchiveChanged, ::testing::Values(ArchiveFormat::Zip, ArchiveFormat::Rar),
-    FormatName);
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ArchiveChanged, ::testing::Values(ArchiveFormat::Zip, ArchiveFormat::Rar), FormatName);
 
 } // namespace

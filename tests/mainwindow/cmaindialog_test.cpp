@@ -317,8 +317,9 @@ TEST_F(MainDialogTest, AFailedMoveToTheTrashShowsWhyAndKeepsTheRow)
                 notices << shown.text;
         }
         ASSERT_FALSE(notices.isEmpty());
-        EXPECT_TRUE(notices.join('\n').contains(archives.first() + "\n\nKept: Holiday 1.zip cannot be moved to "
-                                                                   "the Trash: The Trash folder cannot be made."))
+        EXPECT_TRUE(notices.join('\n').contains(archives.first()
+            + "\n\nKept: Holiday 1.zip cannot be moved to "
+              "the Trash: The Trash folder cannot be made."))
             << notices.join('\n').toStdString();
     }
 }

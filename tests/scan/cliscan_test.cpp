@@ -115,7 +115,8 @@ TEST_F(CliScanTest, PassedOverPathsAreListedWithTheirReasons)
     EXPECT_TRUE(table.contains("  " + m_dir.filePath("out.zip")
         + "  (The file is a symbolic link to a file outside the chosen folder)\n"))
         << table.toStdString();
-    EXPECT_TRUE(table.contains("Invalid Archives: 2, Skipped Archives: 1, Links to Folders Not Followed: 1\n"))
+    EXPECT_TRUE(
+        table.contains("Invalid Archives: 2, Skipped Archives: 1, Links to Folders Not Followed: 1\n"))
         << table.toStdString();
     ::unlink(badName.constData());
 }
@@ -124,12 +125,12 @@ TEST_F(CliScanTest, PassedOverPathsAreListedWithTheirReasons)
 TEST_F(CliScanTest, AReportThatCannotBeWrittenExitsOneFirst)
 {
     for (const QStringList& command : { QStringList { "scan" }, QStringList { "unpack", "--yes" } }) {
-        const CliResult result = RunCli(command + QStringList { m_dir.path(), "--set", "ExtractTo=1", "--set",
-                                     "AfterExtraction=1", "--report", m_dir.filePath("missing/report.txt") });
+        const CliResult result = RunCli(command
+            + QStringList { m_dir.path(), "--set", "ExtractTo=1", "--set", "AfterExtraction=1", "--report",
+                m_dir.filePath("missing/report.txt") });
         EXPECT_EQ(result.exitCode, 1) << command.join(' ').toStdString();
-        EXPECT_TRUE(result.err.contains(
-            "cannot write the report " + QFile::encodeName(m_dir.filePath("missing/report.txt"))
-            + ": No such file or directory"))
+        EXPECT_TRUE(result.err.contains("cannot write the report "
+            + QFile::encodeName(m_dir.filePath("missing/report.txt")) + ": No such file or directory"))
             << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty());
         EXPECT_TRUE(QFile::exists(m_dir.filePath("trip.zip")));

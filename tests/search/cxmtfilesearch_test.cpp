@@ -383,12 +383,11 @@ TEST_P(PassingOver, OnlyRegularFilesInsideTheRootAreResultsAndTheRestIsListed)
 const char kOutsideLink[] = "The file is a symbolic link to a file outside the chosen folder";
 
 INSTANTIATE_TEST_SUITE_P(Cases, PassingOver,
-    ::testing::Values(
-        PassOverCase { "Fifo",
-            [](const QString& root, const QString&) {
-                ASSERT_EQ(mkfifo(QFile::encodeName(root + "/x.rar").constData(), 0600), 0);
-            },
-            { "real/a.zip" }, "", "", false, 0 },
+    ::testing::Values(PassOverCase { "Fifo",
+                          [](const QString& root, const QString&) {
+                              ASSERT_EQ(mkfifo(QFile::encodeName(root + "/x.rar").constData(), 0600), 0);
+                          },
+                          { "real/a.zip" }, "", "", false, 0 },
         PassOverCase { "Socket",
             [](const QString& root, const QString&) {
                 const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -409,23 +408,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, PassingOver,
             { "real/a.zip" }, "", "", false, 0 },
         PassOverCase { "LinkToAnArchiveInside",
             [](const QString& root, const QString&) { MakeLink("real/a.zip", root + "/in.zip"); },
-            { "in.zip", "real/a.zip" },
-            "", "", false, 0 },
+            { "in.zip", "real/a.zip" }, "", "", false, 0 },
         PassOverCase { "LinkToAnArchiveOutside",
-            [](const QString& root, const QString& outside) { MakeLink(outside + "/o.zip", root + "/out.zip"); },
+            [](const QString& root, const QString& outside) {
+                MakeLink(outside + "/o.zip", root + "/out.zip");
+            },
             { "real/a.zip" }, "out.zip", kOutsideLink, false, 0 },
         PassOverCase { "LinkThatLeavesThroughTheParent",
-            [](const QString& root, const QString&) { MakeLink("../../outside/o.zip", root + "/real/up.zip"); },
+            [](const QString& root, const QString&) {
+                MakeLink("../../outside/o.zip", root + "/real/up.zip");
+            },
             { "real/a.zip" }, "real/up.zip", kOutsideLink, false, 0 },
         PassOverCase { "LinkToAFolderOutside",
             [](const QString& root, const QString& outside) { MakeLink(outside, root + "/ext"); },
             { "real/a.zip" }, "", "", false, 1 },
         PassOverCase { "LinkToAFolderInside",
-            [](const QString& root, const QString&) { MakeLink("real", root + "/again"); }, { "real/a.zip" }, "",
-            "", false, 1 },
+            [](const QString& root, const QString&) { MakeLink("real", root + "/again"); }, { "real/a.zip" },
+            "", "", false, 1 },
         PassOverCase { "FileNameNotUtf8",
             [](const QString& root, const QString&) {
-                close(open(QFile::encodeName(root).append("/bad\xff.zip").constData(), O_WRONLY | O_CREAT, 0644));
+                close(open(
+                    QFile::encodeName(root).append("/bad\xff.zip").constData(), O_WRONLY | O_CREAT, 0644));
             },
             { "real/a.zip" }, QString::fromUtf8("bad\xef\xbf\xbd.zip"),
             "The file name is not valid UTF-8, so the archive cannot be opened; rename it to unpack it", true,
@@ -436,8 +439,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PassingOver,
                 ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
                 close(open((folder + "/x.zip").constData(), O_WRONLY | O_CREAT, 0644));
             },
-            { "real/a.zip" }, QString::fromUtf8("set\xef\xbf\xbd"), "The folder name is not valid UTF-8, so the folder was not searched",
-            false, 0 },
+            { "real/a.zip" }, QString::fromUtf8("set\xef\xbf\xbd"),
+            "The folder name is not valid UTF-8, so the folder was not searched", false, 0 },
         PassOverCase { "PathTooLong",
             [](const QString& root, const QString&) {
                 MakeLongPath(root, QStringList(24, QString(200, QLatin1Char('d'))));

@@ -242,17 +242,20 @@ TEST_F(CXSettingsTest, EnumeratedSettingsKeepToTheirChoices)
             CXSettings settings(m_paths);
             ASSERT_TRUE(settings.Load());
             ASSERT_TRUE(settings.Save());
-            EXPECT_EQ(SettingsStore(StoreFile()).ReadInt32(name), stored.defaultValue) << stored.name << " " << bad;
+            EXPECT_EQ(SettingsStore(StoreFile()).ReadInt32(name), stored.defaultValue)
+                << stored.name << " " << bad;
 
             QString error;
             EXPECT_FALSE(settings.SetByName(name, QString::number(bad), &error)) << stored.name << " " << bad;
             EXPECT_TRUE(error.startsWith(name + " takes 0 (")) << error.toStdString();
-            EXPECT_TRUE(error.contains(QStringLiteral(" or %1 (").arg(stored.choices - 1))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral(" or %1 (").arg(stored.choices - 1)))
+                << error.toStdString();
             EXPECT_TRUE(error.endsWith(QStringLiteral("not \"%1\"").arg(bad))) << error.toStdString();
         }
         CXSettings settings(m_paths);
         for (int good = 0; good < stored.choices; ++good)
-            EXPECT_TRUE(settings.SetByName(name, QString::number(good), nullptr)) << stored.name << " " << good;
+            EXPECT_TRUE(settings.SetByName(name, QString::number(good), nullptr))
+                << stored.name << " " << good;
         QFile::remove(StoreFile());
     }
 }

@@ -152,7 +152,8 @@ public:
     QMap<QString, QByteArray> Left() const
     {
         QMap<QString, QByteArray> left;
-        for (const QFileInfo& file : QDir(m_dir.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QFileInfo& file :
+            QDir(m_dir.path()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
             QFile content(file.filePath());
             content.open(QIODevice::ReadOnly);
             left.insert(file.fileName(), file.isSymLink() ? QByteArray("a link") : content.readAll());
@@ -185,7 +186,8 @@ void PrintTo(const IdentityCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RemovalByIdentity : public RemovalTest, public ::testing::WithParamInterface<std::tuple<IdentityCase, bool>>
+class RemovalByIdentity : public RemovalTest,
+                          public ::testing::WithParamInterface<std::tuple<IdentityCase, bool>>
 {
 };
 
@@ -295,19 +297,20 @@ TEST_P(VolumeSets, GoAllOrNone)
 const QString kStaged = ".s.part3.rar.pictrove-" + QString::number(getpid()) + "-delete";
 
 INSTANTIATE_TEST_SUITE_P(Cases, VolumeSets,
-    ::testing::Values(
-        VolumeSetCase { "LastVolumeCannotBeStaged", false,
-            [](RemovalTest& t) { t.Write(kStaged, "in the way"); },
-            "Kept: s.part3.rar cannot be deleted: File exists. No volume was removed.",
-            { { kStaged, "in the way" } } },
+    ::testing::Values(VolumeSetCase { "LastVolumeCannotBeStaged", false,
+                          [](RemovalTest& t) { t.Write(kStaged, "in the way"); },
+                          "Kept: s.part3.rar cannot be deleted: File exists. No volume was removed.",
+                          { { kStaged, "in the way" } } },
         VolumeSetCase { "LastVolumeReplacedBeforeDeleting", false,
             [](RemovalTest& t) { t.Write("s.part3.rar", "new third volume"); },
-            "Kept: s.part3.rar changed during the run (it is no longer the file that was read). No volume was "
+            "Kept: s.part3.rar changed during the run (it is no longer the file that was read). No volume "
+            "was "
             "removed.",
             { { "s.part3.rar", "new third volume" } } },
         VolumeSetCase { "LastVolumeReplacedBeforeTrashing", true,
             [](RemovalTest& t) { t.Write("s.part3.rar", "new third volume"); },
-            "Kept: s.part3.rar changed during the run (it is no longer the file that was read). No volume was "
+            "Kept: s.part3.rar changed during the run (it is no longer the file that was read). No volume "
+            "was "
             "removed.",
             { { "s.part3.rar", "new third volume" } } },
         VolumeSetCase { "TrashCannotBeMade", true,

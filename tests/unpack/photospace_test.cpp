@@ -32,8 +32,8 @@ TEST(PhotoSpace, AddsThePhotosUpPerFileSystem)
 
     EXPECT_FALSE(FindSpaceShortfall({ { dir.path(), mostOfLocal }, { other, mostOfSecond } }));
 
-    const std::optional<SpaceShortfall> onSecond
-        = FindSpaceShortfall({ { dir.path(), 1 }, { other, mostOfSecond }, { other + "/new", mostOfSecond } });
+    const std::optional<SpaceShortfall> onSecond = FindSpaceShortfall(
+        { { dir.path(), 1 }, { other, mostOfSecond }, { other + "/new", mostOfSecond } });
     ASSERT_TRUE(onSecond);
     EXPECT_EQ(onSecond->mountPoint, second.mountPoint);
     EXPECT_EQ(onSecond->required, 2 * mostOfSecond);

@@ -118,9 +118,10 @@ TEST(UnpackReport, ArchivesKeptAreListedWithWhy)
     QTemporaryDir dir;
     const QString path = dir.filePath("r.txt");
     ASSERT_TRUE(WriteUnpackReport(path, data));
-    EXPECT_TRUE(ReadAllBytes(path).contains(CrlfLines({ kDash, "Archive Files kept:", kDash, "", "/x/kept.zip",
-        "   -> Kept: kept.zip changed during the run (it is no longer the file that was read).", "", "", kDash,
-        "Processed Archive Files:" })));
+    EXPECT_TRUE(
+        ReadAllBytes(path).contains(CrlfLines({ kDash, "Archive Files kept:", kDash, "", "/x/kept.zip",
+            "   -> Kept: kept.zip changed during the run (it is no longer the file that was read).", "", "",
+            kDash, "Processed Archive Files:" })));
 }
 
 TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
