@@ -241,10 +241,8 @@ bool CXSettings::Load()
         for (const PersistedSetting& setting : Persisted()) {
             const QString name = QLatin1String(setting.name);
             if (auto* member = std::get_if<int CXSettings::*>(&setting.member)) {
-                if (const auto value = m_store.ReadInt32(name)) {
-                    const bool allowed = !setting.choices || IsChoice(*setting.choices, *value);
-                    this->*(*member) = allowed ? *value : setting.choices->defaultValue;
-                }
+                if (const auto value = m_store.ReadInt32(name))
+                    this->*(*member) = *value;
             } else if (const auto value = m_store.ReadString(name)) {
                 this->*std::get<QString CXSettings::*>(setting.member) = *value;
             }
@@ -255,12 +253,22 @@ bool CXSettings::Load()
         }
         m_firstRun = false;
     }
+    KeepToChoices();
     SetImageFilters(m_imageFilters);
     if (m_imageFilters.isEmpty())
         m_imageFilters = AllDecoderExtensions();
     WriteModulePath();
     ParseNameLists();
     return readable;
+}
+
+void CXSettings::KeepToChoices()
+{
+    for (const PersistedSetting& setting : Persisted()) {
+        auto* member = std::get_if<int CXSettings::*>(&setting.member);
+        if (member && setting.choices && !IsChoice(*setting.choices, this->*(*member)))
+            this->*(*member) = setting.choices->defaultValue;
+    }
 }
 
 void CXSettings::WriteModulePath()

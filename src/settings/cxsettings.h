@@ -209,6 +209,9 @@ private:
     static const std::vector<PersistedSetting>& Persisted();
 
     void ApplyDefaults();
+    // Gives every enumerated setting whose value is not one of its choices
+    // its default (values read from a file are outside input).
+    void KeepToChoices();
     void WriteModulePath();
     void BringOldSettingsFile();
     QString ImportedFileStamp(const QString& path) const;
