@@ -3,25 +3,16 @@
 
 #include "archive/unpackobserver.h"
 #include "catalogue/cxarchivelist.h"
+#include "platform/filesetremoval.h"
 #include "settings/cxsettings.h"
-#include "util/fileops.h"
 #include "util/logicalorder.h"
 #include "util/textformat.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
+#include <QFileInfo>
 
 namespace {
 
 constexpr int kQuestionPaths = 4;
-
-// lstat, so that a dangling link still counts as a file on disk.
-bool PathExists(const QString& path)
-{
-    struct stat st;
-    return lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
 
 } // namespace
 
@@ -30,19 +21,36 @@ QStringList ArchiveFiles(const CXArchiveFile& record)
     return QStringList { record.GetPath() } + record.GetVolumes();
 }
 
-bool IsArchiveGone(const CXArchiveFile& record)
+std::vector<FileIdentity> CurrentArchiveIdentity(const CXArchiveFile& record)
 {
+    std::vector<FileIdentity> identity;
     for (const QString& path : ArchiveFiles(record)) {
-        if (PathExists(path))
-            return false;
+        const std::optional<FileIdentity> file = IdentityAt(path, true);
+        if (!file)
+            return {};
+        identity.push_back(*file);
     }
-    return true;
+    return identity;
 }
 
-bool RemoveArchive(const CXArchiveFile& record, bool toTrash)
+ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash)
 {
-    RemoveFiles(ArchiveFiles(record), toTrash);
-    return IsArchiveGone(record);
+    const QStringList files = ArchiveFiles(record);
+    for (const QString& path : files) {
+        if (QFileInfo(path).isSymLink()) {
+            return { false,
+                QStringLiteral("Kept: the archive is a symbolic link, and a link is never removed in place "
+                               "of the file it points to.") };
+        }
+    }
+    if (record.GetReadIdentity().empty())
+        return { false, QStringLiteral("Kept: the archive was not read whole.") };
+    const FileSetRemoval removal = RemoveFileSet(files, record.GetReadIdentity(), toTrash);
+    if (!removal.removed) {
+        const QString volumes = files.size() > 1 ? QStringLiteral(" No volume was removed.") : QString();
+        return { false, QStringLiteral("Kept: %1.%2").arg(removal.reason, volumes) };
+    }
+    return { true, QString() };
 }
 
 QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome)
@@ -53,11 +61,21 @@ QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome)
         + more + QLatin1Char('.');
 }
 
-bool DeletesAfterAll(const CXSettings& settings)
+// Only the two delete choices delete: any other value keeps the archives.
+bool DeletesArchives(const CXSettings& settings)
 {
     const int action = settings.AfterExtraction();
-    return (action == kAfterExtractionDelete || action == kAfterExtractionTrash)
-        && settings.WhenToDelete() == kDeleteAfterAll;
+    return action == kAfterExtractionDelete || action == kAfterExtractionTrash;
+}
+
+bool DeletesAfterEach(const CXSettings& settings)
+{
+    return DeletesArchives(settings) && settings.WhenToDelete() == kDeleteAfterEach;
+}
+
+bool DeletesAfterAll(const CXSettings& settings)
+{
+    return DeletesArchives(settings) && settings.WhenToDelete() == kDeleteAfterAll;
 }
 
 DeletionAfterAll PlanDeletionAfterAll(
@@ -95,17 +113,16 @@ int DeleteAfterAll(
 {
     if (observer)
         observer->StatusState(toTrash ? kStateRecycling : kStateDeleting);
-    QStringList files;
-    for (const int index : plan.indexes) {
-        if (const CXArchiveFile* record = catalogue.GetAt(index))
-            files += ArchiveFiles(*record);
-    }
-    RemoveFiles(files, toTrash);
     int removed = 0;
     for (const int index : plan.indexes) {
         CXArchiveFile* record = catalogue.GetAt(index);
-        if (!record || !IsArchiveGone(*record))
+        if (!record)
             continue;
+        const ArchiveRemoval removal = RemoveArchive(*record, toTrash);
+        if (!removal.removed) {
+            record->SetArchiveMessage(removal.message);
+            continue;
+        }
         record->SetRemoved(1);
         ++removed;
         if (observer)

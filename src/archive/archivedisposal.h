@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/cxselitem.h"
+#include "platform/fileidentity.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,18 +32,30 @@ enum WhenToDeleteChoice : int
 // its further volumes.
 QStringList ArchiveFiles(const CXArchiveFile& record);
 
-// True when none of the archive's files is left on disk.
-bool IsArchiveGone(const CXArchiveFile& record);
+// The identity of each of the archive's files now, links followed, in
+// ArchiveFiles order; empty when one of them cannot be reached.
+std::vector<FileIdentity> CurrentArchiveIdentity(const CXArchiveFile& record);
 
-// Deletes the archive, or moves it to the Trash, with every volume of its set.
-// True when none of its files is left on disk.
-bool RemoveArchive(const CXArchiveFile& record, bool toTrash);
+struct ArchiveRemoval
+{
+    bool removed = false;
+    QString message; // why the archive was kept, for its record
+};
+
+// Deletes the archive, or moves it to the Trash, with every volume of its set,
+// or keeps all of them: an archive is removed only when each of its files is
+// still the file the extraction read (its read identity), and a symbolic link
+// is never removed in place of the file it points to.
+ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash);
 
 // The question asked before an archive is deleted after its extraction. The
 // name is shown as it is.
 QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome);
 
-// True when the settings delete the archives once the whole run is done.
+// True when the settings delete each archive right after its extraction, or
+// the archives once the whole run is done. A value of AfterExtraction or
+// WhenToDelete outside its choices deletes nothing.
+bool DeletesAfterEach(const CXSettings& settings);
 bool DeletesAfterAll(const CXSettings& settings);
 
 // What the end of an unpack run offers to delete.
@@ -60,10 +73,10 @@ struct DeletionAfterAll
 DeletionAfterAll PlanDeletionAfterAll(
     const CXArchiveList& catalogue, const CXSelection& selection, const std::set<int>& extractedWhole);
 
-// Deletes (or trashes) the listed archives with every volume, then marks
-// removed, and takes the rows of, only the archives that are really gone; an
-// archive left on disk keeps its record and row. Sets the status state to
-// "Deleting:" or "Recycling:" first. Returns the number of archives removed.
-// observer may be null.
+// Deletes (or trashes) each listed archive with every volume, as
+// RemoveArchive does, then marks removed, and takes the rows of, only the
+// archives that are gone; an archive that stays keeps its row and gets the
+// reason as its message. Sets the status state to "Deleting:" or "Recycling:"
+// first. Returns the number of archives removed. observer may be null.
 int DeleteAfterAll(
     CXArchiveList& catalogue, const DeletionAfterAll& plan, bool toTrash, UnpackObserver* observer);

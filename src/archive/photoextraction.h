@@ -35,6 +35,9 @@ struct ExtractionContext {
     bool overwritePhotos = false;
     // The run's photo extension list (the catalogue's photoExtensions).
     QString photoExtensions;
+    // The chosen folder: an archive that is a symbolic link is read only when
+    // the file it points to lies inside it. Empty: the archive's own folder.
+    QString sourceFolder;
     RunObserver* observer = nullptr;        // status texts and states; may be null
     ExtractionNotices* notices = nullptr;   // may be null: notices are then dropped
     PauseGate* gate = nullptr;              // passed before each photo; may be null
@@ -56,5 +59,7 @@ namespace RARUtilities {
 bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running);
 }
 
-// The extraction that fits the record's archive type.
+// The extraction that fits the record's archive type. It records the identity
+// of the archive's files as they were read (the record's read identity); an
+// archive that changed while it was read fails with a message.
 bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running);

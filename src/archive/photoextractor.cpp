@@ -38,21 +38,10 @@ constexpr int kMaxNumberedNames = 9999;
 const QString kSkippedText
     = QStringLiteral("Skipped, Archive Photos Match Existing Photos (Name, Size & Date)");
 
-// Reads the written photo back through its own descriptor, so a later photo
-// that replaces the same name cannot change what is checked.
-bool CheckImage(int fd, qint64 length)
+// A validation level the settings do not know gets the full check, never none.
+int KnownLevel(int level)
 {
-    QByteArray data(length, Qt::Uninitialized);
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd, data.data() + done, size_t(length - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return ValidatePhotoData(data);
+    return level == 0 || level == 1 ? level : 2;
 }
 
 std::pair<quint64, quint64> Identity(const struct statx& info)
@@ -112,7 +101,7 @@ PhotoExtractor::PhotoExtractor(const ExtractionContext& context, CXArchiveFile& 
     : m_context(context)
     , m_record(record)
     , m_causeCodes(causeCodes)
-    , m_level(context.settings->ValidationLevel())
+    , m_level(KnownLevel(context.settings->ValidationLevel()))
     , m_mode(ExtractionMode(*context.settings, record))
     , m_archiveFolder(PathFolder(record.GetPath(), true))
     , m_folderName(ContainerFolderName(*context.settings, record.GetPath()))
@@ -304,7 +293,7 @@ PhotoOutcome PhotoExtractor::Write(const PhotoEntry& entry, int folder, CXArchiv
     // A photo that replaces a file passes its image check first.
     if (replace && checked) {
         CollectAllChecks();
-        if (!CheckImage(writer.File(), length)) {
+        if (CheckPhotoFile(writer.File(), length) != PhotoCheck::Valid) {
             RecordNotWritten(item, 0, kFailedCheckKeptExisting);
             return PhotoOutcome::Done;
         }
@@ -333,8 +322,10 @@ PhotoOutcome PhotoExtractor::Write(const PhotoEntry& entry, int folder, CXArchiv
             CollectOldestCheck();
         m_pendingBytes += length;
         m_pending.push_back(
+            // The check reads the photo through its own descriptor, so a later
+            // photo that replaces the same name cannot change what is checked.
             { item, length, std::async(std::launch::async, [file = writer.TakeFile(), length]() {
-                 return CheckImage(file.Get(), length);
+                 return CheckPhotoFile(file.Get(), length);
              }) });
         return PhotoOutcome::Done;
     }
@@ -409,7 +400,9 @@ void PhotoExtractor::CollectOldestCheck()
     PendingCheck check = std::move(m_pending.front());
     m_pending.pop_front();
     m_pendingBytes -= check.length;
-    Settle(std::move(check.item), check.length, true, check.valid.get());
+    const PhotoCheck result = check.valid.get();
+    check.item.noMemoryForCheck = result == PhotoCheck::NoMemory ? 1 : 0;
+    Settle(std::move(check.item), check.length, true, result == PhotoCheck::Valid);
 }
 
 void PhotoExtractor::CollectAllChecks()

@@ -3,6 +3,7 @@
 
 #include "archive/photoextraction.h"
 #include "archive/targetfolders.h"
+#include "imaging/imagedecoding.h"
 #include "platform/uniquefd.h"
 
 #include <QHash>
@@ -91,7 +92,7 @@ private:
     {
         CXArchiveItem item;
         qint64 length = 0;
-        std::future<bool> valid;
+        std::future<PhotoCheck> valid;
     };
 
     // Where a photo goes in its folder.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/rarblocks.h"
 
+#include "platform/fileidentity.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -266,8 +268,9 @@ RarBlockInfo ReadRarBlocks(const QStringList& volumes, bool mainHeaderOnly)
 {
     RarBlockInfo info;
     for (qsizetype i = 0; i < volumes.size(); ++i) {
-        QFile file(volumes[i]);
-        if (!file.open(QIODevice::ReadOnly))
+        const UniqueFd fd = OpenRegularFile(volumes[i]);
+        QFile file;
+        if (!fd.IsValid() || !file.open(fd.Get(), QIODevice::ReadOnly))
             return info;
         const RarFormat format = FormatOf(file.read(8));
         if (i == 0)

@@ -4,6 +4,7 @@
 #include "archive/entryfilters.h"
 #include "archive/rarresult.h"
 #include "archive/rarvolumes.h"
+#include "platform/fileidentity.h"
 
 #include <QFile>
 
@@ -55,11 +56,76 @@ int CheckBlocks(const RarBlockInfo& info)
 
 } // namespace
 
+// One volume as libarchive reads it: the open file and a read buffer.
+struct RarVolumeSource
+{
+    UniqueFd file;
+    std::vector<char> buffer = std::vector<char>(kBlockSize);
+};
+
+namespace {
+
+int SourceFd(void* data)
+{
+    return static_cast<RarVolumeSource*>(data)->file.Get();
+}
+
+int RewindSource(archive*, void* data)
+{
+    return ::lseek(SourceFd(data), 0, SEEK_SET) == 0 ? ARCHIVE_OK : ARCHIVE_FATAL;
+}
+
+la_ssize_t ReadSource(archive* a, void* data, const void** block)
+{
+    auto* source = static_cast<RarVolumeSource*>(data);
+    for (;;) {
+        const ssize_t n = ::read(source->file.Get(), source->buffer.data(), source->buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            archive_set_error(a, errno, "Error reading the archive");
+        *block = source->buffer.data();
+        return n;
+    }
+}
+
+// A skip never seeks past the end of the file: answering 0 makes libarchive
+// read instead, so that a truncated archive shows as one.
+la_int64_t SkipSource(archive*, void* data, la_int64_t request)
+{
+    const int fd = SourceFd(data);
+    struct stat info;
+    const off_t from = ::lseek(fd, 0, SEEK_CUR);
+    if (from < 0 || ::fstat(fd, &info) != 0 || from >= info.st_size || request > info.st_size - from)
+        return 0;
+    const off_t to = ::lseek(fd, off_t(request), SEEK_CUR);
+    return to < 0 ? 0 : la_int64_t(to - from);
+}
+
+la_int64_t SeekSource(archive*, void* data, la_int64_t offset, int whence)
+{
+    const off_t at = ::lseek(SourceFd(data), off_t(offset), whence);
+    return at < 0 ? ARCHIVE_FATAL : la_int64_t(at);
+}
+
+int SwitchSource(archive* a, void*, void* next)
+{
+    return next ? RewindSource(a, next) : ARCHIVE_OK;
+}
+
+int CloseSource(archive*, void*)
+{
+    return ARCHIVE_OK; // the handle owns the files
+}
+
+} // namespace
+
 void RarHandle::ArchiveFree::operator()(archive* a) const
 {
     archive_read_free(a);
 }
 
+RarHandle::RarHandle() = default;
 RarHandle::~RarHandle() = default;
 
 namespace {
@@ -95,7 +161,15 @@ std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode
         return nullptr;
     }
 
-    handle->m_volumes = set.volumes;
+    for (const QString& volume : set.volumes) {
+        auto source = std::make_unique<RarVolumeSource>();
+        source->file = OpenRegularFile(volume);
+        if (!source->file.IsValid()) {
+            openResult = MapArchiveFailure(RarStage::Open, errno);
+            return nullptr;
+        }
+        handle->m_sources.push_back(std::move(source));
+    }
     if (const int opened = handle->OpenReader(0); opened != kRarSuccess) {
         openResult = opened;
         return nullptr;
@@ -127,14 +201,15 @@ int RarHandle::OpenReader(qsizetype fromVolume)
         return kRarNoMemory;
     archive_read_support_format_rar(a);
     archive_read_support_format_rar5(a);
-    std::vector<QByteArray> names;
-    for (qsizetype i = fromVolume; i < m_volumes.size(); ++i)
-        names.push_back(QFile::encodeName(m_volumes[i]));
-    std::vector<const char*> pointers;
-    for (const QByteArray& name : names)
-        pointers.push_back(name.constData());
-    pointers.push_back(nullptr);
-    if (archive_read_open_filenames(a, pointers.data(), kBlockSize) != ARCHIVE_OK)
+    archive_read_set_open_callback(a, RewindSource);
+    archive_read_set_read_callback(a, ReadSource);
+    archive_read_set_skip_callback(a, SkipSource);
+    archive_read_set_seek_callback(a, SeekSource);
+    archive_read_set_switch_callback(a, SwitchSource);
+    archive_read_set_close_callback(a, CloseSource);
+    for (size_t i = size_t(fromVolume); i < m_sources.size(); ++i)
+        archive_read_append_callback_data(a, m_sources[i].get());
+    if (archive_read_open1(a) != ARCHIVE_OK)
         return MapArchiveFailure(RarStage::Open, archive_errno(a));
     m_openedFrom = fromVolume;
     return kRarSuccess;

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct archive;
 struct archive_entry;
+struct RarVolumeSource;
 
 // One entry header as the listings and the extraction see it.
 struct RarHeader
@@ -85,7 +87,7 @@ private:
         void operator()(archive* a) const;
     };
 
-    RarHandle() = default;
+    RarHandle();
     // Opens libarchive on the volumes from fromVolume on.
     int OpenReader(qsizetype fromVolume);
     int NextHeader();
@@ -96,9 +98,11 @@ private:
     int Failure(int result) const;
     void FillHeader(archive_entry* entry, RarHeader& header);
 
+    // The volumes, opened once; libarchive reads them through callbacks, so
+    // it never opens a file by name. Declared before m_archive, which uses them.
+    std::vector<std::unique_ptr<RarVolumeSource>> m_sources;
     std::unique_ptr<archive, ArchiveFree> m_archive;
     RarOpenMode m_mode = RarOpenMode::List;
-    QStringList m_volumes;
     qsizetype m_openedFrom = 0;
     RarBlockInfo m_blocks;
     bool m_blocksMatch = true;

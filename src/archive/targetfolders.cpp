@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/targetfolders.h"
 
+#include "archive/deadrunleftovers.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -61,6 +63,7 @@ int TargetFolders::Open(const QStringList& folders, int& errorNumber, bool& link
             errorNumber = errno;
             return -1;
         }
+        TidyAfterDeadRuns(m_rootFd.Get());
     }
     UniqueFd current;
     for (const QString& folder : folders) {
@@ -77,6 +80,8 @@ int TargetFolders::Open(const QStringList& folders, int& errorNumber, bool& link
             return -1;
         }
     }
+    if (!folders.isEmpty() && m_tidied.insert(folders.join(QLatin1Char('/'))).second)
+        TidyAfterDeadRuns(current.Get());
     m_last = std::move(current);
     m_lastFolders = folders;
     return m_last.Get();

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <set>
+
 // The folders photos are written into, reached from the archive's folder one
 // component at a time without following symbolic links, so that nothing is
-// ever written outside it. Missing folders are made on the way.
+// ever written outside it. Missing folders are made on the way. Each folder
+// is tidied of what killed runs left there the first time it is opened.
 class TargetFolders
 {
 public:
@@ -25,4 +28,5 @@ private:
     // The last folder opened: photos of one folder follow each other.
     QStringList m_lastFolders;
     UniqueFd m_last;
+    std::set<QString> m_tidied;
 };

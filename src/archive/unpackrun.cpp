@@ -2,9 +2,9 @@
 #include "archive/unpackrun.h"
 
 #include "archive/archivedisposal.h"
+#include "archive/photospace.h"
 #include "catalogue/cxarchivelist.h"
 #include "imaging/codeccatalogue.h"
-#include "platform/freespace.h"
 #include "settings/cxsettings.h"
 #include "util/fileops.h"
 #include "util/messagepump.h"
@@ -187,12 +187,15 @@ void UnpackRun::ShowNotice(const QString& text)
     m_queries.Ask([&](const EngineQueryPtr& query) { m_setup.questions->ShowNotice(text, query); });
 }
 
-bool UnpackRun::HasSpaceFor(quint64 bytes)
+bool UnpackRun::HasSpaceFor(const CXArchiveFile& record)
 {
-    if (m_setup.dryRun || CheckFreeDiskSpace(bytes, m_setup.sourceFolder, false))
+    if (m_setup.dryRun)
         return true;
-    const FreeSpaceInfo info = QueryFreeSpace(m_setup.sourceFolder);
-    ShowNotice(FreeSpaceMessage(info.mountPoint, bytes, info.freeBytes));
+    const std::optional<SpaceShortfall> shortfall
+        = FindSpaceShortfall({ PhotoSpaceNeedOf(*m_setup.settings, record) });
+    if (!shortfall)
+        return true;
+    ShowNotice(FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available));
     return false;
 }
 
@@ -235,12 +238,12 @@ void UnpackRun::UnpackArchives()
     context.notices = &notices;
     context.gate = &m_gate;
     context.writtenFiles = &m_writtenFiles;
+    context.sourceFolder = m_setup.sourceFolder;
     context.dryRun = m_setup.dryRun;
     context.planned = m_setup.planned;
 
     const int afterExtraction = settings.AfterExtraction();
-    const bool deleteAfterEach = afterExtraction != kAfterExtractionNothing
-        && settings.WhenToDelete() == kDeleteAfterEach && !m_setup.dryRun;
+    const bool deleteAfterEach = DeletesAfterEach(settings) && !m_setup.dryRun;
     const int count = int(m_setup.selection.size());
     int yesToAll = 0;
     int noToAll = 0;
@@ -253,7 +256,7 @@ void UnpackRun::UnpackArchives()
         CXArchiveFile* record = m_setup.catalogue->GetAt(index);
         if (!record)
             continue;
-        if (!HasSpaceFor(record->GetPhotoBytes())) {
+        if (!HasSpaceFor(*record)) {
             Abort(UnpackStopReason::NotEnoughSpace);
             return;
         }
@@ -285,15 +288,22 @@ void UnpackRun::UnpackArchives()
                 Abort(UnpackStopReason::Cancelled);
                 return;
             }
-            if (!remove && noToAll && !HasSpaceFor(record->GetPhotoBytes())) {
+            if (!remove && noToAll && !HasSpaceFor(*record)) {
                 Abort(UnpackStopReason::NotEnoughSpace);
                 return;
             }
-            if (remove && m_running && RemoveArchive(*record, afterExtraction == kAfterExtractionTrash)) {
-                removed = true;
-                record->SetRemoved(1);
-                if (observer)
-                    observer->RemoveRow(index);
+            if (remove && m_running) {
+                const ArchiveRemoval removal
+                    = RemoveArchive(*record, afterExtraction == kAfterExtractionTrash);
+                removed = removal.removed;
+                if (removed) {
+                    record->SetRemoved(1);
+                    if (observer)
+                        observer->RemoveRow(index);
+                } else {
+                    record->SetArchiveMessage(removal.message);
+                    ShowNotice(record->GetPath() + QStringLiteral("\n\n") + removal.message);
+                }
             }
         }
         if (observer)

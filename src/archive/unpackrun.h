@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+class CXArchiveFile;
 class CXArchiveList;
 class CXSettings;
 
@@ -32,7 +33,8 @@ struct UnpackRunSetup
     // The checked archives in list row order; processed in this order.
     CXSelection selection;
     const CXSettings* settings = nullptr;
-    // The free space is checked on the file system that holds this folder.
+    // The chosen folder: an archive that is a symbolic link is read only when
+    // the file it points to lies inside it.
     QString sourceFolder;
     // OverwritePhotos as it was at Go.
     bool overwritePhotos = false;
@@ -98,7 +100,8 @@ private:
     class Notices;
 
     bool AskDeleteArchive(const QString& name, int& yesToAll, int& noToAll, bool& cancel, bool moreToCome);
-    bool HasSpaceFor(quint64 bytes);
+    // The free space of the file system the archive's photos go to.
+    bool HasSpaceFor(const CXArchiveFile& record);
     void ShowNotice(const QString& text);
     void Abort(UnpackStopReason reason);
     void SetCurrentArchive(const QString& path);

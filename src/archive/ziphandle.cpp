@@ -2,23 +2,33 @@
 #include "archive/ziphandle.h"
 
 #include "archive/ziperrors.h"
+#include "platform/fileidentity.h"
 
-#include <QFile>
+#include <cerrno>
+#include <cstdio>
 
 namespace ZipUtilities {
 
 ZipHandle OpenZipReadOnly(const QString& path, int& causeCode)
 {
-    // Opening through a file source keeps the errno of a failed open, which
-    // zip_open would drop.
+    // The file is opened here, so that only a regular file is ever read and
+    // a failed open keeps its errno.
+    UniqueFd fd = OpenRegularFile(path);
+    FILE* file = fd.IsValid() ? ::fdopen(fd.Get(), "rb") : nullptr;
+    if (!file) {
+        causeCode = CauseCodeFromZipError(ZIP_ER_OPEN, errno);
+        return ZipHandle();
+    }
+    fd.Release();
     zip_error_t error;
     zip_error_init(&error);
-    const QByteArray encoded = QFile::encodeName(path);
-    zip_source_t* source = zip_source_file_create(encoded.constData(), 0, -1, &error);
+    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
     zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     if (!archive) {
         if (source)
             zip_source_free(source);
+        else
+            std::fclose(file);
         causeCode = CauseCodeFromZipError(&error);
         zip_error_fini(&error);
         return ZipHandle();

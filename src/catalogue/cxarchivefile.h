@@ -3,10 +3,13 @@
 
 #include "catalogue/archivetype.h"
 #include "catalogue/cxarchiveitem.h"
+#include "platform/fileidentity.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // One catalogued archive: its file facts, what the scan's analysis found and
 // what the last unpack run did to it. Times are seconds since 1970.
@@ -47,6 +50,14 @@ public:
     const QStringList& GetMergeFolders() const { return m_mergeFolders; }
     // Further volumes of a multi-volume set, after the first (this record).
     const QStringList& GetVolumes() const { return m_volumes; }
+    // The identity of each of the archive's files (the record's path, then
+    // its further volumes) as the last extraction read them; empty when the
+    // archive was not read whole. Only the files that still have it are removed.
+    const std::vector<FileIdentity>& GetReadIdentity() const { return m_readIdentity; }
+    // What the last unpack run has to say about the archive as a whole: why it
+    // could not be read, or why it was kept when the settings asked to remove
+    // it. Empty when there is nothing to say.
+    const QString& GetArchiveMessage() const { return m_archiveMessage; }
 
     void SetPhotos(int photos) { m_photos = photos; }
     void SetArchiveType(int archiveType) { m_archiveType = archiveType; }
@@ -64,12 +75,18 @@ public:
     void SetBytesExtracted(quint64 bytes) { m_bytesExtracted = bytes; }
     void AppendMergeFolder(const QString& name) { m_mergeFolders.append(name); }
     void AppendResult(const CXArchiveItem& item) { m_results.append(item); }
+    // Forgets what the last unpack run recorded: the photos' results, the
+    // archive's message and the identity it was read with.
     void ClearResults()
     {
         m_results.clear();
+        m_archiveMessage.clear();
+        m_readIdentity.clear();
         m_stopped = false;
     }
     void AppendVolume(const QString& path) { m_volumes.append(path); }
+    void SetReadIdentity(std::vector<FileIdentity> identity) { m_readIdentity = std::move(identity); }
+    void SetArchiveMessage(const QString& message) { m_archiveMessage = message; }
 
 private:
     QString m_path;
@@ -95,4 +112,6 @@ private:
     QStringList m_mergeFolders;
     qint64 m_modified = 0;
     QStringList m_volumes;
+    std::vector<FileIdentity> m_readIdentity;
+    QString m_archiveMessage;
 };

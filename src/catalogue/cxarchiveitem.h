@@ -99,4 +99,7 @@ struct CXArchiveItem
     {
         return refusal != kRefusedNone || hasErrorCode || !saved || !sizeMatches || !validImage;
     }
+
+    // The image check could not get the memory it needed (validImage is 0).
+    int noMemoryForCheck = 0;
 };

@@ -65,6 +65,14 @@ int ScanRun::SearchFolder(
     });
     search.SetCheckPoint([this] { m_gate.Pass(m_running); });
     search.Search(root, searching, true);
+    for (const CXMTSkippedPath& skipped : search.Skipped()) {
+        if (skipped.unopenableArchive)
+            m_catalogue.AddInvalid(skipped.path);
+        else
+            m_catalogue.AddSkipped(skipped.path);
+        m_invalidReasons.insert(skipped.path, skipped.reason);
+    }
+    m_linksNotFollowed = search.LinksNotFollowed();
     return search.ResultCount();
 }
 

@@ -32,8 +32,10 @@ public:
     // The engine half of starting a scan: hands the catalogue the photo
     // extension list, empties the catalogue and its lists, and searches
     // sourceFolder for ".zip;.rar;" on this thread, reporting every folder and
-    // found file through the observer. Clearing searching makes it return
-    // early. Returns the number of files found.
+    // found file through the observer. What the search could not hand on is
+    // filed at once, with its reason: archives that cannot be opened by their
+    // path as invalid, folders and links passed over as skipped. Clearing
+    // searching makes it return early. Returns the number of files found.
     int SearchFolder(const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching);
 
     // Starts the worker over the files the search found, in their order.
@@ -55,8 +57,11 @@ public:
     // True once StopScan has cleared the running flag of a started worker.
     bool StopRequested() const { return m_active.load() && m_running.load() == 0; }
 
-    // Why an archive was filed as invalid, where the test said ("" if not).
+    // Why a path was filed as invalid or skipped, where known ("" if not).
     QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
+    const QHash<QString, QString>& InvalidReasons() const { return m_invalidReasons; }
+    // Symbolic links to folders the folder search did not follow.
+    int LinksNotFollowed() const { return m_linksNotFollowed; }
 
     // Tests only: called on the worker's thread as it begins each archive, so
     // a test can act while the worker is known to be inside that archive.
@@ -84,4 +89,5 @@ private:
     std::atomic<bool> m_active { false };
     bool m_stopping = false;
     QHash<QString, QString> m_invalidReasons;
+    int m_linksNotFollowed = 0;
 };

@@ -4,10 +4,12 @@
 #include "cli/interrupt.h"
 #include "cli/scanoutput.h"
 #include "reports/scanreport.h"
+#include "reports/textfileerror.h"
 #include "search/cxmtfilesearch.h"
 #include "util/messagepump.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -25,7 +27,28 @@ void PrintOut(const QString& text)
     std::fflush(stdout);
 }
 
+// Tries the report file before the run, so that a run whose report would be
+// lost (a missing or read-only folder) does not start; leaves no file behind.
+bool CanWriteReport(const QString& path, QString& reason)
+{
+    QFile file(path);
+    const bool existed = QFileInfo(path).isSymLink() || file.exists();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        reason = file.errorString();
+        return false;
+    }
+    file.close();
+    if (!existed)
+        file.remove();
+    return true;
+}
+
 } // namespace
+
+QString ReportNotWritten(const QString& path, const QString& reason)
+{
+    return QStringLiteral("cannot write the report %1: %2").arg(path, reason.simplified());
+}
 
 CliScan::CliScan(const CliArguments& arguments)
     : m_arguments(arguments)
@@ -48,6 +71,11 @@ int CliScan::Run()
         return kExitUsage;
     }
     m_sourceFolder = QDir::cleanPath(folder.absoluteFilePath());
+    if (QString reason;
+        !m_arguments.reportFile.isEmpty() && !CanWriteReport(m_arguments.reportFile, reason)) {
+        PrintError(ReportNotWritten(m_arguments.reportFile, reason));
+        return kExitReportFailed;
+    }
 
     InstallInterruptHandler();
     m_started = QDateTime::currentDateTime();
@@ -73,17 +101,22 @@ int CliScan::Run()
 int RunScanCommand(const CliArguments& arguments)
 {
     CliScan scan(arguments);
-    const int status = scan.Run();
-    if (status == kExitUsage)
+    int status = scan.Run();
+    if (status == kExitUsage || status == kExitReportFailed)
         return status;
     if (!arguments.reportFile.isEmpty()) {
-        const ScanReportData report
+        ScanReportData report
             = ScanReportFromCatalogue(scan.Catalogue(), scan.SourceFolder(), scan.Started(), scan.Finished());
-        if (!WriteScanReport(arguments.reportFile, report))
-            PrintError(QStringLiteral("cannot write the report %1").arg(arguments.reportFile));
+        report.reasons = scan.Scan().InvalidReasons();
+        report.linksNotFollowed = scan.Scan().LinksNotFollowed();
+        if (!WriteScanReport(arguments.reportFile, report)) {
+            PrintError(ReportNotWritten(arguments.reportFile, TextFileLastError()));
+            if (status == kExitOk)
+                status = kExitReportFailed;
+        }
     }
     if (arguments.json)
-        PrintOut(ScanJson(scan.Catalogue(), scan.SourceFolder()));
+        PrintOut(ScanJson(scan.Catalogue(), scan.Scan(), scan.SourceFolder()));
     else
         PrintOut(ScanTable(scan.Catalogue(), scan.Settings(), scan.Scan(), scan.SourceFolder()));
     return status;

@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 constexpr int kExitOk = 0;
+constexpr int kExitReportFailed = 1;
 constexpr int kExitUsage = 2;
 
 // One scan from the command line: the user's settings (read only) with the
@@ -20,8 +21,9 @@ class CliScan
 public:
     explicit CliScan(const CliArguments& arguments);
 
-    // Returns kExitOk, kExitUsage (bad folder or setting, message printed) or
-    // kExitInterrupted.
+    // Returns kExitOk, kExitUsage (bad folder or setting, message printed),
+    // kExitReportFailed (the --report file cannot be written: nothing is
+    // done) or kExitInterrupted.
     int Run();
 
     CXSettings& Settings() { return m_settings; }
@@ -42,6 +44,9 @@ private:
     QDateTime m_started;
     QDateTime m_finished;
 };
+
+// The message for a --report file that cannot be written, with the reason.
+QString ReportNotWritten(const QString& path, const QString& reason);
 
 // `pictrove-cli scan FOLDER`
 int RunScanCommand(const CliArguments& arguments);

@@ -2,6 +2,7 @@
 #include "cli/cliunpack.h"
 
 #include "archive/archivedisposal.h"
+#include "archive/photospace.h"
 #include "archive/unpackrun.h"
 #include "cli/cliprogress.h"
 #include "cli/cliquestions.h"
@@ -9,6 +10,7 @@
 #include "cli/interrupt.h"
 #include "cli/unpackoutput.h"
 #include "reports/reportformat.h"
+#include "reports/textfileerror.h"
 #include "reports/unpackreport.h"
 #include "util/fileops.h"
 #include "util/messagepump.h"
@@ -50,16 +52,16 @@ CXSelection SelectArchives(const CXArchiveList& catalogue, const QStringList& gl
     return selection;
 }
 
-// Go's check of the space all selected photos need, when the settings ask for it.
-bool HasSpaceForAll(const CXSettings& settings, const CXArchiveList& catalogue, const CXSelection& selection,
-    const QString& sourceFolder)
+// Go's check of the space all selected photos need on each file system they
+// go to, when the settings ask for it.
+bool HasSpaceForAll(const CXSettings& settings, const CXArchiveList& catalogue, const CXSelection& selection)
 {
     if (!ChecksSpaceBeforeUnpack(settings))
         return true;
-    quint64 bytes = 0;
-    for (const CXSelItem& item : selection)
-        bytes += catalogue.GetAt(item.index)->GetPhotoBytes();
-    return CheckFreeDiskSpace(bytes, sourceFolder, true);
+    const std::optional<SpaceShortfall> shortfall = FindSpaceShortfall(settings, catalogue, selection);
+    if (shortfall)
+        ShowFreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
+    return !shortfall;
 }
 
 } // namespace
@@ -142,7 +144,7 @@ int RunUnpackCommand(const CliArguments& arguments)
     const CXSelection selection = SelectArchives(catalogue, arguments.onlyGlobs);
     catalogue.SetPhotoExtensions(UnpackPhotoExtensions(settings));
     catalogue.ClearResults();
-    if (!arguments.dryRun && !HasSpaceForAll(settings, catalogue, selection, scan.SourceFolder()))
+    if (!arguments.dryRun && !HasSpaceForAll(settings, catalogue, selection))
         return kExitPhotoFailed;
 
     const CliAnswerMode mode = AnswerMode(arguments);
@@ -195,7 +197,9 @@ int RunUnpackCommand(const CliArguments& arguments)
     outcome.dryRun = arguments.dryRun;
     outcome.planned = [&observer](int index) { return observer.PlannedFor(index); };
     outcome.elapsed = FormatElapsed(started.secsTo(finished));
+    outcome.scan = &scan.Scan();
 
+    bool reportWritten = true;
     if (!arguments.reportFile.isEmpty()) {
         UnpackReportData report = CollectUnpackReport(catalogue, selection);
         report.scanPath = scan.SourceFolder();
@@ -204,12 +208,15 @@ int RunUnpackCommand(const CliArguments& arguments)
         report.elapsed = outcome.elapsed;
         report.validation = ValidationLevelText(settings.ValidationLevel());
         report.archivesProcessed = outcome.processed;
-        if (!WriteUnpackReport(arguments.reportFile, report))
-            PrintError(QStringLiteral("cannot write the report %1").arg(arguments.reportFile));
+        reportWritten = WriteUnpackReport(arguments.reportFile, report);
+        if (!reportWritten)
+            PrintError(ReportNotWritten(arguments.reportFile, TextFileLastError()));
     }
     PrintOut(arguments.json ? UnpackJson(outcome) : UnpackText(outcome));
 
     if (cancelled)
         return kExitInterrupted;
-    return outcome.AllExtracted() ? kExitOk : kExitPhotoFailed;
+    if (!reportWritten)
+        return kExitReportFailed;
+    return outcome.AllExtracted() && !outcome.AnyArchiveMessage() ? kExitOk : kExitPhotoFailed;
 }

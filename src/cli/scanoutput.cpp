@@ -34,13 +34,13 @@ QString FormatRow(const QStringList& cells, const std::vector<qsizetype>& widths
     return padded.join(QStringLiteral("  ")).trimmed() + QLatin1Char('\n');
 }
 
-QString PathList(const QString& title, const QStringList& paths, const ScanRun* run)
+QString PathList(const QString& title, const QStringList& paths, const ScanRun& run)
 {
     if (paths.isEmpty())
         return QString();
     QString text = QStringLiteral("\n%1\n").arg(title);
     for (const QString& path : paths) {
-        const QString reason = run ? run->InvalidReason(path) : QString();
+        const QString reason = run.InvalidReason(path);
         text += QStringLiteral("  ") + path
             + (reason.isEmpty() ? QString() : QStringLiteral("  (%1)").arg(reason)) + QLatin1Char('\n');
     }
@@ -75,21 +75,40 @@ QString ScanTable(const CXArchiveList& catalogue, const CXSettings& settings, co
         for (const QStringList& row : rows)
             text += FormatRow(row, widths);
     }
-    text += PathList(QStringLiteral("Invalid Archive Files:"), catalogue.GetInvalidArchives(), &run);
-    text += PathList(
-        QStringLiteral("Files Skipped - No matching image/documents found in the following archive(s)."),
-        catalogue.GetSkippedArchives(), nullptr);
+    text += PassedOverText(catalogue, run);
     text += QStringLiteral("\nPhoto Archives Found: %1 (%2 ZIP, %3 RAR), %4, %5 on disk\n")
                 .arg(FormatCount(catalogue.GetCount()), FormatCount(catalogue.GetZipCount()),
                     FormatCount(catalogue.GetRarCount()),
                     FormatCountWithNoun(photos, QStringLiteral("Photo"), false), FormatByteSize(photoBytes));
-    text += QStringLiteral("Invalid Archives: %1, Skipped Archives: %2\n")
+    text += QStringLiteral("Invalid Archives: %1, Skipped Archives: %2, Links to Folders Not Followed: %3\n")
                 .arg(FormatCount(catalogue.GetInvalidArchives().size()),
-                    FormatCount(catalogue.GetSkippedArchives().size()));
+                    FormatCount(catalogue.GetSkippedArchives().size()), FormatCount(run.LinksNotFollowed()));
     return text;
 }
 
-QString ScanJson(const CXArchiveList& catalogue, const QString& sourceFolder)
+QString PassedOverText(const CXArchiveList& catalogue, const ScanRun& run)
+{
+    return PathList(QStringLiteral("Invalid Archive Files:"), catalogue.GetInvalidArchives(), run)
+        + PathList(
+            QStringLiteral("Files Skipped - No matching image/documents found in the following archive(s)."),
+            catalogue.GetSkippedArchives(), run);
+}
+
+QJsonObject PassedOverJson(const CXArchiveList& catalogue, const ScanRun& run)
+{
+    QJsonObject reasons;
+    for (const QStringList* paths : { &catalogue.GetInvalidArchives(), &catalogue.GetSkippedArchives() }) {
+        for (const QString& path : *paths) {
+            if (const QString reason = run.InvalidReason(path); !reason.isEmpty())
+                reasons.insert(path, reason);
+        }
+    }
+    return { { "invalid", QJsonArray::fromStringList(catalogue.GetInvalidArchives()) },
+        { "skipped", QJsonArray::fromStringList(catalogue.GetSkippedArchives()) }, { "reasons", reasons },
+        { "linksNotFollowed", run.LinksNotFollowed() } };
+}
+
+QString ScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QString& sourceFolder)
 {
     QJsonArray archives;
     for (int i = 0; i < catalogue.GetCount(); ++i) {
@@ -109,14 +128,11 @@ QString ScanJson(const CXArchiveList& catalogue, const QString& sourceFolder)
             { "mergeFolders", QJsonArray::fromStringList(record->GetMergeFolders()) },
         });
     }
-    const QJsonObject document {
-        { "source", sourceFolder },
-        { "archives", archives },
-        { "invalid", QJsonArray::fromStringList(catalogue.GetInvalidArchives()) },
-        { "skipped", QJsonArray::fromStringList(catalogue.GetSkippedArchives()) },
-        { "zipCount", catalogue.GetZipCount() },
-        { "rarCount", catalogue.GetRarCount() },
-        { "totalSize", qint64(catalogue.GetTotalSize()) },
-    };
+    QJsonObject document = PassedOverJson(catalogue, run);
+    document.insert("source", sourceFolder);
+    document.insert("archives", archives);
+    document.insert("zipCount", catalogue.GetZipCount());
+    document.insert("rarCount", catalogue.GetRarCount());
+    document.insert("totalSize", qint64(catalogue.GetTotalSize()));
     return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
 }

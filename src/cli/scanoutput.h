@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 class CXArchiveList;
@@ -13,4 +14,11 @@ QString ScanTable(const CXArchiveList& catalogue, const CXSettings& settings, co
     const QString& sourceFolder);
 
 // The scan's findings as one JSON document.
-QString ScanJson(const CXArchiveList& catalogue, const QString& sourceFolder);
+QString ScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QString& sourceFolder);
+
+// What the scan passed over: the invalid and skipped paths with their reasons
+// and the symbolic links to folders not followed; the unpack command prints it
+// too. As text, and as JSON members ("invalid", "skipped", "reasons",
+// "linksNotFollowed").
+QString PassedOverText(const CXArchiveList& catalogue, const ScanRun& run);
+QJsonObject PassedOverJson(const CXArchiveList& catalogue, const ScanRun& run);

@@ -3,6 +3,7 @@
 
 #include "catalogue/archiverow.h"
 #include "catalogue/cxarchivelist.h"
+#include "cli/scanoutput.h"
 #include "reports/unpackreport.h"
 #include "util/textformat.h"
 
@@ -25,6 +26,15 @@ bool UnpackOutcome::AllExtracted() const
             return false;
     }
     return true;
+}
+
+bool UnpackOutcome::AnyArchiveMessage() const
+{
+    for (const CXSelItem& item : selection) {
+        if (!catalogue->GetAt(item.index)->GetArchiveMessage().isEmpty())
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -77,11 +87,15 @@ QString UnpackJson(const UnpackOutcome& outcome)
             { "photosExtracted", record.GetPhotosExtracted() },
             { "bytesExtracted", double(record.GetBytesExtracted()) }, { "removed", record.GetRemoved() != 0 },
             { "errors", ErrorsJson(record) }, { "renamed", RenamedJson(record) } };
+        if (!record.GetArchiveMessage().isEmpty())
+            archive.insert("message", record.GetArchiveMessage());
         if (outcome.dryRun && outcome.planned)
             archive.insert("planned", PlannedJson(outcome.planned(index)));
         archives.append(archive);
     }
-    const QJsonObject root { { "archives", archives }, { "processed", outcome.processed } };
+    QJsonObject root = outcome.scan ? PassedOverJson(*outcome.catalogue, *outcome.scan) : QJsonObject();
+    root.insert("archives", archives);
+    root.insert("processed", outcome.processed);
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
@@ -107,9 +121,13 @@ QString UnpackText(const UnpackOutcome& outcome)
                        FormatCountWithNoun(record.GetDuplicatesSkipped(), QStringLiteral("duplicate"), false),
                        FormatCountWithNoun(record.GetErrorCount(), QStringLiteral("error"), false),
                        record.GetRemoved() ? QStringLiteral(", removed") : QString());
+        if (!record.GetArchiveMessage().isEmpty())
+            text += QStringLiteral("   %1\n").arg(record.GetArchiveMessage());
         for (const CXArchiveItem& item : record.GetResults())
             text += QStringLiteral("   %1\n   -> %2\n").arg(item.targetPath, UnpackErrorMessage(item));
     }
+    if (outcome.scan)
+        text += PassedOverText(*outcome.catalogue, *outcome.scan);
     text += QStringLiteral("Processed %1 in %2\n")
                 .arg(FormatCountWithNoun(outcome.processed, QStringLiteral("Archive"), false),
                     outcome.elapsed);

@@ -11,6 +11,7 @@
 #include <set>
 
 class CXArchiveList;
+class ScanRun;
 
 // What the unpack command prints about a finished run.
 struct UnpackOutcome
@@ -23,6 +24,8 @@ struct UnpackOutcome
     // A dry run's planned photos (entry name, destination) of a catalogue index.
     std::function<QList<QPair<QString, QString>>(int)> planned;
     QString elapsed;
+    // The scan the run went on from: what it passed over is printed too.
+    const ScanRun* scan = nullptr;
 
     // "extracted", "stopped" (the run was stopped while it worked on the
     // archive), "errors" (some photo failed), "failed" (the archive could not
@@ -30,11 +33,15 @@ struct UnpackOutcome
     QString Result(int position) const;
     // True when every selected archive was extracted whole.
     bool AllExtracted() const;
+    // True when an archive has a message: it could not be read, or it was
+    // kept although the settings and the answers asked to remove it.
+    bool AnyArchiveMessage() const;
 };
 
-// {"archives": [{"path", "result", ..., "errors": [...], "renamed": [...]}],
-// "processed"}; "renamed" lists the photos written beside an existing file
-// under another name. A dry run adds each archive's "planned" photos.
+// {"archives": [{"path", "result", ..., "message", "errors": [...], "renamed": [...]}],
+// "processed"} with what the scan passed over; "renamed" lists the photos
+// written beside an existing file under another name. A dry run adds each
+// archive's "planned" photos.
 QString UnpackJson(const UnpackOutcome& outcome);
 
 // One block per archive (its result, counters and failed photos, or in a dry

@@ -2,29 +2,35 @@
 #include "imaging/imagedecoding.h"
 
 #include "imaging/strictformats.h"
+#include "platform/fileidentity.h"
+#include "platform/mappedfile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Qt's default allocation limit (256 MB) would refuse large photos.
 constexpr int kAllocationLimitMegabytes = 1024;
 
-bool ReadFileData(const QString& path, QByteArray& data, QString& error)
+// Opens a photo file for a check, with its length; errno's text in error when
+// it cannot be opened.
+UniqueFd OpenPhotoFile(const QString& path, qint64& length, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
+    UniqueFd fd = OpenRegularFile(path);
+    struct stat info;
+    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return UniqueFd();
     }
-    data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    length = qint64(info.st_size);
+    return fd;
 }
 
 bool DecodeWithQt(const QByteArray& data, QImage& out, QString& error)
@@ -87,13 +93,17 @@ bool LoadImageFromData(const QByteArray& data, QImage& out, QString* error)
 bool LoadImageViaCodecs(const QString& path, QImage& out, QString* error)
 {
     out = QImage();
-    QByteArray data;
+    qint64 length = 0;
     QString message;
-    if (!ReadFileData(path, data, message)) {
+    const UniqueFd fd = OpenPhotoFile(path, length, message);
+    const MappedFile file(fd.Get(), length);
+    if (fd.IsValid() && !file.IsMapped())
+        message = QString::fromLocal8Bit(std::strerror(errno));
+    if (!message.isEmpty()) {
         SetError(error, message);
         return false;
     }
-    return LoadImageFromData(data, out, error);
+    return LoadImageFromData(file.Bytes(), out, error);
 }
 
 bool ValidatePhotoData(const QByteArray& data, QString* error)
@@ -107,11 +117,43 @@ bool ValidatePhotoData(const QByteArray& data, QString* error)
 
 bool ValidatePhotoFile(const QString& path, QString* error)
 {
-    QByteArray data;
+    qint64 length = 0;
     QString message;
-    if (!ReadFileData(path, data, message)) {
+    const UniqueFd fd = OpenPhotoFile(path, length, message);
+    if (!fd.IsValid()) {
         SetError(error, message);
         return false;
     }
-    return ValidatePhotoData(data, error);
+    return CheckPhotoFile(fd.Get(), length, error) == PhotoCheck::Valid;
+}
+
+PhotoCheck CheckPhotoFile(int fd, qint64 length, QString* error)
+{
+    try {
+        char start[3] = {};
+        if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && IsJpegData(QByteArray(start, 3))) {
+            qint64 position = 0;
+            const auto read = [&](char* buffer, qint64 size) {
+                const qint64 count
+                    = ::pread(fd, buffer, size_t(std::min(size, length - position)), off_t(position));
+                position += std::max<qint64>(count, 0);
+                return count;
+            };
+            QString message;
+            bool noMemory = false;
+            if (CheckJpegStrict(read, message, &noMemory))
+                return PhotoCheck::Valid;
+            SetError(error, message);
+            return noMemory ? PhotoCheck::NoMemory : PhotoCheck::Invalid;
+        }
+        const MappedFile file(fd, length);
+        if (!file.IsMapped()) {
+            SetError(error, QString::fromLocal8Bit(std::strerror(errno)));
+            return errno == ENOMEM ? PhotoCheck::NoMemory : PhotoCheck::Invalid;
+        }
+        return ValidatePhotoData(file.Bytes(), error) ? PhotoCheck::Valid : PhotoCheck::Invalid;
+    } catch (const std::bad_alloc&) {
+        SetError(error, QStringLiteral("Not enough memory to check the image"));
+        return PhotoCheck::NoMemory;
+    }
 }

@@ -22,3 +22,16 @@ bool LoadImageFromData(const QByteArray& data, QImage& out, QString* error = nul
 // coded block as the full decode does.
 bool ValidatePhotoFile(const QString& path, QString* error = nullptr);
 bool ValidatePhotoData(const QByteArray& data, QString* error = nullptr);
+
+enum class PhotoCheck
+{
+    Valid,
+    Invalid,
+    NoMemory, // the check could not get the memory it needed
+};
+
+// Checks the first length bytes of an open file as ValidatePhotoFile does,
+// without copying the photo onto the heap: a JPEG is read through a small
+// buffer, any other format through a read-only mapping of the file. A check
+// that runs out of memory answers NoMemory instead of throwing.
+PhotoCheck CheckPhotoFile(int fd, qint64 length, QString* error = nullptr);

@@ -4,9 +4,16 @@
 #include <gif_lib.h>
 #include <turbojpeg.h>
 
+// After the C++ headers: jpeglib.h needs size_t and FILE declared.
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include <jpeglib.h>
+// jerror.h uses what jpeglib.h declares.
+#include <jerror.h>
 
 namespace {
 
@@ -93,6 +100,17 @@ bool IsBmpData(const QByteArray& data)
 
 bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error)
 {
+    if (!out) {
+        qint64 position = 0;
+        return CheckJpegStrict(
+            [&](char* buffer, qint64 size) {
+                const qint64 count = std::min(size, qint64(data.size()) - position);
+                std::memcpy(buffer, data.constData() + position, size_t(count));
+                position += count;
+                return count;
+            },
+            error);
+    }
     tjhandle handle = ThreadDecompressor();
     if (!handle) {
         error = QStringLiteral("The JPEG decoder could not be started");
@@ -108,21 +126,6 @@ bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error)
         != 0)
         return fail();
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-
-    if (!out) {
-        // Gray (or CMYK, which has no gray conversion) keeps the buffer small;
-        // the entropy decoder still reads every component.
-        const tjscalingfactor eighth = { 1, 8 };
-        const int scaledWidth = TJSCALED(width, eighth);
-        const int scaledHeight = TJSCALED(height, eighth);
-        const int pixelFormat = cmyk ? TJPF_CMYK : TJPF_GRAY;
-        std::vector<uchar> pixels(size_t(scaledWidth) * size_t(scaledHeight) * tjPixelSize[pixelFormat]);
-        if (tjDecompress2(handle, Bytes(data), static_cast<unsigned long>(data.size()), pixels.data(),
-                scaledWidth, 0, scaledHeight, pixelFormat, TJFLAG_STOPONWARNING)
-            != 0)
-            return fail();
-        return true;
-    }
 
     // The buffer of width x 4 x height bytes must fit 32 bits.
     if (quint64(width) * 4 * quint64(height) > 0xFFFFFFFFull) {
@@ -142,6 +145,130 @@ bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error)
         ConvertInvertedCmykToRgb(image);
     *out = std::move(image);
     return true;
+}
+
+namespace {
+
+constexpr size_t kJpegReadSize = 256 * 1024;
+
+struct JpegErrors
+{
+    jpeg_error_mgr manager; // first: libjpeg hands this back as its error manager
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+struct JpegSource
+{
+    jpeg_source_mgr manager; // first: libjpeg hands this back as its source
+    const PhotoDataReader* read;
+    JOCTET* buffer;
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info)
+{
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+// Warnings (a corrupt or truncated stream) end the check as errors do.
+void JpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        JpegFail(info);
+}
+
+void JpegSourceStart(j_decompress_ptr)
+{
+}
+void JpegSourceEnd(j_decompress_ptr)
+{
+}
+
+boolean JpegSourceFill(j_decompress_ptr info)
+{
+    static const JOCTET kEndOfImage[] = { 0xFF, JPEG_EOI };
+    auto* source = reinterpret_cast<JpegSource*>(info->src);
+    const qint64 count = (*source->read)(reinterpret_cast<char*>(source->buffer), qint64(kJpegReadSize));
+    if (count <= 0) {
+        // As the memory source does: the data ends early, which is a warning.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->manager.next_input_byte = kEndOfImage;
+        source->manager.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = size_t(count);
+    return TRUE;
+}
+
+void JpegSourceSkip(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr* source = info->src;
+    while (count > long(source->bytes_in_buffer)) {
+        count -= long(source->bytes_in_buffer);
+        JpegSourceFill(info);
+    }
+    if (count > 0) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= size_t(count);
+    }
+}
+
+// The check itself, without C++ objects of its own: a failure leaves through
+// longjmp. Returns 0 when the JPEG is whole, else the libjpeg message code.
+int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, JpegSource& source)
+{
+    if (setjmp(errors.jump))
+        return errors.manager.msg_code ? errors.manager.msg_code : -1;
+    jpeg_create_decompress(&info);
+    source.buffer = static_cast<JOCTET*>(
+        (*info.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&info), JPOOL_PERMANENT, kJpegReadSize));
+    source.manager.init_source = JpegSourceStart;
+    source.manager.fill_input_buffer = JpegSourceFill;
+    source.manager.skip_input_data = JpegSourceSkip;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = JpegSourceEnd;
+    source.manager.bytes_in_buffer = 0;
+    source.manager.next_input_byte = nullptr;
+    info.src = &source.manager;
+    jpeg_read_header(&info, TRUE);
+    // Gray (or CMYK, which has no gray conversion) keeps the row small; the
+    // entropy decoder still reads every component.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_GRAYSCALE;
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+        info.output_width * JDIMENSION(info.output_components), 1);
+    while (info.output_scanline < info.output_height)
+        jpeg_read_scanlines(&info, row, 1);
+    jpeg_finish_decompress(&info);
+    return 0;
+}
+
+} // namespace
+
+bool CheckJpegStrict(const PhotoDataReader& read, QString& error, bool* noMemory)
+{
+    jpeg_decompress_struct info {};
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JpegFail;
+    errors.manager.emit_message = JpegMessage;
+    errors.message[0] = 0;
+    JpegSource source {};
+    source.read = &read;
+    const int code = RunJpegCheck(info, errors, source);
+    jpeg_destroy_decompress(&info);
+    if (noMemory)
+        *noMemory = code == JERR_OUT_OF_MEMORY;
+    if (code == 0)
+        return true;
+    error = QString::fromLocal8Bit(errors.message);
+    return false;
 }
 
 bool CheckGifStrict(const QByteArray& data, QString& error)

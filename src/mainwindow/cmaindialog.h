@@ -106,6 +106,8 @@ public:
 
     // Run control.
     void BeginScan();
+    // The checked rows' archives, in row order.
+    CXSelection CheckedSelection() const;
     void StartUnpack();
     void StopUnpack();
 

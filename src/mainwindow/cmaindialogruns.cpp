@@ -3,6 +3,7 @@
 // window does when a run reports or ends.
 
 #include "archive/archivedisposal.h"
+#include "archive/photospace.h"
 #include "archive/unpackrun.h"
 #include "catalogue/scanrun.h"
 #include "controls/cxinformationst.h"
@@ -244,9 +245,12 @@ void CMainDialog::Go()
     const CXArchiveListCtrl::CheckedSummary totals = m_list->CheckedTotals();
     if (totals.rows == 0)
         return;
-    if (ChecksSpaceBeforeUnpack(m_settings) && !CheckFreeDiskSpace(totals.photoBytes, m_sourceFolder, true)) {
-        m_status->SetState(kStateReady);
-        return;
+    if (ChecksSpaceBeforeUnpack(m_settings)) {
+        if (const auto shortfall = FindSpaceShortfall(m_settings, m_catalogue, CheckedSelection())) {
+            ShowFreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
+            m_status->SetState(kStateReady);
+            return;
+        }
     }
 
     m_list->SetUnpackRunning(true);
@@ -271,20 +275,26 @@ void CMainDialog::Go()
 
     m_catalogue.SetPhotoExtensions(UnpackPhotoExtensions(m_settings));
 
-    m_selection.clear();
+    m_selection = CheckedSelection();
     m_selectedRows.clear();
-    for (int row = 0; row < m_list->RowCount(); ++row) {
-        const int index = m_list->GetRowValue(row);
-        if (!m_list->IsRowChecked(row) || !m_catalogue.GetAt(index))
-            continue;
-        m_selection.push_back({ index, row });
-        m_selectedRows << row;
-    }
+    for (const CXSelItem& item : m_selection)
+        m_selectedRows << item.row;
 
     m_status->SetText(QString());
     PumpPendingMessages();
     m_taskbar.SetTotal(m_selection.size());
     StartUnpack();
+}
+
+CXSelection CMainDialog::CheckedSelection() const
+{
+    CXSelection selection;
+    for (int row = 0; row < m_list->RowCount(); ++row) {
+        const int index = m_list->GetRowValue(row);
+        if (m_list->IsRowChecked(row) && m_catalogue.GetAt(index))
+            selection.push_back({ index, row });
+    }
+    return selection;
 }
 
 void CMainDialog::StartUnpack()
@@ -418,6 +428,8 @@ void CMainDialog::EndOfScan()
             ScanReportData report
                 = ScanReportFromCatalogue(m_catalogue, m_sourceFolder, m_runStart, m_runEnd);
             report.elapsed = m_scanTimer.ElapsedText();
+            report.reasons = m_scanRun->InvalidReasons();
+            report.linksNotFollowed = m_scanRun->LinksNotFollowed();
             CDLGScanResults results(report, this);
             RunModal(results);
         }
@@ -529,9 +541,18 @@ void CMainDialog::DeleteAfterAllArchives()
         return;
     if (!Confirm(kConfirmDeleteArchive, plan.question))
         return;
-    // Only archives that are really gone lose their row.
+    // Only archives that are really gone lose their row; the others keep it,
+    // and the user hears why they stayed.
     DirectRowObserver rows(*m_list, *m_status);
     DeleteAfterAll(m_catalogue, plan, m_settings.AfterExtraction() == kAfterExtractionTrash, &rows);
+    QStringList kept;
+    for (const int index : plan.indexes) {
+        const CXArchiveFile* record = m_catalogue.GetAt(index);
+        if (record && !record->GetArchiveMessage().isEmpty())
+            kept << record->GetPath() + QStringLiteral("\n\n") + record->GetArchiveMessage();
+    }
+    if (!kept.isEmpty())
+        Inform(kept.join(QStringLiteral("\n\n")));
 }
 
 void CMainDialog::OnRemoveRow(int index)

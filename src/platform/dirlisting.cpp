@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dirlisting.h"
 
+#include <QByteArrayView>
 #include <QFile>
 
 #include <dirent.h>
@@ -64,6 +65,7 @@ bool ListOpenDirectory(int fd, const std::function<bool(const DirEntry&)>& visit
                                         : (type == DT_REG ? DirEntryType::File : DirEntryType::Other);
         }
         entry.name = QFile::decodeName(name);
+        entry.nameDecodes = QByteArrayView(name).isValidUtf8();
         if (!visit(entry))
             break;
     }

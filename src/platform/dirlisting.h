@@ -19,6 +19,9 @@ struct DirEntry
     // Directory; a dangling link is Other).
     DirEntryType type = DirEntryType::Other;
     bool isSymlink = false;
+    // False when the name's bytes are not valid UTF-8: name then holds
+    // replacement characters and does not lead back to the file.
+    bool nameDecodes = true;
 };
 
 // Calls visit for each entry directly inside folder, "." and ".." left out,

@@ -49,6 +49,9 @@ FreeSpaceInfo QueryFreeSpace(const QString& path)
     FreeSpaceInfo info;
     const QString folder = NearestExistingFolder(path);
     info.mountPoint = MountPointOf(folder);
+    struct stat st;
+    if (stat(QFile::encodeName(folder).constData(), &st) == 0)
+        info.device = quint64(st.st_dev);
     struct statvfs vfs;
     if (statvfs(QFile::encodeName(folder).constData(), &vfs) != 0)
         return info;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/trash.h"
 
+#include "platform/filesetremoval.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,9 +28,33 @@ bool EnsureHomeTrash()
 
 } // namespace
 
-bool MoveToTrash(const QString& path)
+bool MoveToTrash(const QString& path, QString* pathInTrash, QString* error)
 {
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
         return false;
-    return EnsureHomeTrash() && QFile::moveToTrash(path);
+    };
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return fail(QStringLiteral("No such file or directory"));
+    if (!EnsureHomeTrash())
+        return fail(QStringLiteral("The Trash folder cannot be made"));
+    QFile file(path);
+    if (!file.moveToTrash())
+        return fail(file.errorString());
+    if (pathInTrash)
+        *pathInTrash = file.fileName();
+    return true;
+}
+
+bool RestoreFromTrash(const QString& pathInTrash, const QString& originalPath)
+{
+    // The name is taken back only while it is free: a file that arrived
+    // there meanwhile is never replaced.
+    if (!RenameWithoutReplacing(pathInTrash, originalPath))
+        return false;
+    const QFileInfo trashed(pathInTrash);
+    QFile::remove(trashed.dir().absoluteFilePath(
+        QStringLiteral("../info/") + trashed.fileName() + QStringLiteral(".trashinfo")));
+    return true;
 }

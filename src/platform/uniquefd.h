@@ -29,6 +29,8 @@ public:
     ~UniqueFd() { Reset(); }
 
     int Get() const { return m_fd; }
+    // Hands the descriptor over to a new owner.
+    int Release() { return std::exchange(m_fd, -1); }
     bool IsValid() const { return m_fd >= 0; }
     void Reset(int fd = -1)
     {

@@ -38,8 +38,8 @@ QStringList SummaryLines(const ScanReportData& data)
     const auto line = [](const char* label, const QString& value) {
         return ReportSummaryLine(QString::fromLatin1(label), value, kLabelWidth);
     };
-    return { ReportSeparator(), QStringLiteral("Pictrove Scan Report"), ReportSeparator(), QString(),
-        line("Scan Path:", data.scanPath), line("Started:", FormatReportDateTime(data.started)),
+    QStringList lines { ReportSeparator(), QStringLiteral("Pictrove Scan Report"), ReportSeparator(),
+        QString(), line("Scan Path:", data.scanPath), line("Started:", FormatReportDateTime(data.started)),
         line("Finished:", FormatReportDateTime(data.finished)), line("Elapsed Time:", data.elapsed),
         line("Total Archives Found:", FormatCount(data.TotalFound())),
         line("Valid Archives:", FormatCount(data.validArchives.size())),
@@ -48,9 +48,26 @@ QStringList SummaryLines(const ScanReportData& data)
         line("Zip Archives:", FormatCount(data.zipCount)), line("RAR Archives:", FormatCount(data.rarCount)),
         line("Total Photos:", FormatCount(data.totalPhotos)),
         line("Size on Disk:", FormatByteSize(data.sizeOnDisk)) };
+    if (data.linksNotFollowed > 0)
+        lines << line("Links Not Followed:", FormatCount(data.linksNotFollowed));
+    return lines;
+}
+
+QStringList WithReasons(const ScanReportData& data, const QStringList& paths)
+{
+    QStringList lines;
+    for (const QString& path : paths)
+        lines << data.WithReason(path);
+    return lines;
 }
 
 } // namespace
+
+QString ScanReportData::WithReason(const QString& path) const
+{
+    const QString reason = reasons.value(path);
+    return reason.isEmpty() ? path : QStringLiteral("%1  (%2)").arg(path, reason);
+}
 
 ScanReportData ScanReportFromCatalogue(const CXArchiveList& catalogue, const QString& scanPath,
                                        const QDateTime& started, const QDateTime& finished)
@@ -81,8 +98,9 @@ bool WriteScanReport(const QString& path, const ScanReportData& data, const std:
         step();
     AppendSection(path,
         QStringLiteral("Files Skipped - No matching image/documents found in the following archive(s)."),
-        data.skippedArchives, step);
-    AppendSection(path, QStringLiteral("Invalid Archive Files:"), data.invalidArchives, step);
+        WithReasons(data, data.skippedArchives), step);
+    AppendSection(
+        path, QStringLiteral("Invalid Archive Files:"), WithReasons(data, data.invalidArchives), step);
     QStringList valid;
     for (const ScanReportData::ValidArchive& archive : data.validArchives)
         valid << ReportArchiveLine(archive.photos, archive.path);

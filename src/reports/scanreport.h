@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,13 @@ struct ScanReportData
     QStringList invalidArchives;
     QStringList skippedArchives;
     QList<ValidArchive> validArchives; // in catalogue order
+    // Why an invalid or skipped path was filed so, where known.
+    QHash<QString, QString> reasons;
+    // Symbolic links to folders the folder search did not follow; shown when any.
+    qint64 linksNotFollowed = 0;
+
+    // "path  (reason)", or the path alone.
+    QString WithReason(const QString& path) const;
 
     qint64 TotalFound() const { return validArchives.size() + invalidArchives.size(); }
 };

@@ -55,6 +55,8 @@ UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSel
         data.numberOfErrors += record->GetErrorCount();
         data.sizeOnDisk += record->GetBytesExtracted();
         data.processed.append({ record->GetPath(), record->GetPhotos() });
+        if (!record->GetArchiveMessage().isEmpty())
+            data.archiveMessages.append({ record->GetPath(), record->GetArchiveMessage() });
     }
     for (int index = 0; index < catalogue.GetCount(); ++index) {
         const CXArchiveFile* record = catalogue.GetAt(index);
@@ -97,6 +99,8 @@ QString UnpackErrorMessage(const CXArchiveItem& item)
         return QStringLiteral("Image can't be saved");
     if (!item.sizeMatches)
         return QStringLiteral("Uncompressed Filesize mismatch");
+    if (!item.validImage && item.noMemoryForCheck)
+        return QStringLiteral("Not enough memory to check the image");
     if (!item.validImage)
         return QStringLiteral("Image is invalid (damaged or corrupted)");
     return QString();
@@ -129,6 +133,11 @@ bool WriteUnpackReport(const QString& path, const UnpackReportData& data, const 
     if (!data.renamedArchives.isEmpty()) {
         AppendHeading(path, QStringLiteral("Photos written beside an existing file of the same name:"));
         appendArchives(data.renamedArchives);
+    }
+    if (!data.archiveMessages.isEmpty()) {
+        AppendHeading(path, QStringLiteral("Archive Files kept:"));
+        for (const auto& [archive, message] : data.archiveMessages)
+            AppendLines(path, { archive, QStringLiteral("   -> ") + message, QString() });
     }
     if (!data.processed.isEmpty()) {
         AppendHeading(path, QStringLiteral("Processed Archive Files:"));

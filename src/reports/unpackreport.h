@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,9 @@ struct UnpackReportData
     QList<ErrorArchive> errorArchives; // catalogue order, the failed photos only
     QList<ErrorArchive> renamedArchives; // catalogue order, photos written beside an existing file
     QList<ProcessedArchive> processed; // selection order
+    // Archives with a message of their own (not read, or kept although they
+    // were to be removed): path and message, in selection order.
+    QList<QPair<QString, QString>> archiveMessages;
 };
 
 // The sums and lists of a finished run: the counters summed over the

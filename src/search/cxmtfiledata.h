@@ -23,6 +23,16 @@ struct CXMTFileData
     bool isFolder = false;
 };
 
+// A file or folder the search saw but cannot hand on, and why.
+struct CXMTSkippedPath
+{
+    QString path;
+    QString reason;
+    // An archive file that cannot be opened by its path; otherwise something
+    // passed over (a folder whose archives were not searched, a link).
+    bool unopenableArchive = false;
+};
+
 // Called for every non-empty folder (on the thread that runs Search) and for
 // every matching file (on a pool worker), so it must be safe on any thread.
 using SearchProgressCallback = std::function<void(const CXMTFileData& record)>;

@@ -3,12 +3,16 @@
 
 #include "platform/dirlisting.h"
 #include "platform/filefacts.h"
+#include "platform/fileidentity.h"
 #include "util/logicalorder.h"
 #include "util/messagepump.h"
 #include "util/paths.h"
 
 #include <QFile>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +43,22 @@ bool PathLess(const CXMTFileData& record, const QString& path)
     return CompareLogical(record.path, path) < 0;
 }
 
+const QString kFolderNameNotUtf8
+    = QStringLiteral("The folder name is not valid UTF-8, so the folder was not searched");
+const QString kFileNameNotUtf8 = QStringLiteral(
+    "The file name is not valid UTF-8, so the archive cannot be opened; rename it to unpack it");
+const QString kPathTooLong = QStringLiteral("The path is too long to be opened");
+const QString kLinkLeavesTheFolder
+    = QStringLiteral("The file is a symbolic link to a file outside the chosen folder");
+
+QString UnreadableFolderReason(int errorNumber)
+{
+    if (errorNumber == ENAMETOOLONG)
+        return QStringLiteral("The path is too long to be opened, so the folder was not searched");
+    return QStringLiteral("The folder cannot be read (%1), so it was not searched")
+        .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
 } // namespace
 
 std::mutex& ResultsLock()
@@ -50,7 +70,8 @@ std::mutex& ResultsLock()
 struct CXMTFileSearch::Listing
 {
     std::vector<CXMTFileData> files;
-    QStringList links;
+    std::vector<CXMTSkippedPath> skipped;
+    int linksNotFollowed = 0;
     bool nonEmpty = false;
 };
 
@@ -65,6 +86,8 @@ void CXMTFileSearch::ClearResults()
     m_results.clear();
     m_folders.clear();
     m_folderCount = 0;
+    m_linksNotFollowed = 0;
+    m_skipped.clear();
 }
 
 // Sorting the folders costs as much as finding them, and a scan never reads
@@ -102,12 +125,14 @@ bool CXMTFileSearch::Search(const QString& root, const std::atomic<bool>& runnin
     m_running = &running;
     m_visited.clear();
     m_foundFolders.clear();
-    m_foundLinks.clear();
-    SubmitFolder(m_root, true, false);
+    SubmitFolder(m_root, true);
     WaitForJobs();
     m_running = nullptr;
 
     m_foldersSorted = false;
+    std::sort(m_skipped.begin(), m_skipped.end(), [](const CXMTSkippedPath& a, const CXMTSkippedPath& b) {
+        return CompareLogical(a.path, b.path) < 0;
+    });
     return !m_results.empty();
 }
 
@@ -117,18 +142,17 @@ bool CXMTFileSearch::Continues() const
     return running && running->load() && !IsStopping();
 }
 
-void CXMTFileSearch::SubmitFolder(const QString& folder, bool isRoot, bool claimed)
+void CXMTFileSearch::SubmitFolder(const QString& folder, bool isRoot)
 {
     ++m_pendingJobs;
-    FolderJob job { folder, m_extensions, this, isRoot, claimed };
+    FolderJob job { folder, m_extensions, this, isRoot };
     // At the front: folders are listed depth first, while their parents are
     // still fresh in the caches, and the queue stays short.
     Submit([job] { job.search->RunFolderJob(job); }, false);
 }
 
 // Runs on a worker. Subfolders become jobs of their own as soon as they are
-// seen; the calling thread hears about this folder and its symbolic links
-// once it has been listed.
+// seen; the calling thread hears about this folder once it has been listed.
 void CXMTFileSearch::RunFolderJob(const FolderJob& job)
 {
     Listing listing;
@@ -138,9 +162,11 @@ void CXMTFileSearch::RunFolderJob(const FolderJob& job)
         // One path lookup per folder: its identity comes from the open folder.
         const int fd = open(QFile::encodeName(job.folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info;
-        if (fd >= 0 && (job.claimed || (fstat(fd, &info) == 0 && ClaimFolder(info))))
+        if (fd < 0)
+            listing.skipped.push_back({ job.folder, UnreadableFolderReason(errno), false });
+        else if (fstat(fd, &info) == 0 && ClaimFolder(info))
             ListFolder(job, fd, listing);
-        else if (fd >= 0)
+        else
             close(fd);
     }
     MergeResults(listing.files);
@@ -148,7 +174,8 @@ void CXMTFileSearch::RunFolderJob(const FolderJob& job)
     std::lock_guard guard(m_walkLock);
     if (listing.nonEmpty && !job.isRoot)
         m_foundFolders.append(job.folder);
-    m_foundLinks += listing.links;
+    m_skipped.insert(m_skipped.end(), listing.skipped.begin(), listing.skipped.end());
+    m_linksNotFollowed += listing.linksNotFollowed;
     // The calling thread collects found folders on its own rounds; waking it
     // for each one would cost more than the listing.
     if (--m_pendingJobs == 0)
@@ -166,27 +193,46 @@ void CXMTFileSearch::ListFolder(const FolderJob& job, int fd, Listing& listing)
                 return true;
             const QString path = JoinPath(job.folder, entry.name);
             if (entry.isSymlink)
-                listing.links.append(path);
+                ++listing.linksNotFollowed;
+            else if (!entry.nameDecodes)
+                listing.skipped.push_back({ path, kFolderNameNotUtf8, false });
             else
-                SubmitFolder(path, false, false);
+                SubmitFolder(path, false);
         } else if (entry.type == DirEntryType::File && ExtensionInList(entry.name, job.extensions)) {
-            CXMTFileData record;
-            record.path = JoinPath(job.folder, entry.name);
-            record.name = entry.name;
-            FileFacts facts;
-            if (ReadFileFacts(record.path, facts)) {
-                record.created = facts.created;
-                record.modified = facts.modified;
-                record.size = facts.size;
-            }
-            listing.files.push_back(record);
-            if (m_callback) {
-                record.tag = m_callbackContext;
-                m_callback(record);
-            }
+            ListFile(job, entry, listing);
         }
         return true;
     });
+}
+
+void CXMTFileSearch::ListFile(const FolderJob& job, const DirEntry& entry, Listing& listing)
+{
+    CXMTFileData record;
+    record.path = JoinPath(job.folder, entry.name);
+    record.name = entry.name;
+    if (!entry.nameDecodes) {
+        listing.skipped.push_back({ record.path, kFileNameNotUtf8, true });
+        return;
+    }
+    if (QFile::encodeName(record.path).size() >= PATH_MAX) {
+        listing.skipped.push_back({ record.path, kPathTooLong, true });
+        return;
+    }
+    if (entry.isSymlink && !ResolvesInside(record.path, m_root)) {
+        listing.skipped.push_back({ record.path, kLinkLeavesTheFolder, false });
+        return;
+    }
+    FileFacts facts;
+    if (ReadFileFacts(record.path, facts)) {
+        record.created = facts.created;
+        record.modified = facts.modified;
+        record.size = facts.size;
+    }
+    listing.files.push_back(record);
+    if (m_callback) {
+        record.tag = m_callbackContext;
+        m_callback(record);
+    }
 }
 
 void CXMTFileSearch::MergeResults(std::vector<CXMTFileData>& found)
@@ -201,7 +247,7 @@ void CXMTFileSearch::MergeResults(std::vector<CXMTFileData>& found)
     }
 }
 
-// A folder is entered once per search, however many links lead to it.
+// A folder is entered once per search, however many mounts show it.
 bool CXMTFileSearch::ClaimFolder(const struct stat& info)
 {
     std::lock_guard guard(m_visitedLock);
@@ -209,9 +255,7 @@ bool CXMTFileSearch::ClaimFolder(const struct stat& info)
 }
 
 // The calling thread's part: report each non-empty folder as the workers find
-// it, keep messages flowing, and follow symbolic links to folders only after
-// every real folder has been listed, so which path reaches a folder first
-// never depends on worker timing.
+// it and keep messages flowing until every folder has been listed.
 void CXMTFileSearch::WaitForJobs()
 {
     const std::atomic<bool>& running = *m_running.load();
@@ -227,16 +271,8 @@ void CXMTFileSearch::WaitForJobs()
             PumpPendingMessages();
         }
         lock.lock();
-        if (m_pendingJobs == 0 && m_foundFolders.isEmpty()) {
-            if (m_foundLinks.isEmpty() || !running)
-                break;
-            QStringList links;
-            links.swap(m_foundLinks);
-            lock.unlock();
-            FollowLinks(links);
-            lock.lock();
-            continue;
-        }
+        if (m_pendingJobs == 0 && m_foundFolders.isEmpty())
+            break;
         if (IsStopping())
             break;
         m_walkChanged.wait_for(lock, kPumpInterval, [&] { return m_pendingJobs == 0; });
@@ -258,14 +294,4 @@ void CXMTFileSearch::ReportFolder(const QString& folder)
     }
     m_folders.append(folder);
     ++m_folderCount;
-}
-
-void CXMTFileSearch::FollowLinks(QStringList links)
-{
-    std::sort(links.begin(), links.end(), LogicalLess());
-    for (const QString& link : std::as_const(links)) {
-        struct stat info;
-        if (Continues() && IsFolder(link, info) && ClaimFolder(info))
-            SubmitFolder(link, false, true);
-    }
 }

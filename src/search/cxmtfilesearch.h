@@ -14,6 +14,7 @@
 #include <vector>
 
 class CXMTFileSearch;
+struct DirEntry;
 struct stat;
 
 // One folder to list, handed to a pool worker.
@@ -24,14 +25,19 @@ struct FolderJob
     CXMTFileSearch* search = nullptr;
     // The root is listed even when empty and is never reported as a folder.
     bool isRoot = false;
-    // The folder's identity was already claimed (a followed symbolic link).
-    bool claimed = false;
 };
 
 // Finds the files below a folder whose extension is in a list. Each folder is
 // listed once, by a pool worker; the calling thread reports the non-empty
 // folders, keeps the folder list and dispatches pending messages until the
 // search is done. Results stay sorted by path in logical order.
+//
+// The search stays inside the root: symbolic links to folders are counted,
+// never followed, and a link to a file is a result only when the file it
+// points to lies inside the root. Only regular files are results (a FIFO or
+// device with a matching name is passed over). What it cannot hand on - a
+// folder it cannot read, a path too long to open, a name that is not valid
+// UTF-8, a link to a file outside the root - is listed with the reason.
 class CXMTFileSearch : public CXThreadPool
 {
 public:
@@ -65,19 +71,23 @@ public:
     int FolderCount() const { return m_folderCount; }
     // Sorted in logical order, each folder once.
     const QStringList& Folders() const;
+    // Symbolic links to folders the search passed over.
+    int LinksNotFollowed() const { return m_linksNotFollowed; }
+    // What the search saw but could not hand on, in logical order of path.
+    const std::vector<CXMTSkippedPath>& Skipped() const { return m_skipped; }
 
 private:
     struct Listing;
 
     bool Continues() const;
-    void SubmitFolder(const QString& folder, bool isRoot, bool claimed);
+    void SubmitFolder(const QString& folder, bool isRoot);
     void RunFolderJob(const FolderJob& job);
     void ListFolder(const FolderJob& job, int fd, Listing& listing);
+    void ListFile(const FolderJob& job, const DirEntry& entry, Listing& listing);
     void MergeResults(std::vector<CXMTFileData>& found);
     bool ClaimFolder(const struct stat& info);
     void WaitForJobs();
     void ReportFolder(const QString& folder);
-    void FollowLinks(QStringList links);
 
     SearchProgressCallback m_callback;
     std::function<void()> m_checkPoint;
@@ -90,6 +100,8 @@ private:
     mutable QStringList m_folders;
     mutable bool m_foldersSorted = true;
     int m_folderCount = 0;
+    int m_linksNotFollowed = 0;
+    std::vector<CXMTSkippedPath> m_skipped;
     // Read by workers; cleared when the search has ended.
     std::atomic<const std::atomic<bool>*> m_running = nullptr;
 
@@ -98,7 +110,6 @@ private:
     std::condition_variable m_walkChanged;
     std::atomic<int> m_pendingJobs = 0;
     QStringList m_foundFolders;
-    QStringList m_foundLinks;
     struct IdentityHash
     {
         size_t operator()(const std::pair<quint64, quint64>& id) const
@@ -107,6 +118,7 @@ private:
         }
     };
     std::mutex m_visitedLock;
-    // (device, inode) of every folder entered by the current search.
+    // (device, inode) of every folder entered by the current search: a
+    // folder mounted twice below the root is listed once.
     std::unordered_set<std::pair<quint64, quint64>, IdentityHash> m_visited;
 };

@@ -36,6 +36,46 @@ void ParseNameList(const QString& text, QStringList& out)
 
 } // namespace
 
+// The values an enumerated setting may take: 0 up to the number of labels less
+// one. A stored value outside them falls back to the default.
+struct SettingChoices
+{
+    int defaultValue;
+    QStringList labels; // as the option lists show them
+};
+
+namespace {
+
+const SettingChoices kDblClickChoices { 0, { "Open Containing Folder", "Open Archive" } };
+const SettingChoices kNameDisplayChoices { 2, { "Full Pathname", "Relative Pathname", "Filename" } };
+const SettingChoices kAfterExtractionChoices { 0,
+    { "Do Nothing", "Delete Archive (Permanentely delete)", "Delete Archive (Move to Trash)" } };
+const SettingChoices kWhenToDeleteChoices { 1,
+    { "After processing each archive", "After processing all archive(s)" } };
+const SettingChoices kValidationChoices { 1, { "Level 1", "Level 2", "Level 3" } };
+const SettingChoices kExtractToChoices { 0,
+    { "Use Zeziz Edaridezoz", "Extract to here", "Extract to folder" } };
+const SettingChoices kLetterCaseChoices { 2, { "UPPER CASE", "lower case", "Title Case" } };
+const SettingChoices kSearchActionChoices { 0,
+    { "Search Archive Pathname", "Search Archive's Internal Folders", "Search Both" } };
+
+bool IsChoice(const SettingChoices& choices, int value)
+{
+    return value >= 0 && value < choices.labels.size();
+}
+
+// "0 (Do Nothing), 1 (...) or 2 (...)"
+QString DescribeChoices(const SettingChoices& choices)
+{
+    QStringList values;
+    for (int value = 0; value < choices.labels.size(); ++value)
+        values << QStringLiteral("%1 (%2)").arg(value).arg(choices.labels[value]);
+    const QString last = values.takeLast();
+    return values.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+} // namespace
+
 CXSettingsPaths CXSettingsPaths::Default()
 {
     return { SettingsStore::DefaultFilePath(), ::DataFolder(), OldVersionFolder(), PicturesFolder() };
@@ -49,13 +89,13 @@ const std::vector<CXSettings::PersistedSetting>& CXSettings::Persisted()
         { "ShowTooltips", &CXSettings::m_showTooltips },
         { "MinimizeToTray", &CXSettings::m_minimizeToTray },
         { "AlwaysShowIcon", &CXSettings::m_alwaysShowIcon },
-        { "DblClickBehavior", &CXSettings::m_dblClickBehavior },
+        { "DblClickBehavior", &CXSettings::m_dblClickBehavior, &kDblClickChoices },
         { "ConfirmExit", &CXSettings::m_confirmExit },
         { "ConfirmCancelProcessing", &CXSettings::m_confirmCancelProcessing },
         { "ConfirmCancelScanning", &CXSettings::m_confirmCancelScanning },
         { "ConfirmDeleteArchive", &CXSettings::m_confirmDeleteArchive },
         { "AutoSizeArchiveNameColumn", &CXSettings::m_autoSizeArchiveNameColumn },
-        { "DisplayArchiveNameAs", &CXSettings::m_displayArchiveNameAs },
+        { "DisplayArchiveNameAs", &CXSettings::m_displayArchiveNameAs, &kNameDisplayChoices },
         { "LastLocationPath", &CXSettings::m_lastLocationPath },
         { "ColumnArchivePathName", &CXSettings::m_columnArchivePathName },
         { "ColumnArchiveType", &CXSettings::m_columnArchiveType },
@@ -67,14 +107,14 @@ const std::vector<CXSettings::PersistedSetting>& CXSettings::Persisted()
         { "ColumnAutoMergeFolders", &CXSettings::m_columnAutoMergeFolders },
         { "ColumnResults", &CXSettings::m_columnResults },
         { "AutoCheck", &CXSettings::m_autoCheck },
-        { "AfterExtraction", &CXSettings::m_afterExtraction },
-        { "WhenToDelete", &CXSettings::m_whenToDelete },
-        { "ValidationLevel", &CXSettings::m_validationLevel },
+        { "AfterExtraction", &CXSettings::m_afterExtraction, &kAfterExtractionChoices },
+        { "WhenToDelete", &CXSettings::m_whenToDelete, &kWhenToDeleteChoices },
+        { "ValidationLevel", &CXSettings::m_validationLevel, &kValidationChoices },
         { "OverwritePhotos", &CXSettings::m_overwritePhotos },
         { "CheckDiskSpaceBeforeUnpacking", &CXSettings::m_checkDiskSpaceBeforeUnpacking },
-        { "ExtractTo", &CXSettings::m_extractTo },
+        { "ExtractTo", &CXSettings::m_extractTo, &kExtractToChoices },
         { "AutoRenameContainer", &CXSettings::m_autoRenameContainer },
-        { "ContainerRenameAction", &CXSettings::m_containerRenameAction },
+        { "ContainerRenameAction", &CXSettings::m_containerRenameAction, &kLetterCaseChoices },
         { "ShowScanResults", &CXSettings::m_showScanResults },
         { "ShowUnpackResults", &CXSettings::m_showUnpackResults },
         { "ImageFilters", &CXSettings::m_imageFilters },
@@ -85,13 +125,13 @@ const std::vector<CXSettings::PersistedSetting>& CXSettings::Persisted()
         { "WindowWidth", &CXSettings::m_windowWidth },
         { "WindowHeight", &CXSettings::m_windowHeight },
         { "EnableForceExtract2Folder", &CXSettings::m_enableForceExtract2Folder },
-        { "Extract2FolderSearchAction", &CXSettings::m_extract2FolderSearchAction },
+        { "Extract2FolderSearchAction", &CXSettings::m_extract2FolderSearchAction, &kSearchActionChoices },
         { "Extract2FolderNames", &CXSettings::m_extract2FolderNames },
         { "EnableForceExtract2Here", &CXSettings::m_enableForceExtract2Here },
-        { "Extract2HereSearchAction", &CXSettings::m_extract2HereSearchAction },
+        { "Extract2HereSearchAction", &CXSettings::m_extract2HereSearchAction, &kSearchActionChoices },
         { "Extract2HereNames", &CXSettings::m_extract2HereNames },
         { "EnableAutoMergeFolders", &CXSettings::m_enableAutoMergeFolders },
-        { "AutoMergeSearchAction", &CXSettings::m_autoMergeSearchAction },
+        { "AutoMergeSearchAction", &CXSettings::m_autoMergeSearchAction, &kSearchActionChoices },
         { "AutoMergeFolderNames", &CXSettings::m_autoMergeFolderNames },
     };
     return kSettings;
@@ -116,6 +156,12 @@ bool CXSettings::SetByName(const QString& name, const QString& value, QString* e
             if (!ok) {
                 if (error)
                     *error = QStringLiteral("%1 takes a whole number, not \"%2\"").arg(name, value);
+                return false;
+            }
+            if (setting.choices && !IsChoice(*setting.choices, number)) {
+                if (error)
+                    *error = QStringLiteral("%1 takes %2, not \"%3\"")
+                                 .arg(name, DescribeChoices(*setting.choices), value);
                 return false;
             }
             this->*(*member) = number;
@@ -216,12 +262,22 @@ bool CXSettings::Load()
         }
         m_firstRun = false;
     }
+    KeepToChoices();
     SetImageFilters(m_imageFilters);
     if (m_imageFilters.isEmpty())
         m_imageFilters = AllDecoderExtensions();
     WriteModulePath();
     ParseNameLists();
     return readable;
+}
+
+void CXSettings::KeepToChoices()
+{
+    for (const PersistedSetting& setting : Persisted()) {
+        auto* member = std::get_if<int CXSettings::*>(&setting.member);
+        if (member && setting.choices && !IsChoice(*setting.choices, this->*(*member)))
+            this->*(*member) = setting.choices->defaultValue;
+    }
 }
 
 void CXSettings::WriteModulePath()

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+struct SettingChoices;
+
 // Where the settings record keeps its file and finds its folders.
 struct CXSettingsPaths
 {
@@ -48,7 +50,8 @@ public:
     void StartUp();
 
     // Reads every stored value; a missing value or one of the wrong kind keeps
-    // the current value. True when the settings file could be read.
+    // the current value, and an enumerated setting stored with a value it
+    // does not have takes its default. True when the settings file could be read.
     bool Load();
     // Writes every setting and clears the dirty flag. True when written.
     bool Save();
@@ -72,7 +75,8 @@ public:
 
     // Sets one persisted setting by its stored name from text, for command-line
     // overrides. False with a reason for an unknown name or a value of the
-    // wrong kind (a number setting takes a whole number).
+    // wrong kind (a number setting takes a whole number, an enumerated one
+    // only its values; the reason names them).
     bool SetByName(const QString& name, const QString& value, QString* error);
     // The names SetByName accepts, in the order they are written.
     static QStringList SettingNames();
@@ -201,11 +205,16 @@ private:
     {
         const char* name;
         std::variant<int CXSettings::*, QString CXSettings::*> member;
+        // Set for an enumerated setting: the values it may take.
+        const SettingChoices* choices = nullptr;
     };
     // The persisted settings in the order they are written.
     static const std::vector<PersistedSetting>& Persisted();
 
     void ApplyDefaults();
+    // Gives every enumerated setting whose value is not one of its choices
+    // its default (values read from a file are outside input).
+    void KeepToChoices();
     void WriteModulePath();
     void BringOldSettingsFile();
     QString ImportedFileStamp(const QString& path) const;

@@ -80,6 +80,7 @@ bool CXSettings::ImportOldSettingsFile()
     file.close();
 
     const bool whole = ReadOldSettings(data);
+    KeepToChoices();
     if (whole && QFile::rename(path, BackupPath(path)))
         return true;
     // The file stays where it is; remember it so the next start does not import

@@ -46,16 +46,20 @@ bool CheckFreeDiskSpace(quint64 required, const QString& path, bool showMessage)
     const FreeSpaceInfo info = QueryFreeSpace(path);
     if (info.freeBytes >= required)
         return true;
-    if (showMessage) {
-        FreeSpaceMessageHandler handler;
-        {
-            std::lock_guard lock(g_handlerLock);
-            handler = g_handler;
-        }
-        if (handler)
-            handler(kAppDisplayName, FreeSpaceMessage(info.mountPoint, required, info.freeBytes));
-    }
+    if (showMessage)
+        ShowFreeSpaceMessage(info.mountPoint, required, info.freeBytes);
     return false;
+}
+
+void ShowFreeSpaceMessage(const QString& mountPoint, quint64 required, quint64 available)
+{
+    FreeSpaceMessageHandler handler;
+    {
+        std::lock_guard lock(g_handlerLock);
+        handler = g_handler;
+    }
+    if (handler)
+        handler(kAppDisplayName, FreeSpaceMessage(mountPoint, required, available));
 }
 
 bool RemoveFile(const QString& path, bool toTrash)

@@ -18,6 +18,8 @@ bool CheckFreeDiskSpace(quint64 required, const QString& path, bool showMessage)
 
 // The message CheckFreeDiskSpace shows, for the given mount point and sizes.
 QString FreeSpaceMessage(const QString& mountPoint, quint64 required, quint64 available);
+// Shows that message through the installed handler.
+void ShowFreeSpaceMessage(const QString& mountPoint, quint64 required, quint64 available);
 
 // Deletes the file, or moves it to the Trash. True when it no longer exists.
 bool RemoveFile(const QString& path, bool toTrash);

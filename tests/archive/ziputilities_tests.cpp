@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -521,11 +523,14 @@ TEST_F(ZipUtilitiesTest, OpenFailuresCarryTheirCauseCodes)
 {
     const QString notZip = Path("text.zip");
     ASSERT_TRUE(WriteFileBytes(notZip, "just some text, no archive"));
+    const QString fifo = Path("fifo.zip");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const std::pair<QString, int> cases[] = {
         { notZip, 201 },
         { Path("missing.zip"), 2 },
-        { m_folder, 215 }, // libzip cannot read a folder: ZIP_ER_OPNOTSUPP
+        { m_folder, 21 }, // "Is a directory."
         { notZip + QStringLiteral("/below"), 20 },
+        { fifo, 22 }, // only regular files are read, and opening a FIFO never waits
     };
     for (const auto& [path, cause] : cases) {
         int code = 0;

@@ -153,7 +153,9 @@ TEST_P(Extraction, ValidatesAtTheChosenLevel)
         int level;
         bool result;
         int validImage;
-    } cases[] = { { 0, true, 1 }, { 1, true, 1 }, { 2, false, 0 }, { 7, true, 1 }, { -1, true, 1 } };
+    } cases[] = { { 0, true, 1 }, { 1, true, 1 }, { 2, false, 0 },
+        // A level the settings do not know checks as much as the last one.
+        { 7, false, 0 }, { -1, false, 0 } };
     const QString path = WriteArchive("set", { { "cut.jpg", truncated }, { "notes.txt", "not an image" } });
     for (const auto& c : cases) {
         m_settings->SetValidationLevel(c.level);

@@ -131,7 +131,7 @@ TEST_P(Safety, RecordsEachPhotoThatCannotBeWrittenAndGoesOn)
 // does.
 TEST_P(Safety, ADamagedEntryIsRecordedWhateverTheLevelAndTheOthersAreExtracted)
 {
-    m_settings->SetValidationLevel(7);
+    m_settings->SetValidationLevel(0);
     const QByteArray marked(4000, 'Q');
     const QString path = WriteArchive("set", { { "a.jpg", marked }, { "b.jpg", "bb" } });
     QByteArray bytes = ReadFile(path);
@@ -208,15 +208,28 @@ TEST_P(Safety, AKilledRunLeavesNoPartialPhotoAndARerunCompletes)
     environment.insert("PICTROVE_TEST_ABORT_AFTER_BYTES", "100000");
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=ExtractKillChild.*" });
+    ASSERT_TRUE(child.waitForStarted(60000));
+    const QString deadPid = QString::number(child.processId());
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(FilesBelow(Folder()), QStringList({ "a.jpg" }));
 
+    // What a kill at another moment leaves: a temporary photo named but not
+    // yet renamed, and an archive file staged for deletion. Those of a
+    // process that still runs (this one) stay.
+    const QString livePid = QString::number(QCoreApplication::applicationPid());
+    const QString deadPart = ".pictrove-" + deadPid + "-3.part";
+    const QString livePart = ".pictrove-" + livePid + "-3.part";
+    const QString staged = ".old.jpg.pictrove-" + deadPid + "-delete";
+    for (const QString& name : { deadPart, livePart, staged })
+        ASSERT_TRUE(WriteBytesToFile(PathIn(name), "left by " + name.toUtf8()));
+
     CXArchiveFile record = Record(path);
     EXPECT_TRUE(Extract(record));
     EXPECT_EQ(record.GetDuplicatesSkipped(), 1);
-    EXPECT_EQ(FilesBelow(Folder()), QStringList({ "a.jpg", "b.jpg", "c.jpg" }));
+    EXPECT_EQ(FilesBelow(Folder()), QStringList({ livePart, "a.jpg", "b.jpg", "c.jpg", "old.jpg" }));
     EXPECT_EQ(ReadFile(PathIn("b.jpg")), big);
+    EXPECT_EQ(ReadFile(PathIn("old.jpg")), "left by " + staged.toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(

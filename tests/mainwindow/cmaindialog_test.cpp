@@ -293,6 +293,45 @@ TEST_F(MainDialogTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
 }
 
+// When the Trash cannot take an archive, the user hears why, the archive
+// stays where it was and so does its row - after each archive or after all.
+TEST_F(MainDialogTest, AFailedMoveToTheTrashShowsWhyAndKeepsTheRow)
+{
+    const QString dataFolder = qEnvironmentVariable("XDG_DATA_HOME");
+    for (const int when : { 0, 1 }) {
+        SCOPED_TRACE(when);
+        QDir(m_photos).removeRecursively();
+        const QStringList archives = MakeArchives(2);
+        QDir(dataFolder).removeRecursively();
+        ASSERT_TRUE(WriteBytesToFile(dataFolder, "a file where the data folder belongs"));
+        auto dialog = MakeDialog();
+        dialog->Settings().SetAfterExtraction(2);
+        dialog->Settings().SetWhenToDelete(when);
+        ASSERT_TRUE(ScanPhotos(*dialog));
+        m_boxes.ScriptDelete(kDeleteYesToAll);
+        m_boxes.ScriptYesNo(true);
+        m_unpacksEnded = 0;
+
+        dialog->RunCommand(CMainDialog::kCommandGo);
+        ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
+        QFile::remove(dataFolder);
+
+        EXPECT_EQ(dialog->List()->RowCount(), 2);
+        for (const QString& path : archives)
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        QStringList notices;
+        for (const auto& shown : m_boxes.History()) {
+            if (shown.kind == ScriptedMessageBoxService::Kind::Notice)
+                notices << shown.text;
+        }
+        ASSERT_FALSE(notices.isEmpty());
+        EXPECT_TRUE(notices.join('\n').contains(archives.first()
+            + "\n\nKept: Holiday 1.zip cannot be moved to "
+              "the Trash: The Trash folder cannot be made."))
+            << notices.join('\n').toStdString();
+    }
+}
+
 TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
 {
     const QStringList archives = MakeArchives(3);

@@ -75,6 +75,23 @@ TEST(ScanReport, ReplacesAnExistingFileAndOmitsEmptySections)
     EXPECT_TRUE(bytes.contains("Started:              Monday, March 15, 2021 @09:00:00 AM\r\n"));
 }
 
+// What the search passed over is listed with its reason, and the links to
+// folders it did not follow are counted in the summary.
+TEST(ScanReport, PassedOverPathsCarryTheirReasons)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    ScanReportData data = Sample();
+    data.invalidArchives = { "/home/ann/Downloads/bad?.zip" };
+    data.reasons.insert("/home/ann/Downloads/bad?.zip", "The file name is not valid UTF-8");
+    data.linksNotFollowed = 3;
+    ASSERT_TRUE(WriteScanReport(path, data));
+    const QByteArray bytes = ReadAllBytes(path);
+    EXPECT_TRUE(bytes.contains("Size on Disk:         22.9 KB\r\nLinks Not Followed:   3\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n/home/ann/Downloads/bad?.zip  (The file name is not valid UTF-8)\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\n/home/ann/Downloads/texts.zip\r\n"));
+}
+
 TEST(ScanReport, UnwritablePathGivesNoFile)
 {
     QTemporaryDir dir;

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct CliResult
@@ -49,7 +53,8 @@ TEST_F(CliScanTest, JsonHasTheDocumentedKeysAndTypes)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QJsonObject document = QJsonDocument::fromJson(result.out).object();
     EXPECT_EQ(QStringList(document.keys()),
-        (QStringList { "archives", "invalid", "rarCount", "skipped", "source", "totalSize", "zipCount" }));
+        (QStringList { "archives", "invalid", "linksNotFollowed", "rarCount", "reasons", "skipped", "source",
+            "totalSize", "zipCount" }));
     EXPECT_EQ(document["source"].toString(), m_dir.path());
     EXPECT_EQ(document["zipCount"].toInt(), 1);
     EXPECT_EQ(document["invalid"].toArray().first().toString(), m_dir.filePath("broken.zip"));
@@ -102,6 +107,58 @@ TEST_F(CliScanTest, ACutRarArchiveIsInvalidWithItsReason)
         << result.out.toStdString();
 }
 
+// A FIFO named like an archive never holds the scan up; what the scan passes
+// over is listed with its reason, in the table and in the JSON.
+TEST_F(CliScanTest, PassedOverPathsAreListedWithTheirReasons)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(WriteFileBytes(outside.filePath("o.zip"), "elsewhere"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_dir.filePath("x.rar")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(outside.path(), m_dir.filePath("ext")));
+    ASSERT_TRUE(QFile::link(outside.filePath("o.zip"), m_dir.filePath("out.zip")));
+    const QByteArray badName = QFile::encodeName(m_dir.path()) + "/bad\xff.zip";
+    ASSERT_EQ(::close(::open(badName.constData(), O_WRONLY | O_CREAT, 0644)), 0);
+    const QString badPath = m_dir.path() + QString::fromUtf8("/bad\xef\xbf\xbd.zip");
+
+    const CliResult json = RunCli({ "scan", m_dir.path(), "--json" });
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject document = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(document["linksNotFollowed"].toInt(), 1);
+    EXPECT_EQ(document["invalid"].toArray(), QJsonArray({ badPath, m_dir.filePath("broken.zip") }));
+    EXPECT_EQ(document["skipped"].toArray(), QJsonArray({ m_dir.filePath("out.zip") }));
+    const QJsonObject reasons = document["reasons"].toObject();
+    EXPECT_EQ(reasons[badPath].toString(),
+        "The file name is not valid UTF-8, so the archive cannot be opened; rename it to unpack it");
+    EXPECT_EQ(reasons[m_dir.filePath("out.zip")].toString(),
+        "The file is a symbolic link to a file outside the chosen folder");
+
+    const QString table = QString::fromUtf8(RunCli({ "scan", m_dir.path() }).out);
+    EXPECT_TRUE(table.contains("  " + m_dir.filePath("out.zip")
+        + "  (The file is a symbolic link to a file outside the chosen folder)\n"))
+        << table.toStdString();
+    EXPECT_TRUE(
+        table.contains("Invalid Archives: 2, Skipped Archives: 1, Links to Folders Not Followed: 1\n"))
+        << table.toStdString();
+    ::unlink(badName.constData());
+}
+
+// A report that cannot be written stops the command before it does anything.
+TEST_F(CliScanTest, AReportThatCannotBeWrittenExitsOneFirst)
+{
+    for (const QStringList& command : { QStringList { "scan" }, QStringList { "unpack", "--yes" } }) {
+        const CliResult result = RunCli(command
+            + QStringList { m_dir.path(), "--set", "ExtractTo=1", "--set", "AfterExtraction=1", "--report",
+                m_dir.filePath("missing/report.txt") });
+        EXPECT_EQ(result.exitCode, 1) << command.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains("cannot write the report "
+            + QFile::encodeName(m_dir.filePath("missing/report.txt")) + ": No such file or directory"))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_TRUE(QFile::exists(m_dir.filePath("trip.zip")));
+        EXPECT_FALSE(QFile::exists(m_dir.filePath("Trip")));
+    }
+}
+
 TEST(CliScan, UsageErrorsExitWithTwo)
 {
     struct Case
@@ -114,6 +171,10 @@ TEST(CliScan, UsageErrorsExitWithTwo)
         { { "scan", "/no/such/folder" }, "cannot read the folder" },
         { { "scan", "/tmp", "--set", "NoSuchSetting=1" }, "no setting named" },
         { { "scan", "/tmp", "--set", "ValidationLevel=high" }, "takes a whole number" },
+        { { "scan", "/tmp", "--set", "AfterExtraction=7" },
+            "AfterExtraction takes 0 (Do Nothing), 1 (Delete Archive (Permanentely delete)) or 2 (Delete "
+            "Archive (Move to Trash)), not \"7\"" },
+        { { "scan", "/tmp", "--set", "ValidationLevel=-1" }, "ValidationLevel takes 0 (" },
         { { "scan", "/tmp", "--frobnicate" }, "unknown option" },
         { { "explode", "/tmp" }, "unknown command" },
     };

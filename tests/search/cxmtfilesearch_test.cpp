@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/cxmtfilesearch.h"
+
+#include "fixtures/testenvironment.h"
 #include "util/logicalorder.h"
+#include "util/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <functional>
 
 #include <mutex>
 #include <thread>
@@ -70,11 +81,13 @@ protected:
     QString m_root;
 };
 
+// The links to folders (loop/up, again, outside, zlink) are not followed; the
+// link to b.zip is a result of its own, the dangling one is not.
 const QStringList kExpectedFiles { ".hidden/.h.zip", "a9.zip", "a10.zip", "b.zip", "Case/A.zip", "Case/a.zip",
-    "deep/l1/l2/l3/l4/x.Rar", "link.zip", "outside/o.zip", "partial/x.r", "partial/x.z", "partial/y.ZIP" };
+    "deep/l1/l2/l3/l4/x.Rar", "link.zip", "partial/x.r", "partial/x.z", "partial/y.ZIP" };
 
 const QStringList kExpectedFolders { ".hidden", "Case", "deep", "deep/l1", "deep/l1/l2", "deep/l1/l2/l3",
-    "deep/l1/l2/l3/l4", "empty2", "folder.zip", "loop", "outside", "partial" };
+    "deep/l1/l2/l3/l4", "empty2", "folder.zip", "loop", "partial" };
 
 TEST_F(CXMTFileSearchTest, FindsEveryArchiveOnceInLogicalOrder)
 {
@@ -89,6 +102,8 @@ TEST_F(CXMTFileSearchTest, FindsEveryArchiveOnceInLogicalOrder)
         folders << folder.mid(m_root.size() + 1);
     EXPECT_EQ(folders, kExpectedFolders);
     EXPECT_EQ(search.FolderCount(), kExpectedFolders.size());
+    EXPECT_EQ(search.LinksNotFollowed(), 4);
+    EXPECT_TRUE(search.Skipped().empty());
 }
 
 TEST_F(CXMTFileSearchTest, ReportsFoldersOnTheCallingThreadAndFilesOnWorkers)
@@ -200,8 +215,8 @@ TEST_F(CXMTFileSearchTest, EveryFolderJobPassesTheCheckPoint)
     search.SetExtensions(kArchives);
     search.SetCheckPoint([&] { ++passed; });
     search.Search(m_root, running, true);
-    // The non-empty folders (one of them reached through a link), the two
-    // empty ones and the root; links to folders already entered are not jobs.
+    // The non-empty folders, the two empty ones and the root; links to
+    // folders are never jobs.
     EXPECT_EQ(passed, kExpectedFolders.size() + 2 + 1);
 
     // A stop at the first check point lists nothing at all.
@@ -263,6 +278,196 @@ TEST_F(CXMTFileSearchTest, RecordsFullSizeAndTimes)
     EXPECT_EQ(record->size, quint64(fiveGiB));
     EXPECT_EQ(record->modified, 1500000000);
     EXPECT_GE(record->created, 0);
+}
+
+} // namespace
+
+namespace {
+
+// What the search makes of one thing below the root: a result, something
+// listed as passed over with its reason, or nothing at all (not an archive
+// file), and how many links to folders it passed over.
+struct PassOverCase
+{
+    const char* name;
+    std::function<void(const QString& root, const QString& outside)> make;
+    QStringList found; // relative to the root, in the results' order
+    QString skipped; // relative path of the one listed entry, "" for none
+    const char* reason;
+    bool unopenableArchive;
+    int linksNotFollowed;
+};
+
+// Marks the case whose listed folder is the first one deeper than PATH_MAX.
+const QString kTooLong = "<too long>";
+
+void PrintTo(const PassOverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Makes the folders of path one below the other, as the path is too long to
+// be made in one call.
+void MakeLongPath(const QString& root, const QStringList& names)
+{
+    int fd = open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+    for (const QString& name : names) {
+        ASSERT_EQ(mkdirat(fd, QFile::encodeName(name).constData(), 0755), 0);
+        const int next = openat(fd, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+    }
+    ASSERT_GE(fd, 0);
+    close(openat(fd, "deep.zip", O_WRONLY | O_CREAT, 0644));
+    close(fd);
+}
+
+// Removes a folder with everything in it through descriptors, so that names
+// that are not UTF-8 and paths too long to open by name go too.
+void RemoveTree(int parentFd, const char* name)
+{
+    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (DIR* folder = fd >= 0 ? fdopendir(fd) : nullptr) {
+        while (const dirent* entry = readdir(folder)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            if (unlinkat(fd, entry->d_name, 0) != 0)
+                RemoveTree(fd, entry->d_name);
+        }
+        closedir(folder);
+    }
+    unlinkat(parentFd, name, AT_REMOVEDIR);
+}
+
+class PassingOver : public ::testing::TestWithParam<PassOverCase>
+{
+protected:
+    void TearDown() override { RemoveTree(AT_FDCWD, QFile::encodeName(m_temp.path()).constData()); }
+    QTemporaryDir m_temp;
+};
+
+TEST_P(PassingOver, OnlyRegularFilesInsideTheRootAreResultsAndTheRestIsListed)
+{
+    const PassOverCase& c = GetParam();
+    const QString root = m_temp.path() + "/root";
+    const QString outside = m_temp.path() + "/outside";
+    MakeFile(root + "/real/a.zip");
+    MakeFile(outside + "/o.zip");
+    c.make(root, outside);
+
+    CXMTFileSearch search(2, "test");
+    search.SetExtensions(kArchives);
+    std::atomic<bool> running = true;
+    search.Search(root, running, true);
+
+    QStringList found;
+    for (const CXMTFileData& record : search.Results())
+        found << record.path.mid(root.size() + 1);
+    EXPECT_EQ(found, c.found);
+    if (c.skipped.isEmpty()) {
+        EXPECT_TRUE(search.Skipped().empty());
+    } else {
+        ASSERT_EQ(search.Skipped().size(), 1u);
+        const CXMTSkippedPath& skipped = search.Skipped().front();
+        if (c.skipped == kTooLong) {
+            EXPECT_GE(QFile::encodeName(skipped.path).size(), PATH_MAX);
+            EXPECT_LT(QFile::encodeName(PathFolder(skipped.path)).size(), PATH_MAX);
+        } else {
+            EXPECT_EQ(skipped.path.mid(root.size() + 1), c.skipped);
+        }
+        EXPECT_EQ(skipped.reason, c.reason);
+        EXPECT_EQ(skipped.unopenableArchive, c.unopenableArchive);
+    }
+    EXPECT_EQ(search.LinksNotFollowed(), c.linksNotFollowed);
+}
+
+const char kOutsideLink[] = "The file is a symbolic link to a file outside the chosen folder";
+
+INSTANTIATE_TEST_SUITE_P(Cases, PassingOver,
+    ::testing::Values(PassOverCase { "Fifo",
+                          [](const QString& root, const QString&) {
+                              ASSERT_EQ(mkfifo(QFile::encodeName(root + "/x.rar").constData(), 0600), 0);
+                          },
+                          { "real/a.zip" }, "", "", false, 0 },
+        PassOverCase { "Socket",
+            [](const QString& root, const QString&) {
+                const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address {};
+                address.sun_family = AF_UNIX;
+                const QByteArray path = QFile::encodeName(root + "/s.zip");
+                ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+                std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+                ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                close(fd);
+            },
+            { "real/a.zip" }, "", "", false, 0 },
+        PassOverCase { "LinkToAFifoInside",
+            [](const QString& root, const QString&) {
+                ASSERT_EQ(mkfifo(QFile::encodeName(root + "/real/f").constData(), 0600), 0);
+                MakeLink("real/f", root + "/f.zip");
+            },
+            { "real/a.zip" }, "", "", false, 0 },
+        PassOverCase { "LinkToAnArchiveInside",
+            [](const QString& root, const QString&) { MakeLink("real/a.zip", root + "/in.zip"); },
+            { "in.zip", "real/a.zip" }, "", "", false, 0 },
+        PassOverCase { "LinkToAnArchiveOutside",
+            [](const QString& root, const QString& outside) {
+                MakeLink(outside + "/o.zip", root + "/out.zip");
+            },
+            { "real/a.zip" }, "out.zip", kOutsideLink, false, 0 },
+        PassOverCase { "LinkThatLeavesThroughTheParent",
+            [](const QString& root, const QString&) {
+                MakeLink("../../outside/o.zip", root + "/real/up.zip");
+            },
+            { "real/a.zip" }, "real/up.zip", kOutsideLink, false, 0 },
+        PassOverCase { "LinkToAFolderOutside",
+            [](const QString& root, const QString& outside) { MakeLink(outside, root + "/ext"); },
+            { "real/a.zip" }, "", "", false, 1 },
+        PassOverCase { "LinkToAFolderInside",
+            [](const QString& root, const QString&) { MakeLink("real", root + "/again"); }, { "real/a.zip" },
+            "", "", false, 1 },
+        PassOverCase { "FileNameNotUtf8",
+            [](const QString& root, const QString&) {
+                close(open(
+                    QFile::encodeName(root).append("/bad\xff.zip").constData(), O_WRONLY | O_CREAT, 0644));
+            },
+            { "real/a.zip" }, QString::fromUtf8("bad\xef\xbf\xbd.zip"),
+            "The file name is not valid UTF-8, so the archive cannot be opened; rename it to unpack it", true,
+            0 },
+        PassOverCase { "FolderNameNotUtf8",
+            [](const QString& root, const QString&) {
+                const QByteArray folder = QFile::encodeName(root).append("/set\xfe");
+                ASSERT_EQ(mkdir(folder.constData(), 0755), 0);
+                close(open((folder + "/x.zip").constData(), O_WRONLY | O_CREAT, 0644));
+            },
+            { "real/a.zip" }, QString::fromUtf8("set\xef\xbf\xbd"),
+            "The folder name is not valid UTF-8, so the folder was not searched", false, 0 },
+        PassOverCase { "PathTooLong",
+            [](const QString& root, const QString&) {
+                MakeLongPath(root, QStringList(24, QString(200, QLatin1Char('d'))));
+            },
+            { "real/a.zip" }, kTooLong, "The path is too long to be opened, so the folder was not searched",
+            false, 0 }),
+    [](const ::testing::TestParamInfo<PassOverCase>& info) { return std::string(info.param.name); });
+
+// A folder that cannot be read is listed with the reason; root reads every
+// folder, so only an ordinary user can see it.
+TEST(PassingOverAsUser, AnUnreadableFolderIsListed)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    QTemporaryDir temp;
+    const QString root = temp.path();
+    MakeFile(root + "/locked/x.zip");
+    ASSERT_EQ(chmod(QFile::encodeName(root + "/locked").constData(), 0), 0);
+    CXMTFileSearch search(2, "test");
+    search.SetExtensions(kArchives);
+    std::atomic<bool> running = true;
+    search.Search(root, running, true);
+    chmod(QFile::encodeName(root + "/locked").constData(), 0755);
+    ASSERT_EQ(search.Skipped().size(), 1u);
+    EXPECT_EQ(search.Skipped().front().reason,
+        "The folder cannot be read (Permission denied), so it was not searched");
 }
 
 } // namespace

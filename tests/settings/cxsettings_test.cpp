@@ -27,22 +27,24 @@ struct Stored
     const char* name;
     Kind kind;
     int defaultValue; // integers only
+    int choices = 0; // an enumerated setting: its values are 0 to choices - 1
 };
 
-// Every persisted setting in its order, with its default.
+// Every persisted setting in its order, with its default and, for an
+// enumerated one, the number of its values.
 const Stored kStored[] = {
     { "MinimizeOnExit", kInt, 0 },
     { "ShowSplashscreen", kInt, 1 },
     { "ShowTooltips", kInt, 1 },
     { "MinimizeToTray", kInt, 0 },
     { "AlwaysShowIcon", kInt, 0 },
-    { "DblClickBehavior", kInt, 0 },
+    { "DblClickBehavior", kInt, 0, 2 },
     { "ConfirmExit", kInt, 1 },
     { "ConfirmCancelProcessing", kInt, 1 },
     { "ConfirmCancelScanning", kInt, 1 },
     { "ConfirmDeleteArchive", kInt, 1 },
     { "AutoSizeArchiveNameColumn", kInt, 1 },
-    { "DisplayArchiveNameAs", kInt, 2 },
+    { "DisplayArchiveNameAs", kInt, 2, 3 },
     { "LastLocationPath", kText, 0 },
     { "ColumnArchivePathName", kInt, 250 },
     { "ColumnArchiveType", kInt, 92 },
@@ -54,14 +56,14 @@ const Stored kStored[] = {
     { "ColumnAutoMergeFolders", kInt, 97 },
     { "ColumnResults", kInt, 140 },
     { "AutoCheck", kInt, 1 },
-    { "AfterExtraction", kInt, 0 },
-    { "WhenToDelete", kInt, 1 },
-    { "ValidationLevel", kInt, 1 },
+    { "AfterExtraction", kInt, 0, 3 },
+    { "WhenToDelete", kInt, 1, 2 },
+    { "ValidationLevel", kInt, 1, 3 },
     { "OverwritePhotos", kInt, 0 },
     { "CheckDiskSpaceBeforeUnpacking", kInt, 1 },
-    { "ExtractTo", kInt, 0 },
+    { "ExtractTo", kInt, 0, 3 },
     { "AutoRenameContainer", kInt, 1 },
-    { "ContainerRenameAction", kInt, 2 },
+    { "ContainerRenameAction", kInt, 2, 3 },
     { "ShowScanResults", kInt, 1 },
     { "ShowUnpackResults", kInt, 1 },
     { "ImageFilters", kText, 0 },
@@ -72,15 +74,24 @@ const Stored kStored[] = {
     { "WindowWidth", kInt, 744 },
     { "WindowHeight", kInt, 549 },
     { "EnableForceExtract2Folder", kInt, 0 },
-    { "Extract2FolderSearchAction", kInt, 0 },
+    { "Extract2FolderSearchAction", kInt, 0, 3 },
     { "Extract2FolderNames", kText, 0 },
     { "EnableForceExtract2Here", kInt, 0 },
-    { "Extract2HereSearchAction", kInt, 0 },
+    { "Extract2HereSearchAction", kInt, 0, 3 },
     { "Extract2HereNames", kText, 0 },
     { "EnableAutoMergeFolders", kInt, 0 },
-    { "AutoMergeSearchAction", kInt, 0 },
+    { "AutoMergeSearchAction", kInt, 0, 3 },
     { "AutoMergeFolderNames", kText, 0 },
 };
+
+// A distinct value for each integer setting that it may hold: an enumerated
+// setting takes its last value.
+int StoredValue(int index)
+{
+    if (kStored[index].choices > 0)
+        return kStored[index].choices - 1;
+    return index == 0 ? -1 : 1000 + index;
+}
 
 class CXSettingsTest : public ::testing::Test
 {
@@ -145,7 +156,7 @@ TEST_F(CXSettingsTest, EverySettingMakesTheRoundTrip)
     for (int i = 0; i < int(std::size(kStored)); ++i) {
         const QString name = QLatin1String(kStored[i].name);
         if (kStored[i].kind == kInt)
-            record.AddInt32(name, i == 0 ? -1 : 1000 + i);
+            record.AddInt32(name, StoredValue(i));
         else
             record.AddString(name, QStringLiteral(".value %1;").arg(i));
     }
@@ -159,7 +170,7 @@ TEST_F(CXSettingsTest, EverySettingMakesTheRoundTrip)
     ASSERT_TRUE(settings.Load());
     EXPECT_FALSE(settings.IsFirstRun());
     EXPECT_TRUE(settings.MinimizeOnExit());
-    EXPECT_EQ(settings.DblClickBehavior(), 1005);
+    EXPECT_EQ(settings.DblClickBehavior(), 1);
     EXPECT_EQ(settings.LastLocationPath(), QStringLiteral(".value 12;"));
     EXPECT_EQ(settings.ColumnResults(), 1021);
     EXPECT_EQ(settings.ImageFilters(), QStringLiteral(".value 33;"));
@@ -173,7 +184,7 @@ TEST_F(CXSettingsTest, EverySettingMakesTheRoundTrip)
     for (int i = 0; i < int(std::size(kStored)); ++i) {
         const QString name = QLatin1String(kStored[i].name);
         if (kStored[i].kind == kInt)
-            EXPECT_EQ(store.ReadInt32(name), i == 0 ? -1 : 1000 + i) << kStored[i].name;
+            EXPECT_EQ(store.ReadInt32(name), StoredValue(i)) << kStored[i].name;
         else
             EXPECT_EQ(store.ReadString(name), QStringLiteral(".value %1;").arg(i)) << kStored[i].name;
     }
@@ -214,6 +225,40 @@ TEST_F(CXSettingsTest, MissingOrWronglyTypedValuesKeepTheCurrentValue)
     EXPECT_FALSE(settings.ConfirmExit());
     EXPECT_EQ(settings.ImageFilters(), AllDecoderExtensions());
     EXPECT_EQ(settings.History(), QStringList { m_paths.picturesFolder });
+}
+
+// Every enumerated setting, stored or set on the command line with a value
+// outside its choices: the stored one takes the default (and the next save
+// writes the default back); the one from the command line is refused.
+TEST_F(CXSettingsTest, EnumeratedSettingsKeepToTheirChoices)
+{
+    for (const Stored& stored : kStored) {
+        if (stored.choices == 0)
+            continue;
+        const QString name = QLatin1String(stored.name);
+        for (const int bad : { -1, stored.choices, 7, 99 }) {
+            SettingsRecord record;
+            record.AddInt32(name, bad);
+            ASSERT_TRUE(SettingsStore(StoreFile()).Write(record));
+            CXSettings settings(m_paths);
+            ASSERT_TRUE(settings.Load());
+            ASSERT_TRUE(settings.Save());
+            EXPECT_EQ(SettingsStore(StoreFile()).ReadInt32(name), stored.defaultValue)
+                << stored.name << " " << bad;
+
+            QString error;
+            EXPECT_FALSE(settings.SetByName(name, QString::number(bad), &error)) << stored.name << " " << bad;
+            EXPECT_TRUE(error.startsWith(name + " takes 0 (")) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral(" or %1 (").arg(stored.choices - 1)))
+                << error.toStdString();
+            EXPECT_TRUE(error.endsWith(QStringLiteral("not \"%1\"").arg(bad))) << error.toStdString();
+        }
+        CXSettings settings(m_paths);
+        for (int good = 0; good < stored.choices; ++good)
+            EXPECT_TRUE(settings.SetByName(name, QString::number(good), nullptr))
+                << stored.name << " " << good;
+        QFile::remove(StoreFile());
+    }
 }
 
 TEST_F(CXSettingsTest, AMalformedHistoryKeepsTheList)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,26 @@ TEST_F(OldSettingsImportTest, ARenameBlockedByABakFileLeavesTheFileAndImportsItO
     EXPECT_EQ(next.WindowWidth(), 555);
     EXPECT_FALSE(next.ImportOldSettingsFile());
     EXPECT_EQ(next.WindowWidth(), 555);
+}
+
+// The old file is outside input like the store: an enumerated value outside
+// its choices takes the default.
+TEST_F(OldSettingsImportTest, ValuesOutsideTheirChoicesTakeTheDefaults)
+{
+    OldFile file = MakeOldSettingsFile();
+    // AfterExtraction, WhenToDelete and ValidationLevel follow the column
+    // widths (eight integers), eight ignored bytes and AutoCheck.
+    const qsizetype afterExtraction = file.afterLastLocation + 8 * 4 + 8 + 4;
+    const quint32 values[] = { 7, 0xFFFFFFFF, 99 };
+    for (int i = 0; i < 3; ++i)
+        qToLittleEndian(values[i], file.bytes.data() + afterExtraction + 4 * i);
+    ASSERT_TRUE(WriteBytesToFile(DataFile("Settings.dat"), file.bytes));
+    CXSettings settings(m_paths);
+    EXPECT_TRUE(settings.ImportOldSettingsFile());
+    EXPECT_EQ(settings.AfterExtraction(), 0);
+    EXPECT_EQ(settings.WhenToDelete(), 1);
+    EXPECT_EQ(settings.ValidationLevel(), 1);
+    EXPECT_EQ(settings.ExtractTo(), 2);
 }
 
 TEST_F(OldSettingsImportTest, AFileThatCannotBeOpenedChangesNothing)

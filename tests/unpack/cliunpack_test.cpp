@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +85,8 @@ TEST_F(CliUnpackTest, UsageErrorsExitWithTwo)
         { QStringList { "unpack" }, QStringList { "unpack", folder + "/missing" },
             QStringList { "unpack", folder, "--set", "NoSuchSetting=1" },
             QStringList { "unpack", folder, "--set", "ValidationLevel=high" },
+            QStringList { "unpack", folder, "--set", "AfterExtraction=3" },
+            QStringList { "unpack", folder, "--set", "WhenToDelete=-1" },
             QStringList { "unpack", folder, "--bogus" } }) {
         EXPECT_EQ(RunCli(arguments).exitCode, 2) << arguments.join(' ').toStdString();
     }
@@ -189,6 +192,40 @@ TEST_F(CliUnpackTest, YesDeletesAfterAllArchives)
     EXPECT_FALSE(QFile::exists(m_dir.filePath("a.zip")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath("b.zip")));
     EXPECT_TRUE(ArchiveNamed(result.Json(), "b.zip")["removed"].toBool());
+}
+
+// Nothing outside the chosen folder is read, written or deleted: a link to a
+// folder elsewhere is not followed, a link to an archive elsewhere is not
+// read, a FIFO named like an archive holds nothing up; a link to an archive
+// inside is read, its photos land beside it, and it stays.
+TEST_F(CliUnpackTest, StaysInsideTheChosenFolder)
+{
+    QTemporaryDir elsewhere;
+    ZipBuilder zip;
+    zip.File("far.jpg", MakePhotoData("jpeg"));
+    ASSERT_TRUE(zip.Write(elsewhere.filePath("far.zip")));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), m_dir.filePath("ext")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("far.zip"), m_dir.filePath("out.zip")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_dir.filePath("x.rar")).constData(), 0600), 0);
+    QDir().mkpath(m_dir.filePath("sub"));
+    MakeArchive("sub/in.zip", { "1.jpg" });
+    ASSERT_TRUE(QFile::link("sub/in.zip", m_dir.filePath("link.zip")));
+
+    const CliResult result = Unpack({ "--set", "AfterExtraction=1", "--set", "WhenToDelete=0", "--yes" });
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QStringList({ "far.zip" }));
+    const QJsonObject json = result.Json();
+    EXPECT_EQ(json["linksNotFollowed"].toInt(), 1);
+    EXPECT_EQ(json["skipped"].toArray(), QJsonArray({ m_dir.filePath("out.zip") }));
+    const QJsonObject link = ArchiveNamed(json, "link.zip");
+    EXPECT_EQ(link["result"].toString(), "extracted");
+    EXPECT_TRUE(link["message"].toString().startsWith("Kept: the archive is a symbolic link"));
+    EXPECT_TRUE(QFileInfo(m_dir.filePath("link.zip")).isSymLink());
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("1.jpg")));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("sub/1.jpg")));
+    EXPECT_TRUE(ArchiveNamed(json, "in.zip")["removed"].toBool());
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("sub/in.zip")));
 }
 
 TEST_F(CliUnpackTest, OnlyAndDryRun)

@@ -115,6 +115,23 @@ TEST(UnpackReport, RunWithoutErrorsHasNoErrorsSection)
     EXPECT_TRUE(bytes.endsWith("      1 Photo        /x/a.zip\r\n"));
 }
 
+TEST(UnpackReport, ArchivesKeptAreListedWithWhy)
+{
+    CXArchiveList catalogue;
+    CXArchiveFile kept("/x/kept.zip");
+    kept.SetArchiveMessage("Kept: kept.zip changed during the run (it is no longer the file that was read).");
+    catalogue.Add(kept);
+    catalogue.Add(CXArchiveFile("/x/removed.zip"));
+    const UnpackReportData data = CollectUnpackReport(catalogue, { { 0, 0 }, { 1, 1 } });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.txt");
+    ASSERT_TRUE(WriteUnpackReport(path, data));
+    EXPECT_TRUE(
+        ReadAllBytes(path).contains(CrlfLines({ kDash, "Archive Files kept:", kDash, "", "/x/kept.zip",
+            "   -> Kept: kept.zip changed during the run (it is no longer the file that was read).", "", "",
+            kDash, "Processed Archive Files:" })));
+}
+
 TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
 {
     EXPECT_EQ(UnpackErrorMessage(Item("/p", 202, 0, 0, 0)), "Crc is mismatched.");
@@ -128,6 +145,9 @@ TEST(UnpackReport, MessageRulesTakeTheFirstThatApplies)
     EXPECT_EQ(UnpackErrorMessage(renamed), "Written as p (2).jpg");
     renamed.validImage = 0;
     EXPECT_EQ(UnpackErrorMessage(renamed), "Image is invalid (damaged or corrupted)");
+    CXArchiveItem unchecked = Item("/p", 0, 1, 1, 0);
+    unchecked.noMemoryForCheck = 1;
+    EXPECT_EQ(UnpackErrorMessage(unchecked), "Not enough memory to check the image");
     EXPECT_EQ(ProposedUnpackReportName(QDateTime::fromSecsSinceEpoch(1615817109)),
         "PTV-UNPACK 03-15-2021 (1615817109).txt");
 }

@@ -63,6 +63,7 @@ protected:
     bool Extract(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running)
     {
         m_extracted.append(record.GetFileName());
+        record.SetReadIdentity(CurrentArchiveIdentity(record));
         if (m_during)
             m_during(context, running);
         if (!m_failing.contains(record.GetFileName()))
@@ -164,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisposalAfterEach,
             { 0, 1, 2 } },
         DisposalCase { "DoNothing", kAfterExtractionNothing, kDeleteAfterEach, true, {}, {}, 0, {} },
         DisposalCase {
-            "AfterAllLeavesItToTheEnd", kAfterExtractionDelete, kDeleteAfterAll, true, {}, {}, 0, {} }),
+            "AfterAllLeavesItToTheEnd", kAfterExtractionDelete, kDeleteAfterAll, true, {}, {}, 0, {} },
+        // Values outside the choices (set in code; loading refuses them) delete nothing.
+        DisposalCase { "UnknownAfterExtractionKeepsAll", 7, kDeleteAfterEach, false, {}, {}, 0, {} },
+        DisposalCase { "NegativeAfterExtractionKeepsAll", -1, kDeleteAfterEach, false, {}, {}, 0, {} },
+        DisposalCase { "UnknownWhenToDeleteKeepsAll", kAfterExtractionDelete, 7, false, {}, {}, 0, {} }),
     [](const ::testing::TestParamInfo<DisposalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UnpackRunTest, QuestionOffersCancelExceptForTheLastArchive)

@@ -18,13 +18,21 @@ constexpr int kLabelWidth = 130;
 constexpr int kValueWidth = 288;
 constexpr int kInvalidColumnWidth = 395;
 
+// The links to folders the search did not follow, when there were any.
+QList<QPair<QString, QString>> LinksRow(const ScanReportData& data)
+{
+    if (data.linksNotFollowed == 0)
+        return {};
+    return { { QStringLiteral("Links Not Followed:"), FormatCount(data.linksNotFollowed) } };
+}
+
 } // namespace
 
 CDLGScanResults::CDLGScanResults(const ScanReportData& data, QWidget* parent)
     : CXResultsDialog(QStringLiteral("Scan Results - ") + kAppDisplayName, parent)
     , m_data(data)
 {
-    SetSummaryRows({ { QStringLiteral("Scan Path:"), data.scanPath },
+    SetSummaryRows(QList<SummaryRow> { { QStringLiteral("Scan Path:"), data.scanPath },
                        { QStringLiteral("Started:"), FormatReportDateTime(data.started) },
                        { QStringLiteral("Finished:"), FormatReportDateTime(data.finished) },
                        { QStringLiteral("Elapsed Time:"), data.elapsed },
@@ -35,7 +43,8 @@ CDLGScanResults::CDLGScanResults(const ScanReportData& data, QWidget* parent)
                        { QStringLiteral("Zip Archives:"), FormatCount(data.zipCount) },
                        { QStringLiteral("RAR Archives:"), FormatCount(data.rarCount) },
                        { QStringLiteral("Total Photos:"), FormatCount(data.totalPhotos) },
-                       { QStringLiteral("Size on Disk:"), FormatByteSize(data.sizeOnDisk) } },
+                       { QStringLiteral("Size on Disk:"), FormatByteSize(data.sizeOnDisk) } }
+            + LinksRow(data),
         kLabelWidth, kValueWidth);
     FillInvalidList();
     SetDetailsAvailable(!data.invalidArchives.isEmpty());
@@ -57,9 +66,9 @@ void CDLGScanResults::FillInvalidList()
     });
     for (int index : order) {
         const QString& path = m_data.invalidArchives.at(index);
-        auto* item = new QTableWidgetItem(path);
+        auto* item = new QTableWidgetItem(m_data.WithReason(path));
         item->setData(Qt::UserRole, index);
-        item->setToolTip(path);
+        item->setToolTip(m_data.WithReason(path));
         const int row = list->rowCount();
         list->insertRow(row);
         list->setItem(row, 0, item);

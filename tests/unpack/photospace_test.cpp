@@ -1,0 +1,55 @@
+#include "archive/photospace.h"
+
+#include "catalogue/cxarchivefile.h"
+#include "platform/freespace.h"
+#include "settings/cxsettings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The photos are added up per file system of their destinations: two shares
+// that together do not fit one file system fail there, while the same shares
+// on two file systems both fit.
+TEST(PhotoSpace, AddsThePhotosUpPerFileSystem)
+{
+    QTemporaryDir dir;
+    const QString other = QStringLiteral("/dev/shm");
+    const FreeSpaceInfo local = QueryFreeSpace(dir.path());
+    const FreeSpaceInfo second = QueryFreeSpace(other);
+    if (!second.ok || second.device == local.device || second.freeBytes == 0)
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    const quint64 mostOfLocal = local.freeBytes / 10 * 6;
+    const quint64 mostOfSecond = second.freeBytes / 10 * 6;
+
+    const std::optional<SpaceShortfall> together
+        = FindSpaceShortfall({ { dir.path(), mostOfLocal }, { dir.path(), mostOfLocal } });
+    ASSERT_TRUE(together);
+    EXPECT_EQ(together->required, 2 * mostOfLocal);
+    EXPECT_EQ(together->mountPoint, local.mountPoint);
+
+    EXPECT_FALSE(FindSpaceShortfall({ { dir.path(), mostOfLocal }, { other, mostOfSecond } }));
+
+    const std::optional<SpaceShortfall> onSecond = FindSpaceShortfall(
+        { { dir.path(), 1 }, { other, mostOfSecond }, { other + "/new", mostOfSecond } });
+    ASSERT_TRUE(onSecond);
+    EXPECT_EQ(onSecond->mountPoint, second.mountPoint);
+    EXPECT_EQ(onSecond->required, 2 * mostOfSecond);
+}
+
+TEST(PhotoSpace, PhotosOfAnArchiveGoBelowItsFolderOrItsOwnFolder)
+{
+    CXSettings settings(CXSettingsPaths::Default(), CXSettings::Access::ReadOnly);
+    settings.SetAutoRenameContainer(false);
+    CXArchiveFile record(QStringLiteral("/photos/trip.zip"));
+    record.SetPhotoBytes(123);
+    settings.SetExtractTo(1);
+    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).folder, QStringLiteral("/photos/"));
+    settings.SetExtractTo(2);
+    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).folder, QStringLiteral("/photos/trip"));
+    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).bytes, 123u);
+}
+
+} // namespace
