@@ -5,10 +5,10 @@
 //   pictrove_bench_unpack LEVEL FOLDER
 // LEVEL is the stored ValidationLevel: 1 (size) or 2 (size and image check).
 
-#include "archive/photoextraction.h"
 #include "catalogue/cxarchivefile.h"
+#include "extract/photoextraction.h"
+#include "platform/folders.h"
 #include "settings/cxsettings.h"
-#include "util/folders.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/archiverow.h"
 
-#include "catalogue/archivetype.h"
+#include "archive/archivetype.h"
 #include "catalogue/cxarchivefile.h"
 #include "settings/cxsettings.h"
 #include "util/textformat.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "catalogue/archivetype.h"
+#include "archive/archivetype.h"
 #include "catalogue/cxarchiveitem.h"
 #include "platform/fileidentity.h"
 
@@ -115,3 +115,11 @@ private:
     std::vector<FileIdentity> m_readIdentity;
     QString m_archiveMessage;
 };
+
+// Every file of the archive: the record's path and, for a multi-volume set,
+// its further volumes.
+QStringList ArchiveFiles(const CXArchiveFile& record);
+
+// The identity of each of the archive's files now, links followed, in
+// ArchiveFiles order; empty when one of them cannot be reached.
+std::vector<FileIdentity> CurrentArchiveIdentity(const CXArchiveFile& record);

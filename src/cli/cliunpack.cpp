@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cliunpack.h"
 
-#include "archive/archivedisposal.h"
-#include "archive/photospace.h"
-#include "archive/unpackrun.h"
 #include "cli/cliprogress.h"
 #include "cli/cliquestions.h"
 #include "cli/cliscan.h"
 #include "cli/interrupt.h"
 #include "cli/unpackoutput.h"
+#include "platform/fileops.h"
 #include "reports/reportformat.h"
 #include "reports/textfileerror.h"
 #include "reports/unpackreport.h"
-#include "util/fileops.h"
+#include "runs/archivedisposal.h"
+#include "runs/photospace.h"
+#include "runs/unpackrun.h"
 #include "util/messagepump.h"
 
 #include <QFile>

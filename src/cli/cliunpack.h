@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "archive/unpackobserver.h"
 #include "catalogue/cxselitem.h"
+#include "runs/unpackobserver.h"
 
 #include <QHash>
 #include <QList>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/scanoutput.h"
 
+#include "archive/archivetype.h"
 #include "catalogue/archiverow.h"
-#include "catalogue/archivetype.h"
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
-#include "catalogue/scanrun.h"
+#include "runs/scanrun.h"
 #include "util/textformat.h"
 
 #include <QJsonArray>

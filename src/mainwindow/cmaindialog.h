@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "archive/backends/archivebackends.h"
 #include "catalogue/cxarchivelist.h"
 #include "catalogue/cxselitem.h"
 #include "mainwindow/cxtaskbarstatus.h"
@@ -40,6 +41,8 @@ struct CMainDialogSetup
     bool allowSplash = true;
     // Shown as the taskbar progress; empty: the launcher entry.
     CXTaskbarStatus::Sink taskbarSink;
+    // How the runs open archives; empty: OpenArchive.
+    ArchiveOpener openArchive;
 };
 
 // The program's main window: the source folder, the nine command buttons,

@@ -2,22 +2,22 @@
 // Starting, pausing and stopping the scan and unpack runs, and what the
 // window does when a run reports or ends.
 
-#include "archive/archivedisposal.h"
-#include "archive/photospace.h"
-#include "archive/unpackrun.h"
-#include "catalogue/scanrun.h"
 #include "controls/cxinformationst.h"
 #include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/windowrunobserver.h"
 #include "platform/desktopnotification.h"
+#include "platform/fileops.h"
 #include "reports/gui/cdlgscanresults.h"
 #include "reports/gui/cdlgunpackresults.h"
 #include "reports/scanreport.h"
 #include "reports/unpackreport.h"
+#include "runs/archivedisposal.h"
+#include "runs/photospace.h"
+#include "runs/scanrun.h"
+#include "runs/unpackrun.h"
 #include "search/cxmtfilesearch.h"
 #include "shell/cxsystray.h"
-#include "util/fileops.h"
 #include "util/messagepump.h"
 #include "util/paths.h"
 #include "util/textformat.h"
@@ -97,7 +97,7 @@ void CMainDialog::CreateRuns()
 {
     m_observer = std::make_unique<WindowRunObserver>(*this);
     m_search = std::make_unique<CXMTFileSearch>(ProcessorCount(), QStringLiteral("Search"));
-    m_scanRun = std::make_unique<ScanRun>(m_settings, m_catalogue, *m_observer);
+    m_scanRun = std::make_unique<ScanRun>(m_settings, m_catalogue, *m_observer, m_setup.openArchive);
 }
 
 CMainDialog::~CMainDialog()
@@ -308,6 +308,7 @@ void CMainDialog::StartUnpack()
     setup.overwritePhotos = m_overwriteSnapshot;
     setup.observer = m_observer.get();
     setup.questions = m_observer.get();
+    setup.openArchive = m_setup.openArchive;
     m_unpackRun = std::make_unique<UnpackRun>(std::move(setup));
     m_unpackRun->Start();
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/unpackreport.h"
 
-#include "archive/ziperrors.h"
+#include "archive/causecodes.h"
 #include "catalogue/cxarchivelist.h"
 #include "reports/reportformat.h"
 #include "reports/textfile.h"
@@ -94,7 +94,7 @@ QString UnpackErrorMessage(const CXArchiveItem& item)
     if (item.refusal != kRefusedNone)
         return RefusalText(item.refusal);
     if (item.hasErrorCode)
-        return ZipUtilities::GetErrorText(item.errorCode);
+        return CauseText(item.errorCode);
     if (!item.saved)
         return QStringLiteral("Image can't be saved");
     if (!item.sizeMatches)

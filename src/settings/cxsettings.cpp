@@ -326,3 +326,8 @@ void CXSettings::ParseNameLists()
     ParseNameList(m_extract2HereNames, m_parsedExtract2HereNames);
     ParseNameList(m_autoMergeFolderNames, m_parsedAutoMergeFolderNames);
 }
+
+QString ComposePhotoExtensions(const CXSettings& settings)
+{
+    return ComposePhotoExtensions(settings.ImageFilters(), settings.OtherTypes());
+}

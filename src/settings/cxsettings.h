@@ -283,3 +283,7 @@ private:
     QStringList m_parsedExtract2HereNames;
     QStringList m_parsedAutoMergeFolderNames;
 };
+
+// The extension list a scan run uses: ImageFilters and OtherTypes composed
+// (codeccatalogue.h).
+QString ComposePhotoExtensions(const CXSettings& settings);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/extractionanalysis.h"
+#include "analysis/extractionanalysis.h"
 
-#include "archive/analyzearchive.h"
+#include "analysis/analyzearchive.h"
+#include "fixtures/archivelistings.h"
 #include "fixtures/rar4writer.h"
 #include "fixtures/testenvironment.h"
 #include "fixtures/zipbuilder.h"
@@ -176,7 +177,7 @@ TEST_P(AnalysisTable, Verdict)
 TEST_P(AnalysisTable, SameVerdictFromRealZipAndRarArchives)
 {
     const Layout& layout = GetParam();
-    for (const char* extension : {".zip", ".rar"}) {
+    for (const char* extension : { ".zip", ".rar" }) {
         QTemporaryDir root;
         const QString archive = root.filePath(QString(layout.archive).replace(".zip", extension));
         QDir().mkpath(QFileInfo(archive).path());
@@ -192,13 +193,13 @@ TEST_P(AnalysisTable, SameVerdictFromRealZipAndRarArchives)
             for (const QString& item : layout.items)
                 zip.File(item, "jpeg bytes");
             ASSERT_TRUE(zip.Write(archive));
-            photos = ZipUtilities::AnalyzeArchive(layout.rules, archive, ".jpg;", nullptr, result);
+            photos = AnalyzeArchiveAt(layout.rules, archive, ".jpg;", nullptr, result);
         } else {
             Rar4Archive rar;
             for (const QString& item : layout.items)
-                rar.entries.append(Rar4Entry{item, "jpeg bytes"});
+                rar.entries.append(Rar4Entry { item, "jpeg bytes" });
             ASSERT_TRUE(WriteRar4(archive, rar));
-            photos = RARUtilities::AnalyzeArchive(layout.rules, archive, ".jpg;", nullptr, result);
+            photos = AnalyzeArchiveAt(layout.rules, archive, ".jpg;", nullptr, result);
         }
         SCOPED_TRACE(extension);
         EXPECT_EQ(photos, layout.items.size());
@@ -268,4 +269,4 @@ TEST(Analysis, AVolumeSetCountsAsOneArchiveOfItsFolder)
     EXPECT_TRUE(beside.Get(root.path()).severalArchives);
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "archive/photoextraction.h"
 #include "catalogue/cxarchivefile.h"
-#include "catalogue/runobserver.h"
+#include "extract/photoextraction.h"
+#include "runs/runobserver.h"
 #include "settings/cxsettings.h"
 
 #include <QByteArray>

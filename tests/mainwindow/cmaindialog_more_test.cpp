@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cxarchivelist.h"
-#include "catalogue/runobserver.h"
-#include "catalogue/scanrun.h"
 #include "controls/cxinformationst.h"
 #include "controls/scriptedmessageboxes.h"
-#include "mainwindow/cmaindialog.h"
 #include "maindialogtesthelpers.h"
+#include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "options/cpsdlgoptions.h"
 #include "options/optionscommand.h"
+#include "runs/runobserver.h"
+#include "runs/scanrun.h"
 #include "shell/cxsystray.h"
 
 #include "fixtures/imagebuilder.h"
@@ -51,7 +51,6 @@ protected:
 
     void TearDown() override
     {
-        ScanRun::SetArchiveHookForTests({});
         CMainDialog::SetFolderPicker({});
         CMainDialog::SetDialogRunner({});
     }
@@ -63,6 +62,12 @@ protected:
         setup.allowSplash = false;
         setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
         setup.taskbarSink = [](double, bool) {};
+        // Runs m_archiveBegun as a run begins an archive, on the worker's thread.
+        setup.openArchive = [this](const QString& path, ReadPurpose purpose, ArchiveError& error) {
+            if (m_archiveBegun)
+                m_archiveBegun(path);
+            return OpenArchive(path, purpose, error);
+        };
         auto dialog = std::make_unique<CMainDialog>(setup);
         QObject::connect(dialog.get(), &CMainDialog::scanEnded, [this] { ++m_scansEnded; });
         dialog->show();
@@ -98,6 +103,7 @@ protected:
     ScriptedMessageBoxService m_boxes;
     ScopedMessageBoxService m_scope { m_boxes };
     int m_scansEnded = 0;
+    std::function<void(const QString& path)> m_archiveBegun;
     std::function<int(CPSDLGOptions&)> m_sheetDriver;
 };
 
@@ -112,7 +118,7 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
     std::atomic<bool> pauseGiven { false };
     std::atomic<bool> gaveUp { false };
     CMainDialog* window = dialog.get();
-    ScanRun::SetArchiveHookForTests([&](const QString&) {
+    m_archiveBegun = [&](const QString&) {
         if (++archivesBegun != 1)
             return;
         QMetaObject::invokeMethod(
@@ -131,7 +137,7 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
             }
             std::this_thread::yield();
         }
-    });
+    };
 
     dialog->OpenFolderFromCommandLine(m_photos);
     ASSERT_TRUE(dialog->IsScanning());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/rarhandle.h"
-#include "archive/rarresult.h"
+#include "archive/rar/rarhandle.h"
+#include "archive/rar/rarresult.h"
 #include "rartestfolder.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resultstesthelpers.h"
 
-#include "archive/ziperrors.h"
+#include "archive/causecodes.h"
 #include "reports/gui/cdlgunpackresults.h"
 
 #include <QTableWidget>
@@ -113,10 +113,10 @@ TEST(UnpackResults, SaveReportWritesTheUnpackReport)
             "Archives Processed:           2", "Photos Extracted:             1,500",
             "Size on Disk:                 1.20 GB", "Number Skipped (Duplicate):   0",
             "Number of Errors:             3", "", kDashes, "Archive Files with errors:", kDashes, "",
-            "In archive: /srv/photos/b/Beach.zip", "   /srv/photos/b/Beach/1.jpg",
-            "   -> " + ZipUtilities::GetErrorText(207), "", "   /srv/photos/b/Beach/2.jpg",
-            "   -> Uncompressed Filesize mismatch", "", "In archive: /srv/photos/a.rar",
-            "   /srv/photos/a.jpg", "   -> Image is invalid (damaged or corrupted)", "", "", kDashes,
+            "In archive: /srv/photos/b/Beach.zip", "   /srv/photos/b/Beach/1.jpg", "   -> " + CauseText(207),
+            "", "   /srv/photos/b/Beach/2.jpg", "   -> Uncompressed Filesize mismatch", "",
+            "In archive: /srv/photos/a.rar", "   /srv/photos/a.jpg",
+            "   -> Image is invalid (damaged or corrupted)", "", "", kDashes,
             "Processed Archive Files:", kDashes, "", "  1,001 Photos       /srv/photos/b/Beach.zip",
             "      1 Photo        /srv/photos/a.rar" }));
 }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/scanrun.h"
+#include "runs/scanrun.h"
 
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
-#include "catalogue/runobserver.h"
 #include "imaging/codeccatalogue.h"
+#include "runs/runobserver.h"
 #include "search/cxmtfilesearch.h"
 #include "settings/cxsettings.h"
 

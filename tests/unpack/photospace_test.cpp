@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/photospace.h"
+#include "runs/photospace.h"
 
 #include "catalogue/cxarchivefile.h"
 #include "platform/freespace.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/unpackrun.h"
+#include "runs/unpackrun.h"
 
-#include "archive/archivedisposal.h"
 #include "catalogue/cxarchivelist.h"
+#include "runs/archivedisposal.h"
 #include "settings/cxsettings.h"
 #include "unpacktesthelpers.h"
 

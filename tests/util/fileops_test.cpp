@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/fileops.h"
+#include "platform/fileops.h"
 
 #include "platform/freespace.h"
 

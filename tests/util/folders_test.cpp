@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/folders.h"
+#include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>

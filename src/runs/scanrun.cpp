@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runs/scanrun.h"
+
+#include "analysis/analyzearchive.h"
+#include "catalogue/cxarchivefile.h"
+#include "catalogue/cxarchivelist.h"
+#include "runs/runobserver.h"
+#include "imaging/codeccatalogue.h"
+#include "search/cxmtfilesearch.h"
+#include "settings/cxsettings.h"
+#include "util/messagepump.h"
+#include "util/paths.h"
+
+ScanRun::ScanRun(CXSettings& settings, CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open)
+    : m_settings(settings)
+    , m_catalogue(catalogue)
+    , m_observer(observer)
+    , m_open(open ? std::move(open) : ArchiveOpener(OpenArchive))
+{
+    m_gate.SetHeldCallback([this] { m_observer.StatusState(kStatePaused); });
+}
+
+ScanRun::~ScanRun()
+{
+    StopScan();
+    JoinWorker();
+}
+
+int ScanRun::SearchFolder(
+    const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching)
+{
+    m_catalogue.Reset();
+    m_catalogue.SetPhotoExtensions(ComposePhotoExtensions(m_settings));
+    m_invalidReasons.clear();
+    m_observer.StatusState(kStateSearching);
+    m_observer.StatusText(kStatusMainText, sourceFolder);
+
+    QString root = sourceFolder;
+    NormalizeFolder(root, true, false);
+    search.SetRecursive(true);
+    search.SetExtensions(ArchiveExtensions());
+    search.SetCallback([this](const CXMTFileData& record) {
+        if (record.isFolder)
+            m_observer.StatusText(kStatusMainText, record.path);
+        else
+            m_observer.StatusText(kStatusSecondText, record.name);
+    });
+    search.SetCheckPoint([this] { m_gate.Pass(m_running); });
+    search.Search(root, searching, true);
+    for (const CXMTSkippedPath& skipped : search.Skipped()) {
+        if (skipped.unopenableArchive)
+            m_catalogue.AddInvalid(skipped.path);
+        else
+            m_catalogue.AddSkipped(skipped.path);
+        m_invalidReasons.insert(skipped.path, skipped.reason);
+    }
+    m_linksNotFollowed = search.LinksNotFollowed();
+    return search.ResultCount();
+}
+
+void ScanRun::StartScan(const QStringList& foundFiles)
+{
+    StopScan();
+    JoinWorker();
+    m_rules = RulesFromSettings(m_settings);
+    m_folderFacts.Clear();
+    m_gate.Open();
+    m_running = 1;
+    m_active = true;
+    m_worker = std::thread(&ScanRun::Work, this, foundFiles);
+}
+
+void ScanRun::StopScan()
+{
+    if (m_stopping || !m_worker.joinable())
+        return;
+    m_stopping = true;
+    m_running = 0;
+    m_gate.Wake();
+    WaitUntilDone();
+    m_stopping = false;
+}
+
+void ScanRun::WaitUntilDone()
+{
+    while (m_active)
+        WaitWithMessages(5);
+    JoinWorker();
+}
+
+void ScanRun::JoinWorker()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void ScanRun::Pause()
+{
+    m_gate.Close();
+}
+
+void ScanRun::Resume()
+{
+    m_gate.Open();
+}
+
+void ScanRun::Work(QStringList files)
+{
+    m_observer.StatusText(kStatusClearTexts, QString());
+    m_observer.StatusState(kStateScanning);
+    for (const QString& path : files) {
+        if (!m_gate.Pass(m_running))
+            break;
+        // A name that only matched part of an extension, such as x.r, is no archive.
+        if (ClassifyArchive(path) != kArchiveOther)
+            ScanArchive(path);
+    }
+    if (m_running) {
+        m_observer.ScanFinished();
+    } else {
+        m_observer.StatusText(kStatusClearTexts, QString());
+        m_observer.StatusState(kStateReady);
+    }
+    m_active = false;
+}
+
+void ScanRun::ScanArchive(const QString& path)
+{
+    // A multi-volume set is filed once, under its first volume.
+    const VolumeSet volumes = ArchiveVolumes(path);
+    if (volumes.laterVolume)
+        return;
+    m_observer.StatusText(kStatusMainText, path);
+    QString folder = PathFolder(path, true);
+    NormalizeFolder(folder, false, false);
+    m_observer.ScanFolder(folder);
+
+    // Opening is the archive's test.
+    ArchiveError error;
+    const std::unique_ptr<ArchiveReader> reader = m_open(path, ReadPurpose::List, error);
+    if (!reader) {
+        m_catalogue.AddInvalid(path);
+        if (!error.text.isEmpty())
+            m_invalidReasons.insert(path, error.text);
+        return;
+    }
+
+    AnalysisResult analysis;
+    const QString& typeList = m_catalogue.GetPhotoExtensions();
+    const int photos = AnalyzeArchive(m_rules, path, *reader, typeList, &m_folderFacts, analysis);
+    if (!analysis.invalidReason.isEmpty()) {
+        m_catalogue.AddInvalid(path);
+        m_invalidReasons.insert(path, analysis.invalidReason);
+        return;
+    }
+    if (photos < 1) {
+        m_catalogue.AddSkipped(path);
+        return;
+    }
+
+    CXArchiveFile record(path);
+    record.SetPhotos(photos);
+    record.SetExtractTo(analysis.extractTo);
+    record.SetFolderCount(analysis.folderCount);
+    record.SetPhotoBytes(analysis.photoBytes);
+    record.SetPhotoPackedBytes(analysis.photoPackedBytes);
+    record.SetMergeMatched(analysis.mergeMatched);
+    record.SetAutoMerge(
+        analysis.mergeVerdict && (m_rules.enableAutoMergeFolders || analysis.mergeMatched) ? 1 : 0);
+    for (const QString& name : analysis.mergeFolders)
+        record.AppendMergeFolder(name);
+    for (const QString& volume : volumes.laterVolumes)
+        record.AppendVolume(volume);
+    m_catalogue.Add(record);
+    m_catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
+}

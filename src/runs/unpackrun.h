@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "extract/photoextraction.h"
+#include "runs/unpackobserver.h"
+#include "catalogue/cxselitem.h"
+#include "util/enginequery.h"
+#include "util/pausegate.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+class CXArchiveFile;
+class CXArchiveList;
+class CXSettings;
+
+// One archive's extraction, as ExtractArchive does it; tests put a scripted
+// one in its place.
+using ExtractFunction
+    = std::function<bool(const ExtractionContext&, CXArchiveFile&, const std::atomic<int>&)>;
+
+// What Go hands to the unpack run. The catalogue and settings are left alone
+// by the UI thread while the run goes; the run writes the records.
+struct UnpackRunSetup
+{
+    CXArchiveList* catalogue = nullptr;
+    // The checked archives in list row order; processed in this order.
+    CXSelection selection;
+    const CXSettings* settings = nullptr;
+    // The chosen folder: an archive that is a symbolic link is read only when
+    // the file it points to lies inside it.
+    QString sourceFolder;
+    // OverwritePhotos as it was at Go.
+    bool overwritePhotos = false;
+    UnpackObserver* observer = nullptr; // may be null
+    UnpackQuestions* questions = nullptr; // null: nothing is deleted after an extraction
+    ExtractFunction extract; // empty: ExtractArchive
+    ArchiveOpener openArchive; // empty: OpenArchive
+    // Nothing is written and nothing deleted: planned hears where each photo would go.
+    bool dryRun = false;
+    std::function<void(const QString& entryName, const QString& destination)> planned;
+};
+
+// The unpack run: works through the selection on its worker thread, extracts
+// each archive's photos and disposes of the archive when the settings say so.
+// Start, Pause, Resume and Stop are called from the UI thread.
+class UnpackRun
+{
+public:
+    explicit UnpackRun(UnpackRunSetup setup);
+    // Stops a worker that is still going.
+    ~UnpackRun();
+    UnpackRun(const UnpackRun&) = delete;
+    UnpackRun& operator=(const UnpackRun&) = delete;
+
+    // Starts the worker. False when a worker was already started.
+    bool Start();
+
+    // Pause: the status shows "Pausing" until the worker is held at its next
+    // check point (before an archive or a photo), then "Paused".
+    void Pause();
+    // Go while paused: "Extracting Photos:" with the archive being worked on.
+    void Resume();
+    bool IsPaused() const;
+
+    // Holds the worker, without a status change, while the Stop command asks
+    // its question; Release lets it go on (a paused run stays paused).
+    void HoldForQuestion();
+    void ReleaseFromQuestion();
+
+    // Clears the running flag, cancels every open question or notice, opens
+    // the gate and waits for the worker to end while processing events. The
+    // photo being written is finished first.
+    void Stop();
+
+    // Waits for the worker to end by itself, processing events.
+    void WaitForEnd();
+
+    // True from Start until the worker has ended.
+    bool IsWorking() const;
+    // The run ended itself for lack of disk space or through Cancel in a
+    // deletion question, and posted the Stop command.
+    bool IsAborted() const { return m_aborted; }
+    // Archives whose extraction returned.
+    int ProcessedCount() const { return m_processed; }
+    // Catalogue indexes of the archives whose extraction succeeded whole.
+    std::set<int> ExtractedWhole() const;
+    // The archive being worked on; empty once the run has ended.
+    QString CurrentArchive() const;
+
+    // The run's body, on the calling thread; Start runs it on the worker.
+    void UnpackArchives();
+
+private:
+    class Notices;
+
+    bool AskDeleteArchive(const QString& name, int& yesToAll, int& noToAll, bool& cancel, bool moreToCome);
+    // The free space of the file system the archive's photos go to.
+    bool HasSpaceFor(const CXArchiveFile& record);
+    void ShowNotice(const QString& text);
+    void Abort(UnpackStopReason reason);
+    void SetCurrentArchive(const QString& path);
+    void UpdateGate();
+    void OnHeld();
+    void ShowState(int state, const QString& text);
+
+    UnpackRunSetup m_setup;
+    ExtractFunction m_extract;
+    std::atomic<int> m_running { 1 };
+    std::atomic<bool> m_aborted { false };
+    std::atomic<int> m_processed { 0 };
+    PauseGate m_gate;
+    QueryBoard m_queries;
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_ended;
+    std::thread m_thread;
+    bool m_started = false;
+    bool m_working = false;
+    bool m_stopping = false;
+    bool m_userPaused = false;
+    bool m_questionHold = false;
+    std::set<int> m_extractedWhole;
+    QString m_currentArchive;
+    WrittenFiles m_writtenFiles; // worker thread only
+};
+
+// The photo extension list of an unpack run, stored as the catalogue's
+// photoExtensions at Go: ImageFilters followed by OtherTypes, trimmed,
+// lower-cased, every "*." made ".".
+QString UnpackPhotoExtensions(const CXSettings& settings);
+
+// True when Go checks the free space for all checked archives before the run.
+bool ChecksSpaceBeforeUnpack(const CXSettings& settings);
