@@ -21,7 +21,7 @@ struct SkipString
 };
 using OldField = std::variant<int*, QString*, SkipBytes, SkipString>;
 
-bool ReadField(ArchiveReader& reader, const OldField& field)
+bool ReadField(ArchiveDecoder& reader, const OldField& field)
 {
     if (const auto* target = std::get_if<int*>(&field)) {
         const auto value = reader.ReadUInt32();
@@ -146,7 +146,7 @@ bool CXSettings::ReadOldSettings(const QByteArray& data)
         &m_enableAutoMergeFolders,
         &m_autoMergeFolderNames,
     };
-    ArchiveReader reader(data);
+    ArchiveDecoder reader(data);
     for (const OldField& field : layout) {
         if (!ReadField(reader, field))
             return false;
