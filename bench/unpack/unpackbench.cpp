@@ -30,13 +30,13 @@ int main(int argc, char* argv[])
     CXSettingsPaths paths;
     paths.storeFile = store.filePath(QStringLiteral("settings.conf"));
     CXSettings settings(paths, CXSettings::Access::ReadOnly);
-    settings.SetExtractTo(2);
+    settings.SetExtractTo(ExtractTarget::Folder);
     settings.SetAutoRenameContainer(false);
-    settings.SetValidationLevel(level);
+    settings.SetValidationLevel(Validation(level));
     settings.SetImageFilters(QStringLiteral(".jpg;.jpeg;.png;.gif;.bmp;.tif;.tiff;"));
 
     ExtractionContext context;
-    context.settings = &settings;
+    context.options = ExtractionOptionsFrom(settings);
     context.photoExtensions = settings.ImageFilters();
 
     QStringList archives;

@@ -10,14 +10,14 @@
 
 namespace {
 
-bool LooksInPath(int action)
+bool LooksInPath(SearchAction action)
 {
-    return action == kSearchArchivePathname || action == kSearchBoth;
+    return action == SearchAction::ArchivePathname || action == SearchAction::Both;
 }
 
-bool LooksInFolders(int action)
+bool LooksInFolders(SearchAction action)
 {
-    return action == kSearchInternalFolders || action == kSearchBoth;
+    return action == SearchAction::InternalFolders || action == SearchAction::Both;
 }
 
 bool PathMatch(const QString& name, const QString& archivePath)
@@ -36,7 +36,7 @@ bool FolderMatch(const QString& name, const QStringList& folders)
 // A forced verdict: the first name found in the path, or else the first name
 // equal to one of the archive's folders.
 bool ForcedByList(
-    const QStringList& names, int action, const QString& archivePath, const QStringList& folders)
+    const QStringList& names, SearchAction action, const QString& archivePath, const QStringList& folders)
 {
     if (LooksInPath(action))
         for (const QString& name : names)
@@ -116,7 +116,7 @@ void FolderFactsCache::Clear()
 int AnalyzeListing(const AnalysisRules& rules, const QString& archivePath, const ArchiveListing& listing,
     FolderFactsCache* folderFacts, AnalysisResult& result)
 {
-    result.extractTo = EXTRACTTO_UNDECIDED;
+    result.extractTo = ExtractTarget::Undecided;
     result.photoBytes = 0;
     result.photoPackedBytes = 0;
     result.photos = -1;
@@ -129,7 +129,7 @@ int AnalyzeListing(const AnalysisRules& rules, const QString& archivePath, const
     result.folderCount = int(folders.size());
     const bool nested = std::any_of(
         folders.begin(), folders.end(), [](const QString& f) { return f.contains(QLatin1Char('/')); });
-    result.extractTo = !folders.isEmpty() && !nested ? EXTRACTTO_FOLDER : EXTRACTTO_HERE;
+    result.extractTo = !folders.isEmpty() && !nested ? ExtractTarget::Folder : ExtractTarget::Here;
 
     // The folder that really holds the archive (paths are case-sensitive here).
     QString container = PathFolder(archivePath);
@@ -146,29 +146,29 @@ int AnalyzeListing(const AnalysisRules& rules, const QString& archivePath, const
     bool forced = false;
     if (rules.enableForceExtract2Folder
         && ForcedByList(rules.extract2FolderNames, rules.extract2FolderSearchAction, archivePath, folders)) {
-        result.extractTo = EXTRACTTO_FOLDER;
+        result.extractTo = ExtractTarget::Folder;
         forced = true;
     }
     if (rules.enableForceExtract2Here
         && ForcedByList(rules.extract2HereNames, rules.extract2HereSearchAction, archivePath, folders)) {
-        result.extractTo = EXTRACTTO_HERE;
+        result.extractTo = ExtractTarget::Here;
         forced = true;
     }
 
     if (!forced) {
         const bool rootPhoto = std::any_of(listing.items.begin(), listing.items.end(),
             [](const QString& item) { return !item.contains(QLatin1Char('/')); });
-        if (result.extractTo == EXTRACTTO_FOLDER && folders.size() == 1 && !rootPhoto)
-            result.extractTo = EXTRACTTO_HERE;
-        if (folders.isEmpty() && result.extractTo == EXTRACTTO_HERE
+        if (result.extractTo == ExtractTarget::Folder && folders.size() == 1 && !rootPhoto)
+            result.extractTo = ExtractTarget::Here;
+        if (folders.isEmpty() && result.extractTo == ExtractTarget::Here
             && (facts.severalArchives || facts.hasSubfolders))
-            result.extractTo = EXTRACTTO_FOLDER;
-        if (folders.size() == 1 && result.mergeVerdict == 0 && result.extractTo == EXTRACTTO_HERE
+            result.extractTo = ExtractTarget::Folder;
+        if (folders.size() == 1 && result.mergeVerdict == 0 && result.extractTo == ExtractTarget::Here
             && baseName.compare(containerName, Qt::CaseInsensitive) == 0
             && containerName.compare(folders.first(), Qt::CaseInsensitive) == 0)
             SetMerged(result, folders.first());
-        if (result.mergeVerdict == 1 && !facts.hasSubfolders && result.extractTo == EXTRACTTO_FOLDER)
-            result.extractTo = EXTRACTTO_HERE;
+        if (result.mergeVerdict == 1 && !facts.hasSubfolders && result.extractTo == ExtractTarget::Folder)
+            result.extractTo = ExtractTarget::Here;
     }
 
     result.photos = listing.items.isEmpty() ? -1 : int(listing.items.size());

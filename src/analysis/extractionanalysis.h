@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/settingtypes.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <mutex>
-
-// Verdicts: where an archive's photos are unpacked.
-constexpr int EXTRACTTO_UNDECIDED = -1;
-constexpr int EXTRACTTO_HERE = 1; // into the folder that holds the archive
-constexpr int EXTRACTTO_FOLDER = 2; // into a new folder named after the archive
-
-// Where the names of a folder-name list are looked for.
-constexpr int kSearchArchivePathname = 0;
-constexpr int kSearchInternalFolders = 1;
-constexpr int kSearchBoth = 2;
 
 // The user's rules for the decision: three switches, three search actions and
 // the three parsed name lists (lower-cased, trimmed, logical order, unique).
@@ -24,15 +16,15 @@ struct AnalysisRules
     bool enableAutoMergeFolders = false;
     bool enableForceExtract2Folder = false;
     bool enableForceExtract2Here = false;
-    int autoMergeSearchAction = kSearchBoth;
-    int extract2FolderSearchAction = kSearchBoth;
-    int extract2HereSearchAction = kSearchBoth;
+    SearchAction autoMergeSearchAction = SearchAction::Both;
+    SearchAction extract2FolderSearchAction = SearchAction::Both;
+    SearchAction extract2HereSearchAction = SearchAction::Both;
     QStringList autoMergeNames;
     QStringList extract2FolderNames;
     QStringList extract2HereNames;
 };
 
-// What a ZIP or RAR listing gives the analysis.
+// What an archive's listing gives the analysis.
 struct ArchiveListing
 {
     bool opened = true; // false when the archive could not be listed at all
@@ -45,7 +37,7 @@ struct ArchiveListing
 struct AnalysisResult
 {
     int photos = -1;
-    int extractTo = EXTRACTTO_UNDECIDED;
+    ExtractTarget extractTo = ExtractTarget::Undecided; // Here or Folder once decided
     quint64 photoBytes = 0;
     quint64 photoPackedBytes = 0;
     int folderCount = 0;

@@ -53,7 +53,7 @@ QString ReportNotWritten(const QString& path, const QString& reason)
 CliScan::CliScan(const CliArguments& arguments)
     : m_arguments(arguments)
     , m_settings(CXSettingsPaths::Default(), CXSettings::Access::ReadOnly)
-    , m_run(m_settings, m_catalogue, m_progress)
+    , m_run(m_catalogue, m_progress)
 {
 }
 
@@ -77,6 +77,7 @@ int CliScan::Run()
         return kExitReportFailed;
     }
 
+    m_run.SetOptions(ScanOptionsFrom(m_settings));
     InstallInterruptHandler();
     m_started = QDateTime::currentDateTime();
     CXMTFileSearch search(ProcessorCount(), QStringLiteral("Search"));

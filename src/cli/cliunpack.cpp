@@ -54,11 +54,13 @@ CXSelection SelectArchives(const CXArchiveList& catalogue, const QStringList& gl
 
 // Go's check of the space all selected photos need on each file system they
 // go to, when the settings ask for it.
-bool HasSpaceForAll(const CXSettings& settings, const CXArchiveList& catalogue, const CXSelection& selection)
+bool HasSpaceForAll(
+    const UnpackOptions& options, const CXArchiveList& catalogue, const CXSelection& selection)
 {
-    if (!ChecksSpaceBeforeUnpack(settings))
+    if (!ChecksSpaceBeforeUnpack(options))
         return true;
-    const std::optional<SpaceShortfall> shortfall = FindSpaceShortfall(settings, catalogue, selection);
+    const std::optional<SpaceShortfall> shortfall
+        = FindSpaceShortfall(options.extraction, catalogue, selection);
     if (shortfall)
         ShowFreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
     return !shortfall;
@@ -139,28 +141,28 @@ int RunUnpackCommand(const CliArguments& arguments)
     if (scanStatus != kExitOk)
         return scanStatus;
 
-    CXSettings& settings = scan.Settings();
+    const CXSettings& settings = scan.Settings();
     CXArchiveList& catalogue = scan.Catalogue();
     const CXSelection selection = SelectArchives(catalogue, arguments.onlyGlobs);
     catalogue.SetPhotoExtensions(UnpackPhotoExtensions(settings));
     catalogue.ClearResults();
-    if (!arguments.dryRun && !HasSpaceForAll(settings, catalogue, selection))
+    UnpackOptions options = UnpackOptionsFrom(settings);
+    if (!arguments.dryRun && !HasSpaceForAll(options, catalogue, selection))
         return kExitPhotoFailed;
 
     const CliAnswerMode mode = AnswerMode(arguments);
     // Without a terminal and without --yes nothing may be deleted, even when
     // the settings delete without asking.
     if (mode == CliAnswerMode::AlwaysNo)
-        settings.SetConfirmDeleteArchive(true);
+        options.confirmDeleteArchive = true;
     CliQuestions questions(mode, STDIN_FILENO, stderr);
     CliUnpackObserver observer(scan.Progress());
 
     UnpackRunSetup setup;
     setup.catalogue = &catalogue;
     setup.selection = selection;
-    setup.settings = &settings;
+    setup.options = options;
     setup.sourceFolder = scan.SourceFolder();
-    setup.overwritePhotos = settings.OverwritePhotos();
     setup.observer = &observer;
     setup.questions = &questions;
     setup.dryRun = arguments.dryRun;
@@ -182,11 +184,11 @@ int RunUnpackCommand(const CliArguments& arguments)
 
     const bool cancelled = WasInterrupted() || observer.StopReason() == UnpackStopReason::Cancelled;
     const std::set<int> extractedWhole = run.ExtractedWhole();
-    if (!cancelled && !run.IsAborted() && !arguments.dryRun && DeletesAfterAll(settings)) {
+    if (!cancelled && !run.IsAborted() && !arguments.dryRun && DeletesAfterAll(options)) {
         const DeletionAfterAll plan = PlanDeletionAfterAll(catalogue, selection, extractedWhole);
         if (!plan.paths.isEmpty()
-            && questions.ConfirmDeletion(plan.question, settings.ConfirmDeleteArchive(), &WasInterrupted))
-            DeleteAfterAll(catalogue, plan, settings.AfterExtraction() == kAfterExtractionTrash, &observer);
+            && questions.ConfirmDeletion(plan.question, options.confirmDeleteArchive, &WasInterrupted))
+            DeleteAfterAll(catalogue, plan, RemovesToTrash(options), &observer);
     }
 
     UnpackOutcome outcome;
@@ -206,7 +208,7 @@ int RunUnpackCommand(const CliArguments& arguments)
         report.started = started;
         report.finished = finished;
         report.elapsed = outcome.elapsed;
-        report.validation = ValidationLevelText(settings.ValidationLevel());
+        report.validation = ValidationLevelText(options.extraction.validation);
         report.archivesProcessed = outcome.processed;
         reportWritten = WriteUnpackReport(arguments.reportFile, report);
         if (!reportWritten)

@@ -122,7 +122,7 @@ QString ScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QStri
             { "folders", record->GetFolderCount() },
             { "photoBytes", qint64(record->GetPhotoBytes()) },
             { "photoPackedBytes", qint64(record->GetPhotoPackedBytes()) },
-            { "extractTo", record->GetExtractTo() },
+            { "extractTo", int(record->GetExtractTo()) },
             { "mergeMatched", record->GetMergeMatched() == 1 },
             { "autoMerge", record->GetAutoMerge() == 1 },
             { "mergeFolders", QJsonArray::fromStringList(record->GetMergeFolders()) },

@@ -2,7 +2,6 @@
 #include "extract/photodestination.h"
 
 #include "catalogue/cxarchivefile.h"
-#include "settings/cxsettings.h"
 #include "util/paths.h"
 #include "util/textformat.h"
 
@@ -27,29 +26,29 @@ bool IsUnsafeName(const QString& name)
 
 } // namespace
 
-int ExtractionMode(const CXSettings& settings, const CXArchiveFile& record)
+ExtractTarget ExtractionMode(const ExtractionOptions& options, const CXArchiveFile& record)
 {
-    const int setting = settings.ExtractTo();
-    if (setting == kExtractHere || setting == kExtractToFolder)
-        return setting;
+    if (options.extractTo == ExtractTarget::Here || options.extractTo == ExtractTarget::Folder)
+        return options.extractTo;
     return record.GetExtractTo();
 }
 
-QString ContainerFolderName(const CXSettings& settings, const QString& archivePath)
+QString ContainerFolderName(const ExtractionOptions& options, const QString& archivePath)
 {
     const QString title = PathFileTitle(archivePath, false);
-    return settings.AutoRenameContainer() ? ConvertNameCase(title, settings.ContainerRenameAction()) : title;
+    return options.autoRenameContainer ? ConvertNameCase(title, int(options.containerCase)) : title;
 }
 
-PhotoDestination BuildPhotoDestination(const QString& archiveFolder, int mode, const QString& folderName,
-    const QString& entryName, bool autoMerge)
+PhotoDestination BuildPhotoDestination(const QString& archiveFolder, ExtractTarget mode,
+    const QString& folderName, const QString& entryName, bool autoMerge)
 {
     QString relative = entryName;
     relative.replace(QLatin1String(". "), QLatin1String("."));
     if (autoMerge && relative.contains(QLatin1Char('/')))
         relative = relative.section(QLatin1Char('/'), -1);
 
-    const QString inside = mode == kExtractToFolder ? folderName + QLatin1Char('/') + relative : relative;
+    const QString inside
+        = mode == ExtractTarget::Folder ? folderName + QLatin1Char('/') + relative : relative;
     PhotoDestination destination;
     // The name is checked as stored and as rewritten: ".. /x.jpg" becomes "../x.jpg".
     destination.safe = !IsUnsafeName(entryName) && !IsUnsafeName(inside) && !IsDotComponent(folderName);

@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "extract/extractionoptions.h"
+
 #include <QString>
 #include <QStringList>
 
 class CXArchiveFile;
-class CXSettings;
 
-// Extraction modes: the archive's own folder, or a new folder named after it.
-constexpr int kExtractHere = 1;
-constexpr int kExtractToFolder = 2;
+// Where the archive's photos go: the setting ExtractTo when it names a place
+// (Here or Folder), else the archive's verdict.
+ExtractTarget ExtractionMode(const ExtractionOptions& options, const CXArchiveFile& record);
 
-// The setting ExtractTo when it names a mode, else the archive's verdict.
-int ExtractionMode(const CXSettings& settings, const CXArchiveFile& record);
-
-// The name of the folder made for the archive's photos in kExtractToFolder mode.
-QString ContainerFolderName(const CXSettings& settings, const QString& archivePath);
+// The name of the folder made for the archive's photos in Folder mode.
+QString ContainerFolderName(const ExtractionOptions& options, const QString& archivePath);
 
 // Where one photo goes.
 struct PhotoDestination
@@ -31,8 +29,8 @@ struct PhotoDestination
 
 // archiveFolder ends with "/"; entryName uses "/" as separator. With autoMerge
 // only the entry's bare file name is kept.
-PhotoDestination BuildPhotoDestination(const QString& archiveFolder, int mode, const QString& folderName,
-    const QString& entryName, bool autoMerge);
+PhotoDestination BuildPhotoDestination(const QString& archiveFolder, ExtractTarget mode,
+    const QString& folderName, const QString& entryName, bool autoMerge);
 
 // The name a photo takes beside an existing file, as desktop file managers
 // name copies: "name (2).ext", "name (3).ext"... number 1 is the name itself.

@@ -151,8 +151,6 @@ bool ExtractPhotos(const ExtractionContext& context, CXArchiveFile& record, cons
 
 bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running)
 {
-    if (!context.settings)
-        return false;
     const QString boundary = context.sourceFolder.isEmpty() ? record.GetFolder() : context.sourceFolder;
     for (const QString& path : ArchiveFiles(record)) {
         if (!ResolvesInside(path, boundary)) {

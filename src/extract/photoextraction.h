@@ -3,6 +3,7 @@
 
 #include "archive/backends/archivebackends.h"
 #include "catalogue/cxarchivefile.h"
+#include "extract/extractionoptions.h"
 
 #include <QString>
 
@@ -11,7 +12,6 @@
 #include <set>
 #include <utility>
 
-class CXSettings;
 class PauseGate;
 class StatusReporter;
 
@@ -29,20 +29,18 @@ public:
 using WrittenFiles = std::set<std::pair<quint64, quint64>>;
 
 // What one archive's extraction needs besides the archive's record.
-struct ExtractionContext {
-    // ExtractTo, AutoRenameContainer, ContainerRenameAction, ValidationLevel, ImageFilters.
-    const CXSettings* settings = nullptr;
-    // OverwritePhotos as it was when the run started.
-    bool overwritePhotos = false;
+struct ExtractionContext
+{
+    ExtractionOptions options;
     // The run's photo extension list (the catalogue's photoExtensions).
     QString photoExtensions;
     // The chosen folder: an archive that is a symbolic link is read only when
     // the file it points to lies inside it. Empty: the archive's own folder.
     QString sourceFolder;
-    StatusReporter* observer = nullptr;     // status texts and states; may be null
-    ExtractionNotices* notices = nullptr;   // may be null: notices are then dropped
-    PauseGate* gate = nullptr;              // passed before each photo; may be null
-    WrittenFiles* writtenFiles = nullptr;   // the run's; null: this archive's own
+    StatusReporter* observer = nullptr; // status texts and states; may be null
+    ExtractionNotices* notices = nullptr; // may be null: notices are then dropped
+    PauseGate* gate = nullptr; // passed before each photo; may be null
+    WrittenFiles* writtenFiles = nullptr; // the run's; null: this archive's own
     // With dryRun nothing is written: planned is told where each photo would go.
     bool dryRun = false;
     std::function<void(const QString& entryName, const QString& destination)> planned;

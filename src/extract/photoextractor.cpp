@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extract/photoextractor.h"
 
+#include "archive/causecodes.h"
 #include "extract/photodestination.h"
 #include "extract/photofilewriter.h"
-#include "archive/causecodes.h"
 #include "imaging/imagedecoding.h"
-#include "settings/cxsettings.h"
 #include "util/paths.h"
 #include "util/pausegate.h"
 #include "util/runstatus.h"
@@ -39,9 +38,9 @@ const QString kSkippedText
     = QStringLiteral("Skipped, Archive Photos Match Existing Photos (Name, Size & Date)");
 
 // A validation level the settings do not know gets the full check, never none.
-int KnownLevel(int level)
+Validation KnownLevel(Validation level)
 {
-    return level == 0 || level == 1 ? level : 2;
+    return level == Validation::Exists || level == Validation::SizeMatches ? level : Validation::LoadsAsImage;
 }
 
 std::pair<quint64, quint64> Identity(const struct statx& info)
@@ -101,10 +100,10 @@ PhotoExtractor::PhotoExtractor(const ExtractionContext& context, CXArchiveFile& 
     : m_context(context)
     , m_record(record)
     , m_causeCodes(causeCodes)
-    , m_level(KnownLevel(context.settings->ValidationLevel()))
-    , m_mode(ExtractionMode(*context.settings, record))
+    , m_level(KnownLevel(context.options.validation))
+    , m_mode(ExtractionMode(context.options, record))
     , m_archiveFolder(PathFolder(record.GetPath(), true))
-    , m_folderName(ContainerFolderName(*context.settings, record.GetPath()))
+    , m_folderName(ContainerFolderName(context.options, record.GetPath()))
     , m_autoMerge(record.GetAutoMerge() != 0)
     , m_folders(m_archiveFolder)
     , m_writtenFiles(context.writtenFiles ? *context.writtenFiles : m_ownWrittenFiles)
@@ -185,7 +184,8 @@ PhotoExtractor::Placement PhotoExtractor::Place(
             return placement;
         }
         const bool writtenByThisRun = m_writtenFiles.count(Identity(existing)) != 0;
-        if (number == 1 && m_context.overwritePhotos && S_ISREG(existing.stx_mode) && !writtenByThisRun) {
+        if (number == 1 && m_context.options.overwritePhotos && S_ISREG(existing.stx_mode)
+            && !writtenByThisRun) {
             placement.kind = Placement::Replace;
             return placement;
         }
@@ -288,7 +288,7 @@ PhotoOutcome PhotoExtractor::Write(const ArchiveEntry& entry, int folder, CXArch
     }
 
     const qint64 length = writer.Written();
-    const bool checked = m_level == 2 && IsCheckedAsImage(item.targetPath);
+    const bool checked = m_level == Validation::LoadsAsImage && IsCheckedAsImage(item.targetPath);
     const bool replace = placement.kind == Placement::Replace;
     // A photo that replaces a file passes its image check first.
     if (replace && checked) {
@@ -341,7 +341,7 @@ int PhotoExtractor::SystemCause(int errorNumber, int fallback) const
 
 bool PhotoExtractor::IsCheckedAsImage(const QString& path) const
 {
-    return ExtensionListed(path, m_context.settings->ImageFilters());
+    return ExtensionListed(path, m_context.options.imageFilters);
 }
 
 void PhotoExtractor::RecordNotWritten(CXArchiveItem item, int causeCode, int refusal)
@@ -363,22 +363,20 @@ void PhotoExtractor::Settle(CXArchiveItem item, qint64 length, bool checked, boo
     const bool sizeMatches = item.size == length;
     bool ok = true;
     switch (m_level) {
-    case 0:
+    case Validation::Exists:
         item.saved = 1;
         break;
-    case 1:
+    case Validation::SizeMatches:
         item.saved = 1;
         item.sizeMatches = sizeMatches ? 1 : 0;
         ok = sizeMatches;
         break;
-    case 2:
+    case Validation::LoadsAsImage:
         item.saved = 1;
         item.sizeMatches = sizeMatches ? 1 : 0;
         if (checked)
             item.validImage = valid ? 1 : 0;
         ok = sizeMatches && (!checked || valid);
-        break;
-    default:
         break;
     }
     if (!ok) {

@@ -47,8 +47,8 @@ public:
     // False when the run was stopped.
     bool Pass(const std::atomic<int>& running);
     PhotoOutcome Extract(const ArchiveEntry& entry, const EntryReader& read);
-    // A photo whose data is that of an earlier entry (a hard link or file copy): it is copied from the file that entry became in this pass and
-    // checked against that entry's size and CRC-32.
+    // A photo whose data is that of an earlier entry (a hard link or file copy): it is copied from the file
+    // that entry became in this pass and checked against that entry's size and CRC-32.
     void ExtractCopy(const ArchiveEntry& entry, const QString& sourceName);
     // Records a photo entry that stays in the archive, with the reason.
     void LeaveOut(const ArchiveEntry& entry, int refusal);
@@ -122,8 +122,8 @@ private:
     const ExtractionContext& m_context;
     CXArchiveFile& m_record;
     bool m_causeCodes;
-    int m_level;
-    int m_mode;
+    Validation m_level;
+    ExtractTarget m_mode;
     QString m_archiveFolder;
     QString m_folderName;
     bool m_autoMerge;

@@ -6,6 +6,7 @@
 #include "catalogue/cxselitem.h"
 #include "mainwindow/cxtaskbarstatus.h"
 #include "mainwindow/cxtasktimer.h"
+#include "runs/unpackoptions.h"
 #include "settings/cxsettings.h"
 #include "shell/csystrayicon.h"
 
@@ -235,7 +236,7 @@ private:
     QString m_savedUnpackText;
     CXSelection m_selection;
     QList<int> m_selectedRows;
-    bool m_overwriteSnapshot = false;
+    UnpackOptions m_unpackOptions; // of the unpack run, as the settings were at Go
     std::set<int> m_extractedWhole;
 
     CXHeaderBand* m_header = nullptr;

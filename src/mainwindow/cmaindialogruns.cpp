@@ -97,7 +97,7 @@ void CMainDialog::CreateRuns()
 {
     m_observer = std::make_unique<WindowRunObserver>(*this);
     m_search = std::make_unique<CXMTFileSearch>(ProcessorCount(), QStringLiteral("Search"));
-    m_scanRun = std::make_unique<ScanRun>(m_settings, m_catalogue, *m_observer, m_setup.openArchive);
+    m_scanRun = std::make_unique<ScanRun>(m_catalogue, *m_observer, m_setup.openArchive);
 }
 
 CMainDialog::~CMainDialog()
@@ -156,6 +156,7 @@ void CMainDialog::BeginScan()
     // The search runs here; the engine hands the catalogue its extension
     // lists and empties its invalid and skipped lists first.
     m_searchRunning = true;
+    m_scanRun->SetOptions(ScanOptionsFrom(m_settings));
     m_scanRun->SearchFolder(m_savedScanText, *m_search, m_searchRunning);
     QStringList found;
     for (const CXMTFileData& file : m_search->Results())
@@ -245,8 +246,9 @@ void CMainDialog::Go()
     const CXArchiveListCtrl::CheckedSummary totals = m_list->CheckedTotals();
     if (totals.rows == 0)
         return;
-    if (ChecksSpaceBeforeUnpack(m_settings)) {
-        if (const auto shortfall = FindSpaceShortfall(m_settings, m_catalogue, CheckedSelection())) {
+    const UnpackOptions options = UnpackOptionsFrom(m_settings);
+    if (ChecksSpaceBeforeUnpack(options)) {
+        if (const auto shortfall = FindSpaceShortfall(options.extraction, m_catalogue, CheckedSelection())) {
             ShowFreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
             m_status->SetState(kStateReady);
             return;
@@ -266,7 +268,7 @@ void CMainDialog::Go()
     m_unpackStopping = false;
     m_unpackAborted = false;
     m_unpackEndPending = false;
-    m_overwriteSnapshot = m_settings.OverwritePhotos();
+    m_unpackOptions = options;
     m_extractedWhole.clear();
     UpdateControls();
 
@@ -303,9 +305,8 @@ void CMainDialog::StartUnpack()
     UnpackRunSetup setup;
     setup.catalogue = &m_catalogue;
     setup.selection = m_selection;
-    setup.settings = &m_settings;
+    setup.options = m_unpackOptions;
     setup.sourceFolder = m_sourceFolder;
-    setup.overwritePhotos = m_overwriteSnapshot;
     setup.observer = m_observer.get();
     setup.questions = m_observer.get();
     setup.openArchive = m_setup.openArchive;
@@ -498,7 +499,7 @@ void CMainDialog::EndOfUnpack()
                              .arg(FormatCount(qint64(m_selection.size())), m_unpackTimer.ElapsedText());
     m_status->SetText(m_unpackCancelled ? QString() : done);
 
-    if (!m_unpackCancelled && DeletesAfterAll(m_settings))
+    if (!m_unpackCancelled && DeletesAfterAll(m_unpackOptions))
         DeleteAfterAllArchives();
     for (int i = 0; i < processed && i < int(m_selection.size()); ++i) {
         const int index = m_selection[size_t(i)].index;
@@ -511,7 +512,7 @@ void CMainDialog::EndOfUnpack()
         report.started = m_runStart;
         report.finished = m_runEnd;
         report.elapsed = m_unpackTimer.ElapsedText();
-        report.validation = ValidationLevelText(m_settings.ValidationLevel());
+        report.validation = ValidationLevelText(m_unpackOptions.extraction.validation);
         report.archivesProcessed = processed;
         CDLGUnpackResults results(report, this);
         RunModal(results);
@@ -545,7 +546,7 @@ void CMainDialog::DeleteAfterAllArchives()
     // Only archives that are really gone lose their row; the others keep it,
     // and the user hears why they stayed.
     DirectRowObserver rows(*m_list, *m_status);
-    DeleteAfterAll(m_catalogue, plan, m_settings.AfterExtraction() == kAfterExtractionTrash, &rows);
+    DeleteAfterAll(m_catalogue, plan, RemovesToTrash(m_unpackOptions), &rows);
     QStringList kept;
     for (const int index : plan.indexes) {
         const CXArchiveFile* record = m_catalogue.GetAt(index);

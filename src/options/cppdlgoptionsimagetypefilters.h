@@ -2,7 +2,6 @@
 #pragma once
 
 #include "options/cxoptionspage.h"
-#include "options/optionsvalues.h"
 
 #include <QList>
 
@@ -22,7 +21,7 @@ public:
     bool OnKillActive() override;
     void OnCancel() override;
 
-    ImageFilterOptions Values() const;
+    void CollectValues(OptionsValues& values) const override;
     QString FilterText() const { return m_filterText; }
 
     // ".jpg,.JPEG;; .png" as the page shows it: ".jpg; .jpeg; .png".

@@ -89,18 +89,13 @@ CPSDLGOptions::CPSDLGOptions(CXSettings& settings, QWidget* parent, int firstPag
     Page(firstPage)->OnSetActive();
 }
 
-OptionsSheetValues CPSDLGOptions::Values() const
+OptionsValues CPSDLGOptions::Values() const
 {
-    OptionsSheetValues values;
-    values.general = m_general->Values();
-    if (m_scanProcess->IsDisplayed())
-        values.scanProcess = m_scanProcess->Values();
-    if (m_imageTypeFilters->IsDisplayed())
-        values.imageFilters = m_imageTypeFilters->Values();
-    if (m_smartExtraction->IsDisplayed())
-        values.smartExtraction = m_smartExtraction->Values();
-    if (m_autoMergeFolders->IsDisplayed())
-        values.autoMerge = m_autoMergeFolders->Values();
+    OptionsValues values;
+    for (int page = 0; page < kPageCount; ++page) {
+        if (page == kGeneralPage || Page(page)->IsDisplayed())
+            Page(page)->CollectValues(values);
+    }
     return values;
 }
 

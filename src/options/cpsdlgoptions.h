@@ -35,7 +35,7 @@ public:
     explicit CPSDLGOptions(CXSettings& settings, QWidget* parent = nullptr, int firstPage = kGeneralPage);
 
     // The General values, and those of every other page that was displayed.
-    OptionsSheetValues Values() const;
+    OptionsValues Values() const;
     bool HistoryCleared() const;
 
     int ActivePage() const;

@@ -15,6 +15,8 @@ class CXVSListBoxView;
 // greys the caption.
 class CXVSListBox : public QWidget
 {
+    Q_OBJECT
+
 public:
     enum StandardButton
     {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/archivedisposal.h"
 
-#include "runs/unpackobserver.h"
 #include "catalogue/cxarchivelist.h"
 #include "platform/filesetremoval.h"
-#include "settings/cxsettings.h"
+#include "runs/unpackobserver.h"
 #include "util/logicalorder.h"
 #include "util/textformat.h"
 
@@ -42,23 +41,6 @@ QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome)
         = moreToCome ? QStringLiteral("\n\nClick 'Cancel' to abort the current operation") : QString();
     return QStringLiteral("Are you sure you want to delete the archive '") + fileName + QStringLiteral("'?")
         + more + QLatin1Char('.');
-}
-
-// Only the two delete choices delete: any other value keeps the archives.
-bool DeletesArchives(const CXSettings& settings)
-{
-    const int action = settings.AfterExtraction();
-    return action == kAfterExtractionDelete || action == kAfterExtractionTrash;
-}
-
-bool DeletesAfterEach(const CXSettings& settings)
-{
-    return DeletesArchives(settings) && settings.WhenToDelete() == kDeleteAfterEach;
-}
-
-bool DeletesAfterAll(const CXSettings& settings)
-{
-    return DeletesArchives(settings) && settings.WhenToDelete() == kDeleteAfterAll;
 }
 
 DeletionAfterAll PlanDeletionAfterAll(

@@ -12,21 +12,7 @@
 
 class CXArchiveFile;
 class CXArchiveList;
-class CXSettings;
 class UnpackObserver;
-
-// Stored values of AfterExtraction and WhenToDelete.
-enum AfterExtractionAction : int
-{
-    kAfterExtractionNothing = 0,
-    kAfterExtractionDelete = 1,
-    kAfterExtractionTrash = 2,
-};
-enum WhenToDeleteChoice : int
-{
-    kDeleteAfterEach = 0,
-    kDeleteAfterAll = 1,
-};
 
 struct ArchiveRemoval
 {
@@ -43,12 +29,6 @@ ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash);
 // The question asked before an archive is deleted after its extraction. The
 // name is shown as it is.
 QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome);
-
-// True when the settings delete each archive right after its extraction, or
-// the archives once the whole run is done. A value of AfterExtraction or
-// WhenToDelete outside its choices deletes nothing.
-bool DeletesAfterEach(const CXSettings& settings);
-bool DeletesAfterAll(const CXSettings& settings);
 
 // What the end of an unpack run offers to delete.
 struct DeletionAfterAll

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/photospace.h"
 
-#include "extract/photodestination.h"
 #include "catalogue/cxarchivelist.h"
+#include "extract/photodestination.h"
 #include "platform/freespace.h"
 
 #include <map>
 
-PhotoSpaceNeed PhotoSpaceNeedOf(const CXSettings& settings, const CXArchiveFile& record)
+PhotoSpaceNeed PhotoSpaceNeedOf(const ExtractionOptions& options, const CXArchiveFile& record)
 {
     QString folder = record.GetFolder();
-    if (ExtractionMode(settings, record) == kExtractToFolder)
-        folder += ContainerFolderName(settings, record.GetPath());
+    if (ExtractionMode(options, record) == ExtractTarget::Folder)
+        folder += ContainerFolderName(options, record.GetPath());
     return { folder, record.GetPhotoBytes() };
 }
 
@@ -41,12 +41,12 @@ std::optional<SpaceShortfall> FindSpaceShortfall(const std::vector<PhotoSpaceNee
 }
 
 std::optional<SpaceShortfall> FindSpaceShortfall(
-    const CXSettings& settings, const CXArchiveList& catalogue, const CXSelection& selection)
+    const ExtractionOptions& options, const CXArchiveList& catalogue, const CXSelection& selection)
 {
     std::vector<PhotoSpaceNeed> needs;
     for (const CXSelItem& item : selection) {
         if (const CXArchiveFile* record = catalogue.GetAt(item.index))
-            needs.push_back(PhotoSpaceNeedOf(settings, *record));
+            needs.push_back(PhotoSpaceNeedOf(options, *record));
     }
     return FindSpaceShortfall(needs);
 }

@@ -10,7 +10,7 @@
 
 class CXArchiveFile;
 class CXArchiveList;
-class CXSettings;
+struct ExtractionOptions;
 
 // The bytes of photos an archive writes, and the folder they go below: the
 // archive's own folder, or the folder named after it there (which may be
@@ -20,7 +20,7 @@ struct PhotoSpaceNeed
     QString folder;
     quint64 bytes = 0;
 };
-PhotoSpaceNeed PhotoSpaceNeedOf(const CXSettings& settings, const CXArchiveFile& record);
+PhotoSpaceNeed PhotoSpaceNeedOf(const ExtractionOptions& options, const CXArchiveFile& record);
 
 // A file system without room for the photos that go to it.
 struct SpaceShortfall
@@ -36,4 +36,4 @@ std::optional<SpaceShortfall> FindSpaceShortfall(const std::vector<PhotoSpaceNee
 
 // The same for the selected archives of a run.
 std::optional<SpaceShortfall> FindSpaceShortfall(
-    const CXSettings& settings, const CXArchiveList& catalogue, const CXSelection& selection);
+    const ExtractionOptions& options, const CXArchiveList& catalogue, const CXSelection& selection);

@@ -5,15 +5,18 @@
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
 #include "runs/runobserver.h"
-#include "imaging/codeccatalogue.h"
 #include "search/cxmtfilesearch.h"
 #include "settings/cxsettings.h"
 #include "util/messagepump.h"
 #include "util/paths.h"
 
-ScanRun::ScanRun(CXSettings& settings, CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open)
-    : m_settings(settings)
-    , m_catalogue(catalogue)
+ScanOptions ScanOptionsFrom(const CXSettings& settings)
+{
+    return { ComposePhotoExtensions(settings), RulesFromSettings(settings) };
+}
+
+ScanRun::ScanRun(CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open)
+    : m_catalogue(catalogue)
     , m_observer(observer)
     , m_open(open ? std::move(open) : ArchiveOpener(OpenArchive))
 {
@@ -30,7 +33,7 @@ int ScanRun::SearchFolder(
     const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching)
 {
     m_catalogue.Reset();
-    m_catalogue.SetPhotoExtensions(ComposePhotoExtensions(m_settings));
+    m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     m_invalidReasons.clear();
     m_observer.StatusState(kStateSearching);
     m_observer.StatusText(kStatusMainText, sourceFolder);
@@ -62,7 +65,7 @@ void ScanRun::StartScan(const QStringList& foundFiles)
 {
     StopScan();
     JoinWorker();
-    m_rules = RulesFromSettings(m_settings);
+    m_rules = m_options.rules;
     m_folderFacts.Clear();
     m_gate.Open();
     m_running = 1;

@@ -18,6 +18,15 @@ class CXMTFileSearch;
 class CXSettings;
 class RunObserver;
 
+// What a scan takes from the settings, fixed when it starts.
+struct ScanOptions
+{
+    QString photoExtensions; // ImageFilters and OtherTypes composed
+    AnalysisRules rules;
+};
+
+ScanOptions ScanOptionsFrom(const CXSettings& settings);
+
 // A scan run: the folder search on the calling thread, then one worker that
 // tests and analyses every found archive and files it in the catalogue.
 // The window and the command line start, pause and stop it the same way.
@@ -25,11 +34,14 @@ class ScanRun
 {
 public:
     // open: how archives are opened; empty: OpenArchive.
-    ScanRun(CXSettings& settings, CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open = {});
+    ScanRun(CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open = {});
     // Stops a running worker and waits for it.
     ~ScanRun();
     ScanRun(const ScanRun&) = delete;
     ScanRun& operator=(const ScanRun&) = delete;
+
+    // The settings the next scans go by.
+    void SetOptions(ScanOptions options) { m_options = std::move(options); }
 
     // The engine half of starting a scan: hands the catalogue the photo
     // extension list, empties the catalogue and its lists, and searches
@@ -70,11 +82,11 @@ private:
     void ScanArchive(const QString& path);
     void JoinWorker();
 
-    CXSettings& m_settings;
     CXArchiveList& m_catalogue;
     RunObserver& m_observer;
     ArchiveOpener m_open;
-    AnalysisRules m_rules;
+    ScanOptions m_options;
+    AnalysisRules m_rules; // of the scan that runs
     FolderFactsCache m_folderFacts;
     PauseGate m_gate;
     std::thread m_worker;

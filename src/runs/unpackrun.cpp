@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/unpackrun.h"
 
-#include "runs/archivedisposal.h"
-#include "runs/photospace.h"
 #include "catalogue/cxarchivelist.h"
 #include "imaging/codeccatalogue.h"
-#include "settings/cxsettings.h"
 #include "platform/fileops.h"
+#include "runs/archivedisposal.h"
+#include "runs/photospace.h"
+#include "settings/cxsettings.h"
 #include "util/messagepump.h"
 
 #include <chrono>
@@ -192,7 +192,7 @@ bool UnpackRun::HasSpaceFor(const CXArchiveFile& record)
     if (m_setup.dryRun)
         return true;
     const std::optional<SpaceShortfall> shortfall
-        = FindSpaceShortfall({ PhotoSpaceNeedOf(*m_setup.settings, record) });
+        = FindSpaceShortfall({ PhotoSpaceNeedOf(m_setup.options.extraction, record) });
     if (!shortfall)
         return true;
     ShowNotice(FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available));
@@ -209,7 +209,7 @@ void UnpackRun::Abort(UnpackStopReason reason)
 bool UnpackRun::AskDeleteArchive(
     const QString& name, int& yesToAll, int& noToAll, bool& cancel, bool moreToCome)
 {
-    if (!m_setup.settings->ConfirmDeleteArchive())
+    if (!m_setup.options.confirmDeleteArchive)
         return true;
     if (!m_setup.questions)
         return false;
@@ -227,12 +227,10 @@ bool UnpackRun::AskDeleteArchive(
 
 void UnpackRun::UnpackArchives()
 {
-    const CXSettings& settings = *m_setup.settings;
     UnpackObserver* observer = m_setup.observer;
     Notices notices(*this);
     ExtractionContext context;
-    context.settings = &settings;
-    context.overwritePhotos = m_setup.overwritePhotos;
+    context.options = m_setup.options.extraction;
     context.photoExtensions = m_setup.catalogue->GetPhotoExtensions();
     context.observer = observer;
     context.notices = &notices;
@@ -243,8 +241,7 @@ void UnpackRun::UnpackArchives()
     context.planned = m_setup.planned;
     context.openArchive = m_setup.openArchive;
 
-    const int afterExtraction = settings.AfterExtraction();
-    const bool deleteAfterEach = DeletesAfterEach(settings) && !m_setup.dryRun;
+    const bool deleteAfterEach = DeletesAfterEach(m_setup.options) && !m_setup.dryRun;
     const int count = int(m_setup.selection.size());
     int yesToAll = 0;
     int noToAll = 0;
@@ -294,8 +291,7 @@ void UnpackRun::UnpackArchives()
                 return;
             }
             if (remove && m_running) {
-                const ArchiveRemoval removal
-                    = RemoveArchive(*record, afterExtraction == kAfterExtractionTrash);
+                const ArchiveRemoval removal = RemoveArchive(*record, RemovesToTrash(m_setup.options));
                 removed = removal.removed;
                 if (removed) {
                     record->SetRemoved(1);
@@ -324,11 +320,4 @@ void UnpackRun::UnpackArchives()
 QString UnpackPhotoExtensions(const CXSettings& settings)
 {
     return ComposePhotoExtensions(settings).replace(QStringLiteral("*."), QStringLiteral("."));
-}
-
-bool ChecksSpaceBeforeUnpack(const CXSettings& settings)
-{
-    const int action = settings.AfterExtraction();
-    return (settings.CheckDiskSpaceBeforeUnpacking() && action == kAfterExtractionNothing)
-        || (action == kAfterExtractionDelete && settings.WhenToDelete() == kDeleteAfterAll);
 }

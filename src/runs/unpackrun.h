@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/cxselitem.h"
 #include "extract/photoextraction.h"
 #include "runs/unpackobserver.h"
-#include "catalogue/cxselitem.h"
+#include "runs/unpackoptions.h"
 #include "util/enginequery.h"
 #include "util/pausegate.h"
 
@@ -25,19 +26,17 @@ class CXSettings;
 using ExtractFunction
     = std::function<bool(const ExtractionContext&, CXArchiveFile&, const std::atomic<int>&)>;
 
-// What Go hands to the unpack run. The catalogue and settings are left alone
-// by the UI thread while the run goes; the run writes the records.
+// What Go hands to the unpack run. The catalogue is left alone by the UI
+// thread while the run goes; the run writes the records.
 struct UnpackRunSetup
 {
     CXArchiveList* catalogue = nullptr;
     // The checked archives in list row order; processed in this order.
     CXSelection selection;
-    const CXSettings* settings = nullptr;
+    UnpackOptions options; // the settings as they were at Go
     // The chosen folder: an archive that is a symbolic link is read only when
     // the file it points to lies inside it.
     QString sourceFolder;
-    // OverwritePhotos as it was at Go.
-    bool overwritePhotos = false;
     UnpackObserver* observer = nullptr; // may be null
     UnpackQuestions* questions = nullptr; // null: nothing is deleted after an extraction
     ExtractFunction extract; // empty: ExtractArchive
@@ -135,6 +134,3 @@ private:
 // photoExtensions at Go: ImageFilters followed by OtherTypes, trimmed,
 // lower-cased, every "*." made ".".
 QString UnpackPhotoExtensions(const CXSettings& settings);
-
-// True when Go checks the free space for all checked archives before the run.
-bool ChecksSpaceBeforeUnpack(const CXSettings& settings);

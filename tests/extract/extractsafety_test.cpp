@@ -77,7 +77,7 @@ TEST_P(Safety, NeverFollowsOrReplacesALinkAtTheDestination)
     const QString outside = m_dir.filePath("outside.jpg");
     ASSERT_TRUE(WriteBytesToFile(outside, "keep me"));
     ASSERT_TRUE(QFile::link(outside, PathIn("a.jpg")));
-    m_context.overwritePhotos = true;
+    m_settings->SetOverwritePhotos(true);
     CXArchiveFile record = Record(WriteArchive("set", { { "a.jpg", "photo" }, { "b.jpg", "bb" } }));
     EXPECT_TRUE(Extract(record));
     EXPECT_EQ(ReadFile(outside), "keep me");
@@ -131,7 +131,7 @@ TEST_P(Safety, RecordsEachPhotoThatCannotBeWrittenAndGoesOn)
 // does.
 TEST_P(Safety, ADamagedEntryIsRecordedWhateverTheLevelAndTheOthersAreExtracted)
 {
-    m_settings->SetValidationLevel(0);
+    m_settings->SetValidationLevel(Validation::Exists);
     const QByteArray marked(4000, 'Q');
     const QString path = WriteArchive("set", { { "a.jpg", marked }, { "b.jpg", "bb" } });
     QByteArray bytes = ReadFile(path);
@@ -189,9 +189,9 @@ TEST(ExtractKillChild, ExtractsTheArchiveTheKillTestNames)
     CXSettingsPaths paths;
     paths.storeFile = store.filePath("settings.conf");
     CXSettings settings(paths, CXSettings::Access::ReadOnly);
-    settings.SetExtractTo(1);
+    settings.SetExtractTo(ExtractTarget::Here);
     ExtractionContext context;
-    context.settings = &settings;
+    context.options = ExtractionOptionsFrom(settings);
     context.photoExtensions = ".jpg;";
     CXArchiveFile record(path);
     std::atomic<int> running { 1 };

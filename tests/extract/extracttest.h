@@ -82,6 +82,7 @@ protected:
     // with a repeated name or a declared size is written record by record.
     QString WriteArchive(const QString& title, const QList<TestEntry>& entries) const;
     static CXArchiveFile Record(const QString& path, int extractTo = 1, int autoMerge = 0);
+    // Extracts with the options m_settings gives.
     bool Extract(CXArchiveFile& record);
 
     // The files below the folder (relative paths, sorted), archives left out.

@@ -225,10 +225,10 @@ TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
     CXSettingsPaths paths;
     paths.storeFile = m_dir.filePath("settings.conf");
     CXSettings settings(paths, CXSettings::Access::ReadOnly);
-    settings.SetAfterExtraction(kAfterExtractionDelete);
-    settings.SetWhenToDelete(kDeleteAfterEach);
+    settings.SetAfterExtraction(AfterExtractionAction::Delete);
+    settings.SetWhenToDelete(DeleteWhen::AfterEach);
     settings.SetConfirmDeleteArchive(false);
-    settings.SetExtractTo(2);
+    settings.SetExtractTo(ExtractTarget::Folder);
     settings.SetAutoRenameContainer(false);
     CXArchiveList catalogue;
     catalogue.SetPhotoExtensions(".bin;.jpg;");
@@ -250,7 +250,7 @@ TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
     UnpackRunSetup setup;
     setup.catalogue = &catalogue;
     setup.selection = selection;
-    setup.settings = &settings;
+    setup.options = UnpackOptionsFrom(settings);
     setup.sourceFolder = Folder();
     UnpackRun run(setup);
     ASSERT_TRUE(run.Start());

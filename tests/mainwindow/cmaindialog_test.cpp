@@ -3,8 +3,8 @@
 #include "controls/cximagebutton.h"
 #include "controls/cxinformationst.h"
 #include "controls/scriptedmessageboxes.h"
-#include "mainwindow/cmaindialog.h"
 #include "maindialogtesthelpers.h"
+#include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/startcommandline.h"
 #include "options/cpsdlgoptions.h"
@@ -170,8 +170,8 @@ TEST_F(MainDialogTest, ControlsFollowTheRunState)
 {
     MakeArchives(2);
     auto dialog = MakeDialog();
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     dialog->Settings().SetConfirmDeleteArchive(true);
 
     // box, Browse, Scan, Go, Pause, Stop, Options, About, Help, Exit, list
@@ -256,8 +256,8 @@ TEST_F(MainDialogTest, DeletingAfterEachArchiveTakesTheRowsOut)
 {
     const QStringList archives = MakeArchives(3);
     auto dialog = MakeDialog();
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
     m_boxes.ScriptDelete(kDeleteYesToAll);
 
@@ -273,8 +273,8 @@ TEST_F(MainDialogTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
 {
     const QStringList archives = MakeArchives(7);
     auto dialog = MakeDialog();
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(1);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterAll);
     ASSERT_TRUE(ScanPhotos(*dialog));
     m_boxes.ScriptYesNo(true);
 
@@ -305,8 +305,8 @@ TEST_F(MainDialogTest, AFailedMoveToTheTrashShowsWhyAndKeepsTheRow)
         QDir(dataFolder).removeRecursively();
         ASSERT_TRUE(WriteBytesToFile(dataFolder, "a file where the data folder belongs"));
         auto dialog = MakeDialog();
-        dialog->Settings().SetAfterExtraction(2);
-        dialog->Settings().SetWhenToDelete(when);
+        dialog->Settings().SetAfterExtraction(AfterExtractionAction::MoveToTrash);
+        dialog->Settings().SetWhenToDelete(DeleteWhen(when));
         ASSERT_TRUE(ScanPhotos(*dialog));
         m_boxes.ScriptDelete(kDeleteYesToAll);
         m_boxes.ScriptYesNo(true);
@@ -336,8 +336,8 @@ TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
 {
     const QStringList archives = MakeArchives(3);
     auto dialog = MakeDialog();
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
     // Cancel in the deletion question makes the run stop itself.
     m_boxes.ScriptDelete(kDeleteCancel);
@@ -378,8 +378,8 @@ TEST_F(MainDialogTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
     const QStringList archives = MakeArchives(2);
     auto dialog = MakeDialog();
     // Moving to the Trash after each archive: Go itself does not check the space.
-    dialog->Settings().SetAfterExtraction(2);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::MoveToTrash);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
     for (int index = 0; index < dialog->Catalogue().GetCount(); ++index)
         dialog->Catalogue().GetAt(index)->SetPhotoBytes(quint64(1) << 62);
@@ -591,8 +591,8 @@ TEST_F(MainDialogTest, SnapshotsOfTheWindow)
     MakeArchives(12);
     auto dialog = MakeDialog();
     dialog->resize(1100, 680);
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
     dialog->List()->SetRowChecked(1, false);
     dialog->UpdateControls();

@@ -29,7 +29,7 @@ UnpackReportData KnownRun()
     data.started = QDateTime(QDate(2021, 11, 2), QTime(9, 0, 0));
     data.finished = QDateTime(QDate(2021, 11, 2), QTime(10, 1, 2));
     data.elapsed = "1:01:02";
-    data.validation = ValidationLevelText(2);
+    data.validation = ValidationLevelText(Validation::LoadsAsImage);
     data.archivesProcessed = 2;
     data.photosExtracted = 1500;
     data.sizeOnDisk = 1288490189;

@@ -77,9 +77,10 @@ class ScanRunTest : public ::testing::Test
 protected:
     ScanRunTest()
         : m_settings(CXSettingsPaths::Default(), CXSettings::Access::ReadOnly)
-        , m_run(m_settings, m_catalogue, m_observer)
+        , m_run(m_catalogue, m_observer)
     {
         m_settings.Load();
+        m_run.SetOptions(ScanOptionsFrom(m_settings));
         m_root = m_dir.path();
     }
 
@@ -265,8 +266,8 @@ TEST_F(ScanRunTest, SeveralArchivesAreJudgedOncePerFolderAndSetsCountOnce)
     PhotoZip("pair/y.zip", { "1.jpg" });
     Scan();
     ASSERT_EQ(m_catalogue.GetCount(), 3);
-    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("alone/x.zip")))->GetExtractTo(), 1);
-    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("pair/x.zip")))->GetExtractTo(), 2);
+    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("alone/x.zip")))->GetExtractTo(), ExtractTarget::Here);
+    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("pair/x.zip")))->GetExtractTo(), ExtractTarget::Folder);
 }
 
 } // namespace

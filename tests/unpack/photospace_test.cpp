@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "extract/extractionoptions.h"
 #include "runs/photospace.h"
 
 #include "catalogue/cxarchivefile.h"
@@ -46,11 +47,12 @@ TEST(PhotoSpace, PhotosOfAnArchiveGoBelowItsFolderOrItsOwnFolder)
     settings.SetAutoRenameContainer(false);
     CXArchiveFile record(QStringLiteral("/photos/trip.zip"));
     record.SetPhotoBytes(123);
-    settings.SetExtractTo(1);
-    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).folder, QStringLiteral("/photos/"));
-    settings.SetExtractTo(2);
-    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).folder, QStringLiteral("/photos/trip"));
-    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).bytes, 123u);
+    settings.SetExtractTo(ExtractTarget::Here);
+    EXPECT_EQ(PhotoSpaceNeedOf(ExtractionOptionsFrom(settings), record).folder, QStringLiteral("/photos/"));
+    settings.SetExtractTo(ExtractTarget::Folder);
+    EXPECT_EQ(
+        PhotoSpaceNeedOf(ExtractionOptionsFrom(settings), record).folder, QStringLiteral("/photos/trip"));
+    EXPECT_EQ(PhotoSpaceNeedOf(ExtractionOptionsFrom(settings), record).bytes, 123u);
 }
 
 } // namespace
