@@ -17,8 +17,6 @@ public:
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override;
     void ScanFolder(const QString& folder) override;
-    void ScanFinished() override { }
-    void UnpackFinished() override { }
 
     // Counts one archive done (the unpack run's step).
     void CountArchive();

@@ -7,6 +7,7 @@
 #include "controls/messageboxes.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/startcommandline.h"
+#include "runs/scanrun.h"
 #include "shell/cdlgabout.h"
 #include "shell/csplashwnd.h"
 #include "shell/cxhelpwindow.h"
@@ -32,7 +33,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -291,7 +291,7 @@ void CMainDialog::SetButtonTips()
     const bool shown = m_settings.ShowTooltips();
     for (const ButtonInfo& info : kButtons) {
         QString tip = info.tip ? QString::fromUtf8(info.tip) : QString();
-        if (info.command == kCommandGo && m_unpackPaused)
+        if (info.command == kCommandGo && IsUnpackPaused())
             tip = QStringLiteral("Resume Processing");
         if (info.command == kCommandExit)
             tip = QStringLiteral("Exit '%1'").arg(kAppDisplayName);
@@ -312,8 +312,9 @@ void CMainDialog::UpdateControls()
         SetButtonTips();
         return;
     }
-    const bool scanning = m_scanning || m_folderSearchRunning;
-    const bool unpacking = m_unpacking && !scanning;
+    const bool searching = m_scanRun->GetState() == ScanRun::State::Searching;
+    const bool scanning = m_scanning || searching;
+    const bool unpacking = m_unpack && !scanning;
     const bool idle = !scanning && !unpacking;
     const bool finishing = m_scanFinishing;
 
@@ -321,12 +322,12 @@ void CMainDialog::UpdateControls()
     bool exit = true, list = true;
     if (scanning) {
         box = browse = exit = list = false;
-        scanMenu = !m_scanStopping && !finishing && !m_folderSearchRunning;
+        scanMenu = !finishing && !searching;
     } else if (unpacking) {
         box = browse = scanMenu = exit = false;
-        go = m_unpackPaused && !m_unpackStopping;
-        pause = !m_unpackPaused || m_unpackStopping;
-        stop = !m_unpackStopping;
+        go = IsUnpackPaused();
+        pause = !IsUnpackPaused();
+        stop = true;
     } else {
         browse = !finishing;
         scanMenu = ScanMenuFolderExists() && !finishing;
@@ -523,12 +524,12 @@ std::unique_ptr<QMenu> CMainDialog::BuildScanMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     AddCommand(*menu, QStringLiteral("Start Scan"), kCommandStartScan, !m_scanning);
-    AddCommand(*menu, m_scanPaused ? QStringLiteral("Resume Scan") : QStringLiteral("Pause Scan"),
+    AddCommand(*menu, IsScanPaused() ? QStringLiteral("Resume Scan") : QStringLiteral("Pause Scan"),
         kCommandPauseScan, m_scanning);
     AddCommand(*menu, QStringLiteral("Stop Scan"), kCommandStopScan, m_scanning);
     menu->addSeparator();
     AddCommand(*menu, QStringLiteral("Clear List"), kCommandClearList,
-        !m_scanning && !m_unpacking && !m_scanFinishing && m_list->RowCount() > 0);
+        !IsRunBusy() && !m_scanFinishing && m_list->RowCount() > 0);
     return menu;
 }
 

@@ -6,7 +6,6 @@
 #include "catalogue/cxselitem.h"
 #include "mainwindow/cxtaskbarstatus.h"
 #include "mainwindow/cxtasktimer.h"
-#include "runs/unpackoptions.h"
 #include "settings/cxsettings.h"
 #include "shell/csystrayicon.h"
 
@@ -30,7 +29,7 @@ class QDialog;
 class QMenu;
 class QSizeGrip;
 class ScanRun;
-class UnpackRun;
+class UnpackSession;
 class WindowRunObserver;
 
 // What the main window is made with; tests give their own folders and tray.
@@ -112,8 +111,6 @@ public:
     void BeginScan();
     // The checked rows' archives, in row order.
     CXSelection CheckedSelection() const;
-    void StartUnpack();
-    void StopUnpack();
 
     void SaveWindowState();
     void MinimizeWindow();
@@ -142,10 +139,10 @@ public:
 
     // State, for the tray, the application and the tests.
     bool IsScanning() const { return m_scanning; }
-    bool IsUnpacking() const { return m_unpacking; }
-    bool IsRunBusy() const { return m_scanning || m_unpacking; }
-    bool IsScanPaused() const { return m_scanPaused; }
-    bool IsUnpackPaused() const { return m_unpackPaused; }
+    bool IsUnpacking() const { return m_unpack != nullptr; }
+    bool IsRunBusy() const { return IsScanning() || IsUnpacking(); }
+    bool IsScanPaused() const;
+    bool IsUnpackPaused() const;
     bool IsHiddenInTray() const { return m_hiddenInTray; }
     bool HasExited() const { return m_closing; }
     QString SourceFolder() const;
@@ -217,8 +214,9 @@ private:
     void OnUncheckRow(int index);
     void OnEnsureRowVisible(int index);
     void OnStopRequested(bool notEnoughSpace);
-    void EndOfScan();
-    void EndOfUnpack();
+    // cancelled: the user stopped the run.
+    void EndOfScan(bool cancelled);
+    void EndOfUnpack(bool cancelled);
     void DeleteAfterAllArchives();
     void NotifyRunEnded(const QString& text);
 
@@ -228,15 +226,14 @@ private:
     CXTaskbarStatus m_taskbar;
     CXTaskTimer m_scanTimer;
     CXTaskTimer m_unpackTimer;
-    QDateTime m_runStart;
-    QDateTime m_runEnd;
+    QDateTime m_scanStart;
+    QDateTime m_scanEnd;
 
     QString m_sourceFolder;
     QString m_savedScanText;
     QString m_savedUnpackText;
     CXSelection m_selection;
     QList<int> m_selectedRows;
-    UnpackOptions m_unpackOptions; // of the unpack run, as the settings were at Go
     std::set<int> m_extractedWhole;
 
     CXHeaderBand* m_header = nullptr;
@@ -250,21 +247,14 @@ private:
     std::unique_ptr<WindowRunObserver> m_observer;
     std::unique_ptr<CXMTFileSearch> m_search;
     std::unique_ptr<ScanRun> m_scanRun;
-    std::unique_ptr<UnpackRun> m_unpackRun;
+    // The unpack run, from Go until its end has been handled.
+    std::unique_ptr<UnpackSession> m_unpack;
     std::atomic<bool> m_searchRunning { false };
 
     // Run-state flags.
+    // From the start of a scan until its end has been handled.
     bool m_scanning = false;
-    bool m_scanPaused = false;
-    bool m_scanCancelled = false;
-    bool m_scanStopping = false;
     bool m_scanFinishing = false;
-    bool m_folderSearchRunning = false;
-    bool m_unpacking = false;
-    bool m_unpackPaused = false;
-    bool m_unpackCancelled = false;
-    bool m_unpackStopping = false;
-    bool m_unpackAborted = false;
     bool m_updatesSuppressed = false;
     bool m_hiddenInTray = false;
     bool m_closing = false;

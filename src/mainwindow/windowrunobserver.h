@@ -19,8 +19,6 @@ public:
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override;
     void ScanFolder(const QString& folder) override;
-    void ScanFinished() override;
-    void UnpackFinished() override;
     void EnsureRowVisible(int index) override;
     void RemoveRow(int index) override;
     void UncheckRow(int index) override;

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/fileops.h"
 
-#include "platform/freespace.h"
 #include "platform/trash.h"
-#include "util/appinfo.h"
 #include "util/textformat.h"
 
 #include <QFile>
@@ -12,12 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <mutex>
-
 namespace {
-
-std::mutex g_handlerLock;
-FreeSpaceMessageHandler g_handler;
 
 bool PathExists(const QString& path)
 {
@@ -27,39 +20,12 @@ bool PathExists(const QString& path)
 
 } // namespace
 
-void SetFreeSpaceMessageHandler(FreeSpaceMessageHandler handler)
-{
-    std::lock_guard lock(g_handlerLock);
-    g_handler = std::move(handler);
-}
-
 QString FreeSpaceMessage(const QString& mountPoint, quint64 required, quint64 available)
 {
     return QStringLiteral("There's not enough disk space available on Drive (%1) to continue.\n\n"
                           "Unpacking selected archives requires around %2 of Free Disk Space and "
                           "there's only %3 available.")
         .arg(mountPoint, FormatByteSize(required), FormatByteSize(available));
-}
-
-bool CheckFreeDiskSpace(quint64 required, const QString& path, bool showMessage)
-{
-    const FreeSpaceInfo info = QueryFreeSpace(path);
-    if (info.freeBytes >= required)
-        return true;
-    if (showMessage)
-        ShowFreeSpaceMessage(info.mountPoint, required, info.freeBytes);
-    return false;
-}
-
-void ShowFreeSpaceMessage(const QString& mountPoint, quint64 required, quint64 available)
-{
-    FreeSpaceMessageHandler handler;
-    {
-        std::lock_guard lock(g_handlerLock);
-        handler = g_handler;
-    }
-    if (handler)
-        handler(kAppDisplayName, FreeSpaceMessage(mountPoint, required, available));
 }
 
 bool RemoveFile(const QString& path, bool toTrash)

@@ -8,10 +8,9 @@
 // What the scan and unpack workers report. Calls come from the worker's thread
 // (and, for the folder search, from the search's pool threads); the window's
 // implementation queues them to the UI thread, the command line prints them.
+// The ends of the runs are their finished signals.
 class RunObserver : public StatusReporter
 {
 public:
     virtual void ScanFolder(const QString& folder) = 0;
-    virtual void ScanFinished() = 0;
-    virtual void UnpackFinished() = 0;
 };

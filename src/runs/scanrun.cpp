@@ -7,7 +7,6 @@
 #include "runs/runobserver.h"
 #include "search/cxmtfilesearch.h"
 #include "settings/cxsettings.h"
-#include "util/messagepump.h"
 #include "util/paths.h"
 
 ScanOptions ScanOptionsFrom(const CXSettings& settings)
@@ -20,18 +19,25 @@ ScanRun::ScanRun(CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener 
     , m_observer(observer)
     , m_open(open ? std::move(open) : ArchiveOpener(OpenArchive))
 {
-    m_gate.SetHeldCallback([this] { m_observer.StatusState(kStatePaused); });
+    // "Paused" belongs to a pause the user asked for, not to the hold while
+    // a stop question is open.
+    m_gate.SetHeldCallback([this] {
+        std::lock_guard lock(m_lock);
+        if (m_userPaused)
+            m_observer.StatusState(kStatePaused);
+    });
 }
 
 ScanRun::~ScanRun()
 {
     StopScan();
-    JoinWorker();
+    WaitUntilDone();
 }
 
 int ScanRun::SearchFolder(
     const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching)
 {
+    m_searching = true;
     m_catalogue.Reset();
     m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     m_invalidReasons.clear();
@@ -58,16 +64,22 @@ int ScanRun::SearchFolder(
         m_invalidReasons.insert(skipped.path, skipped.reason);
     }
     m_linksNotFollowed = search.LinksNotFollowed();
+    m_searching = false;
     return search.ResultCount();
 }
 
 void ScanRun::StartScan(const QStringList& foundFiles)
 {
     StopScan();
-    JoinWorker();
+    WaitUntilDone();
     m_rules = m_options.rules;
     m_folderFacts.Clear();
-    m_gate.Open();
+    {
+        std::lock_guard lock(m_lock);
+        m_userPaused = false;
+        m_questionHold = false;
+        UpdateGate();
+    }
     m_running = 1;
     m_active = true;
     m_worker = std::thread(&ScanRun::Work, this, foundFiles);
@@ -75,36 +87,78 @@ void ScanRun::StartScan(const QStringList& foundFiles)
 
 void ScanRun::StopScan()
 {
-    if (m_stopping || !m_worker.joinable())
-        return;
-    m_stopping = true;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_stopping || !m_active)
+            return;
+        m_stopping = true;
+    }
     m_running = 0;
     m_gate.Wake();
     WaitUntilDone();
+    std::lock_guard lock(m_lock);
     m_stopping = false;
 }
 
 void ScanRun::WaitUntilDone()
 {
-    while (m_active)
-        WaitWithMessages(5);
-    JoinWorker();
+    std::unique_lock lock(m_lock);
+    m_ended.wait(lock, [this] { return !m_active; });
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) {
+        lock.unlock();
+        m_worker.join();
+    }
 }
 
-void ScanRun::JoinWorker()
+void ScanRun::UpdateGate()
 {
-    if (m_worker.joinable())
-        m_worker.join();
+    if (m_userPaused || m_questionHold)
+        m_gate.Close();
+    else
+        m_gate.Open();
 }
 
 void ScanRun::Pause()
 {
-    m_gate.Close();
+    std::lock_guard lock(m_lock);
+    m_userPaused = true;
+    UpdateGate();
 }
 
 void ScanRun::Resume()
 {
-    m_gate.Open();
+    std::lock_guard lock(m_lock);
+    m_userPaused = false;
+    UpdateGate();
+}
+
+void ScanRun::HoldForQuestion()
+{
+    std::lock_guard lock(m_lock);
+    m_questionHold = true;
+    UpdateGate();
+}
+
+void ScanRun::ReleaseFromQuestion()
+{
+    std::lock_guard lock(m_lock);
+    m_questionHold = false;
+    UpdateGate();
+}
+
+bool ScanRun::IsPaused() const
+{
+    std::lock_guard lock(m_lock);
+    return m_userPaused;
+}
+
+ScanRun::State ScanRun::GetState() const
+{
+    if (!m_active)
+        return m_searching ? State::Searching : State::Idle;
+    if (m_running == 0)
+        return State::Stopping;
+    return IsPaused() ? State::Paused : State::Scanning;
 }
 
 void ScanRun::Work(QStringList files)
@@ -118,13 +172,17 @@ void ScanRun::Work(QStringList files)
         if (ClassifyArchive(path) != kArchiveOther)
             ScanArchive(path);
     }
-    if (m_running) {
-        m_observer.ScanFinished();
-    } else {
+    const bool completed = m_running != 0;
+    if (!completed) {
         m_observer.StatusText(kStatusClearTexts, QString());
         m_observer.StatusState(kStateReady);
     }
-    m_active = false;
+    emit finished(completed);
+    {
+        std::lock_guard lock(m_lock);
+        m_active = false;
+    }
+    m_ended.notify_all();
 }
 
 void ScanRun::ScanArchive(const QString& path)
@@ -176,4 +234,13 @@ void ScanRun::ScanArchive(const QString& path)
         record.AppendVolume(volume);
     m_catalogue.Add(record);
     m_catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
+}
+
+ScanReportData ScanRun::Report(
+    const QString& sourceFolder, const QDateTime& started, const QDateTime& finished) const
+{
+    ScanReportData report = ScanReportFromCatalogue(m_catalogue, sourceFolder, started, finished);
+    report.reasons = m_invalidReasons;
+    report.linksNotFollowed = m_linksNotFollowed;
+    return report;
 }

@@ -22,7 +22,13 @@ UnpackOptions UnpackOptionsFrom(const CXSettings& settings)
     options.whenToDelete = settings.WhenToDelete();
     options.confirmDeleteArchive = settings.ConfirmDeleteArchive();
     options.checkDiskSpace = settings.CheckDiskSpaceBeforeUnpacking();
+    options.photoExtensions = UnpackPhotoExtensions(settings);
     return options;
+}
+
+QString UnpackPhotoExtensions(const CXSettings& settings)
+{
+    return ComposePhotoExtensions(settings).replace(QStringLiteral("*."), QStringLiteral("."));
 }
 
 bool DeletesAfterEach(const UnpackOptions& options)

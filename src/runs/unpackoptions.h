@@ -13,9 +13,13 @@ struct UnpackOptions
     DeleteWhen whenToDelete = DeleteWhen::AfterAll;
     bool confirmDeleteArchive = true;
     bool checkDiskSpace = true;
+    // The run's photo extension list: ImageFilters followed by OtherTypes,
+    // trimmed, lower-cased, every "*." made ".".
+    QString photoExtensions;
 };
 
 UnpackOptions UnpackOptionsFrom(const CXSettings& settings);
+QString UnpackPhotoExtensions(const CXSettings& settings);
 
 // True when each archive is removed right after its extraction, or the
 // archives once the whole run is done. A value of AfterExtraction or

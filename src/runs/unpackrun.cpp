@@ -7,9 +7,6 @@
 #include "runs/archivedisposal.h"
 #include "runs/photospace.h"
 #include "settings/cxsettings.h"
-#include "util/messagepump.h"
-
-#include <chrono>
 
 // Hands the extraction's "Error: %s" box (the text comes whole) to the window
 // as a notice the worker waits for.
@@ -46,7 +43,9 @@ bool UnpackRun::Start()
     m_started = true;
     m_working = true;
     m_thread = std::thread([this] {
-        UnpackArchives();
+        const bool completed = UnpackArchives();
+        if (m_setup.ended)
+            m_setup.ended(completed);
         {
             std::lock_guard lock(m_lock);
             m_working = false;
@@ -60,6 +59,12 @@ bool UnpackRun::IsWorking() const
 {
     std::lock_guard lock(m_lock);
     return m_working;
+}
+
+bool UnpackRun::IsStopping() const
+{
+    std::lock_guard lock(m_lock);
+    return m_stopping;
 }
 
 void UnpackRun::UpdateGate()
@@ -147,16 +152,10 @@ void UnpackRun::Stop()
 
 void UnpackRun::WaitForEnd()
 {
-    using namespace std::chrono_literals;
     if (std::this_thread::get_id() == m_thread.get_id())
         return;
     std::unique_lock lock(m_lock);
-    while (m_working) {
-        lock.unlock();
-        PumpPendingMessages();
-        lock.lock();
-        m_ended.wait_for(lock, 10ms, [this] { return !m_working; });
-    }
+    m_ended.wait(lock, [this] { return !m_working; });
     lock.unlock();
     if (m_thread.joinable())
         m_thread.join();
@@ -225,7 +224,7 @@ bool UnpackRun::AskDeleteArchive(
     return *answer == kDeleteYes || *answer == kDeleteYesToAll;
 }
 
-void UnpackRun::UnpackArchives()
+bool UnpackRun::UnpackArchives()
 {
     UnpackObserver* observer = m_setup.observer;
     Notices notices(*this);
@@ -247,7 +246,6 @@ void UnpackRun::UnpackArchives()
     int noToAll = 0;
 
     for (int i = 0; i < count; ++i) {
-        PumpPendingMessages();
         if (!m_gate.Pass(m_running))
             break;
         const int index = m_setup.selection[size_t(i)].index;
@@ -256,7 +254,7 @@ void UnpackRun::UnpackArchives()
             continue;
         if (!HasSpaceFor(*record)) {
             Abort(UnpackStopReason::NotEnoughSpace);
-            return;
+            return false;
         }
         SetCurrentArchive(record->GetPath());
         if (observer) {
@@ -284,11 +282,11 @@ void UnpackRun::UnpackArchives()
                 remove = AskDeleteArchive(record->GetFileName(), yesToAll, noToAll, cancel, moreToCome);
             if (cancel) {
                 Abort(UnpackStopReason::Cancelled);
-                return;
+                return false;
             }
             if (!remove && noToAll && !HasSpaceFor(*record)) {
                 Abort(UnpackStopReason::NotEnoughSpace);
-                return;
+                return false;
             }
             if (remove && m_running) {
                 const ArchiveRemoval removal = RemoveArchive(*record, RemovesToTrash(m_setup.options));
@@ -309,15 +307,8 @@ void UnpackRun::UnpackArchives()
             break;
         if (!removed && observer)
             observer->UncheckRow(index);
-        PumpPendingMessages();
     }
 
     SetCurrentArchive(QString());
-    if (m_running && observer)
-        observer->UnpackFinished();
-}
-
-QString UnpackPhotoExtensions(const CXSettings& settings)
-{
-    return ComposePhotoExtensions(settings).replace(QStringLiteral("*."), QStringLiteral("."));
+    return m_running != 0;
 }

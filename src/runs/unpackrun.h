@@ -44,6 +44,9 @@ struct UnpackRunSetup
     // Nothing is written and nothing deleted: planned hears where each photo would go.
     bool dryRun = false;
     std::function<void(const QString& entryName, const QString& destination)> planned;
+    // Called on the worker's thread as it ends: completed when it went through
+    // the whole selection, false when it was stopped or gave up.
+    std::function<void(bool completed)> ended;
 };
 
 // The unpack run: works through the selection on its worker thread, extracts
@@ -74,15 +77,17 @@ public:
     void ReleaseFromQuestion();
 
     // Clears the running flag, cancels every open question or notice, opens
-    // the gate and waits for the worker to end while processing events. The
-    // photo being written is finished first.
+    // the gate and waits for the worker to end. The photo being written is
+    // finished first.
     void Stop();
 
-    // Waits for the worker to end by itself, processing events.
+    // Waits for the worker to end by itself.
     void WaitForEnd();
 
     // True from Start until the worker has ended.
     bool IsWorking() const;
+    // True once Stop was called.
+    bool IsStopping() const;
     // The run ended itself for lack of disk space or through Cancel in a
     // deletion question, and posted the Stop command.
     bool IsAborted() const { return m_aborted; }
@@ -94,7 +99,8 @@ public:
     QString CurrentArchive() const;
 
     // The run's body, on the calling thread; Start runs it on the worker.
-    void UnpackArchives();
+    // True when it went through the whole selection.
+    bool UnpackArchives();
 
 private:
     class Notices;
@@ -129,8 +135,3 @@ private:
     QString m_currentArchive;
     WrittenFiles m_writtenFiles; // worker thread only
 };
-
-// The photo extension list of an unpack run, stored as the catalogue's
-// photoExtensions at Go: ImageFilters followed by OtherTypes, trimmed,
-// lower-cased, every "*." made ".".
-QString UnpackPhotoExtensions(const CXSettings& settings);

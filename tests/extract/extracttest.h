@@ -52,8 +52,6 @@ public:
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override { states.append(state); }
     void ScanFolder(const QString&) override { }
-    void ScanFinished() override { }
-    void UnpackFinished() override { }
 
     QList<QPair<int, QString>> texts;
     QList<int> states;

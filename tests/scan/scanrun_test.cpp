@@ -52,8 +52,6 @@ public:
             m_release.get_future().wait();
         }
     }
-    void ScanFinished() override { ++finished; }
-    void UnpackFinished() override { }
 
     void WaitUntilHeld() { m_held.get_future().wait(); }
     void WaitUntilInside() { m_inside.get_future().wait(); }
@@ -63,7 +61,7 @@ public:
     QStringList mainTexts;
     QStringList folders;
     std::vector<int> states;
-    std::atomic<int> finished { 0 };
+    std::atomic<int> finished { 0 }; // scans that went through every archive
     std::atomic<bool> holdFirstArchive { false };
 
 private:
@@ -81,6 +79,9 @@ protected:
     {
         m_settings.Load();
         m_run.SetOptions(ScanOptionsFrom(m_settings));
+        QObject::connect(
+            &m_run, &ScanRun::finished, &m_run,
+            [this](bool completed) { m_observer.finished += completed ? 1 : 0; }, Qt::DirectConnection);
         m_root = m_dir.path();
     }
 

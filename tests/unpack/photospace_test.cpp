@@ -3,6 +3,7 @@
 #include "runs/photospace.h"
 
 #include "catalogue/cxarchivefile.h"
+#include "platform/fileops.h"
 #include "platform/freespace.h"
 #include "settings/cxsettings.h"
 
@@ -53,6 +54,27 @@ TEST(PhotoSpace, PhotosOfAnArchiveGoBelowItsFolderOrItsOwnFolder)
     EXPECT_EQ(
         PhotoSpaceNeedOf(ExtractionOptionsFrom(settings), record).folder, QStringLiteral("/photos/trip"));
     EXPECT_EQ(PhotoSpaceNeedOf(ExtractionOptionsFrom(settings), record).bytes, 123u);
+}
+
+// A folder that is not made yet is looked up on the file system that will
+// hold it; a need it cannot meet is named with that file system's mount point.
+TEST(PhotoSpace, AMissingFolderIsJudgedByTheFileSystemThatWillHoldIt)
+{
+    QTemporaryDir dir;
+    const QString deepMissing = dir.filePath("not/yet/made/photo.jpg");
+    const FreeSpaceInfo info = QueryFreeSpace(deepMissing);
+    ASSERT_TRUE(info.ok);
+    ASSERT_GT(info.freeBytes, 0u);
+    EXPECT_TRUE(info.mountPoint.startsWith('/'));
+
+    EXPECT_FALSE(FindSpaceShortfall({ { deepMissing, 0 } }));
+    const std::optional<SpaceShortfall> shortfall = FindSpaceShortfall({ { deepMissing, ~quint64(0) } });
+    ASSERT_TRUE(shortfall);
+    const QString message
+        = FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
+    EXPECT_TRUE(message.startsWith("There's not enough disk space available on Drive (" + info.mountPoint
+        + ") to continue.\n\nUnpacking selected archives requires around 15.9 EB"))
+        << message.toStdString();
 }
 
 } // namespace

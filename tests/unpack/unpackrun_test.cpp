@@ -56,6 +56,7 @@ protected:
         setup.questions = &m_questions;
         setup.extract = [this](const ExtractionContext& context, CXArchiveFile& record,
                             const std::atomic<int>& running) { return Extract(context, record, running); };
+        setup.ended = [this](bool completed) { m_observer.RunEnded(completed); };
         return setup;
     }
 
