@@ -29,7 +29,7 @@ constexpr qsizetype kReadCap = 4 * 1024 * 1024;
 void ReadEveryEntry(const QString& path)
 {
     int result = kRarSuccess;
-    auto handle = RarHandle::Open(path, RarOpenMode::Extract, result);
+    auto handle = RarHandle::Open(path, result);
     if (!handle)
         return;
     RarHeader header;
@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     ArchiveError error;
-    if (auto reader = RARUtilities::OpenRarReader(path, ReadPurpose::List, error))
+    if (auto reader = RARUtilities::OpenRarReader(path, error))
         ListArchiveContents(*reader, RARUtilities::kRarConventions, QStringLiteral(".jpg;.png;.txt;.bin;"));
-    if (auto reader = RARUtilities::OpenRarReader(path, ReadPurpose::List, error)) {
+    if (auto reader = RARUtilities::OpenRarReader(path, error)) {
         EntryList items;
         ListPhotoEntries(*reader, QStringLiteral(".jpg;"), items);
     }

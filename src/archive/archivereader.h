@@ -63,13 +63,6 @@ struct ArchiveError
     QString text;
 };
 
-// What a reader is opened for: a listing reads no entry data.
-enum class ReadPurpose
-{
-    List,
-    Extract,
-};
-
 // Where the archive formats have grown different rules; each backend declares
 // the ones its archives follow (archive/backends).
 struct ArchiveConventions

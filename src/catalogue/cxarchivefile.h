@@ -62,7 +62,6 @@ public:
     const QString& GetArchiveMessage() const { return m_archiveMessage; }
 
     void SetPhotos(int photos) { m_photos = photos; }
-    void SetArchiveType(int archiveType) { m_archiveType = archiveType; }
     void SetExtractTo(ExtractTarget extractTo) { m_extractTo = extractTo; }
     void SetFolderCount(int folderCount) { m_folderCount = folderCount; }
     void SetPhotoBytes(quint64 bytes) { m_photoBytes = bytes; }

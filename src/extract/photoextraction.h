@@ -9,10 +9,12 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <set>
 #include <utility>
 
 class PauseGate;
+class PhotoFileWriter;
 class StatusReporter;
 
 // Notices the extraction waits for while the user reads them (the "Error: %s"
@@ -46,6 +48,8 @@ struct ExtractionContext
     std::function<void(const QString& entryName, const QString& destination)> planned;
     // How the archive is opened; empty: OpenArchive.
     ArchiveOpener openArchive;
+    // Makes the writer of each photo; empty: a PhotoFileWriter.
+    std::function<std::unique_ptr<PhotoFileWriter>()> makeWriter;
 };
 
 // Extracts and validates the photos of one catalogued archive beside it and

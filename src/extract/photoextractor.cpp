@@ -252,7 +252,9 @@ PhotoOutcome PhotoExtractor::Write(const ArchiveEntry& entry, int folder, CXArch
 {
     // The photo is written under a temporary name and named only when it is
     // whole and checked, so a photo that fails never costs a file already there.
-    PhotoFileWriter writer;
+    const std::unique_ptr<PhotoFileWriter> made
+        = m_context.makeWriter ? m_context.makeWriter() : std::make_unique<PhotoFileWriter>();
+    PhotoFileWriter& writer = *made;
     int errorNumber = 0;
     if (!writer.Create(folder, errorNumber)) {
         RecordNotWritten(item, SystemCause(errorNumber, kCauseFileError), kRefusedNone);

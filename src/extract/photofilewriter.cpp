@@ -6,9 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
@@ -31,17 +29,6 @@ mode_t ProcessUmask()
         return mode_t(022);
     }();
     return mask;
-}
-
-// A test hook: the kill test sets PICTROVE_TEST_ABORT_AFTER_BYTES so that the
-// process dies as soon as one photo has that many bytes written.
-qint64 AbortAfterBytes()
-{
-    static const qint64 limit = [] {
-        const char* text = std::getenv("PICTROVE_TEST_ABORT_AFTER_BYTES");
-        return text ? std::strtoll(text, nullptr, 10) : 0;
-    }();
-    return limit;
 }
 
 QByteArray NextTemporaryName()
@@ -98,8 +85,6 @@ bool PhotoFileWriter::Write(const char* data, qsizetype size, int& errorNumber)
         data += written;
         size -= written;
         m_written += written;
-        if (AbortAfterBytes() > 0 && m_written >= AbortAfterBytes())
-            std::raise(SIGKILL);
     }
     return true;
 }

@@ -15,11 +15,13 @@ public:
     PhotoFileWriter() = default;
     PhotoFileWriter(const PhotoFileWriter&) = delete;
     PhotoFileWriter& operator=(const PhotoFileWriter&) = delete;
-    ~PhotoFileWriter() { Discard(); }
+    virtual ~PhotoFileWriter() { Discard(); }
 
     // Starts a new file in the folder. False with errno in errorNumber.
     bool Create(int folderFd, int& errorNumber);
-    bool Write(const char* data, qsizetype size, int& errorNumber);
+    // Appends to the file. Virtual so that a test can stand in a writer that
+    // fails, or dies, at a byte of its choosing.
+    virtual bool Write(const char* data, qsizetype size, int& errorNumber);
     // Gives the file mode 0666 less the umask and the modification (and
     // access) time, then names it. With replace an existing file of that name
     // is replaced in one rename; without, the name is taken only while it is

@@ -36,25 +36,6 @@
 
 namespace {
 
-CMainDialog::FolderPicker& Picker()
-{
-    static CMainDialog::FolderPicker picker;
-    return picker;
-}
-
-CMainDialog::DialogRunner& Runner()
-{
-    static CMainDialog::DialogRunner runner;
-    return runner;
-}
-
-QString PickFolder(QWidget* parent, const QString& title, const QString& start)
-{
-    if (Picker())
-        return Picker()(parent, title, start);
-    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
-}
-
 struct ButtonInfo
 {
     int command;
@@ -91,21 +72,16 @@ QAction* AddCommand(QMenu& menu, const QString& text, int command, bool enabled)
 
 } // namespace
 
-void CMainDialog::SetFolderPicker(FolderPicker picker)
-{
-    Picker() = std::move(picker);
-}
-
-void CMainDialog::SetDialogRunner(DialogRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
 int CMainDialog::RunModal(QDialog& dialog)
 {
-    if (Runner())
-        return Runner()(dialog);
+    if (m_setup.runDialog)
+        return m_setup.runDialog(dialog);
     return dialog.exec();
+}
+
+MessageBoxService& CMainDialog::Boxes()
+{
+    return m_setup.messageBoxes ? *m_setup.messageBoxes : m_desktopBoxes;
 }
 
 void CMainDialog::BuildControls()
@@ -382,7 +358,7 @@ void CMainDialog::CheckedSelectionText()
 bool CMainDialog::Confirm(int kind, const QString& text)
 {
     if (kind == kConfirmRescan)
-        return CurrentMessageBoxes().AskOkCancel(this, text);
+        return Boxes().AskOkCancel(this, text);
 
     bool asked = true;
     switch (kind) {
@@ -405,7 +381,7 @@ bool CMainDialog::Confirm(int kind, const QString& text)
         return true;
     if (isHidden())
         show();
-    const ConfirmAnswer answer = CurrentMessageBoxes().AskYesNo(this, text, true);
+    const ConfirmAnswer answer = Boxes().AskYesNo(this, text, true);
     if (answer.dontAskAgain) {
         switch (kind) {
         case kConfirmExit:
@@ -428,12 +404,12 @@ bool CMainDialog::Confirm(int kind, const QString& text)
 
 void CMainDialog::Inform(const QString& text)
 {
-    CurrentMessageBoxes().Inform(this, text);
+    Boxes().Inform(this, text);
 }
 
 int CMainDialog::AskDeleteArchiveBox(const QString& text, bool moreToCome)
 {
-    return CurrentMessageBoxes().AskDelete(this, text, moreToCome);
+    return Boxes().AskDelete(this, text, moreToCome);
 }
 
 void CMainDialog::RunCommand(int command)
@@ -557,7 +533,10 @@ void CMainDialog::ShowMenuBelow(QMenu& menu, QWidget* button)
 
 void CMainDialog::Browse()
 {
-    const QString picked = PickFolder(this, QStringLiteral("Choose the location to scan."), m_sourceFolder);
+    const QString title = QStringLiteral("Choose the location to scan.");
+    const QString picked = m_setup.pickFolder
+        ? m_setup.pickFolder(this, title, m_sourceFolder)
+        : QFileDialog::getExistingDirectory(this, title, m_sourceFolder, QFileDialog::ShowDirsOnly);
     if (picked.isEmpty())
         return;
     m_sourceFolder = QDir::cleanPath(QFileInfo(picked).absoluteFilePath());
@@ -599,7 +578,7 @@ void CMainDialog::Help()
 void CMainDialog::CheckUpdates()
 {
     const UpdateCheckResult result = CheckForUpdates([this](const UpdateCheckResult& question) {
-        return CurrentMessageBoxes().AskYesNo(this, question.message, false).yes;
+        return Boxes().AskYesNo(this, question.message, false).yes;
     });
     if (result.kind != UpdateCheckResult::Kind::NewVersion)
         Inform(result.message);

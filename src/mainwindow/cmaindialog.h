@@ -4,6 +4,7 @@
 #include "archive/backends/archivebackends.h"
 #include "catalogue/cxarchivelist.h"
 #include "catalogue/cxselitem.h"
+#include "controls/messageboxes.h"
 #include "mainwindow/cxtaskbarstatus.h"
 #include "mainwindow/cxtasktimer.h"
 #include "settings/cxsettings.h"
@@ -32,9 +33,16 @@ class ScanRun;
 class UnpackSession;
 class WindowRunObserver;
 
-// What the main window is made with; tests give their own folders and tray.
+// What the main window is made with; tests give their own folders, tray,
+// boxes and dialogs.
 struct CMainDialogSetup
 {
+    // The folder picker Browse shows; empty: the desktop's folder dialog.
+    using FolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+    // Runs the window's modal dialogs (options sheet, about box, results);
+    // empty: exec().
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+
     CXSettingsPaths paths = CXSettingsPaths::Default();
     // Empty: the desktop's tray.
     TrayBackendFactory trayFactory;
@@ -43,6 +51,10 @@ struct CMainDialogSetup
     CXTaskbarStatus::Sink taskbarSink;
     // How the runs open archives; empty: OpenArchive.
     ArchiveOpener openArchive;
+    // Every question and notice of the window; null: the desktop's boxes.
+    MessageBoxService* messageBoxes = nullptr;
+    FolderPicker pickFolder;
+    DialogRunner runDialog;
 };
 
 // The program's main window: the source folder, the nine command buttons,
@@ -79,7 +91,6 @@ public:
     static constexpr int kCommandTrayAbout = 32772;
     static constexpr int kCommandTrayExit = 32773;
     // The delayed rescan after the options changed what a scan finds.
-    static constexpr int kRescanTimerMs = 750;
 
     static constexpr int kMinimumWidth = 864;
     static constexpr int kMinimumHeight = 600;
@@ -124,14 +135,6 @@ public:
     // A later start handed over its command line.
     void OnAnotherStart(const QString& commandLine);
 
-    // The folder picker Browse shows; tests put their own in its place.
-    using FolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
-    static void SetFolderPicker(FolderPicker picker);
-    // Runs the window's modal dialogs (options sheet, about box, results);
-    // exec() unless a test puts its own runner in place.
-    using DialogRunner = std::function<int(QDialog& dialog)>;
-    static void SetDialogRunner(DialogRunner runner);
-
     // The Scan and About menus as they would show now; actions carry their
     // command numbers as data.
     std::unique_ptr<QMenu> BuildScanMenu();
@@ -144,7 +147,6 @@ public:
     bool IsScanPaused() const;
     bool IsUnpackPaused() const;
     bool IsHiddenInTray() const { return m_hiddenInTray; }
-    bool HasExited() const { return m_closing; }
     QString SourceFolder() const;
     int Filter() const;
 
@@ -200,9 +202,10 @@ private:
     void CheckUpdates();
     void Exit(bool fromTray);
 
-    // Message boxes; defined away from the engine's run headers.
+    // Message boxes and modal dialogs.
+    MessageBoxService& Boxes();
     void Inform(const QString& text);
-    static int RunModal(QDialog& dialog);
+    int RunModal(QDialog& dialog);
     int AskDeleteArchiveBox(const QString& text, bool moreToCome);
 
     // Reports of the runs, on the UI thread.
@@ -221,6 +224,7 @@ private:
     void NotifyRunEnded(const QString& text);
 
     Setup m_setup;
+    QtMessageBoxService m_desktopBoxes;
     CXSettings m_settings;
     CXArchiveList m_catalogue;
     CXTaskbarStatus m_taskbar;

@@ -353,8 +353,6 @@ std::unique_ptr<QMenu> CXArchiveListCtrl::BuildContextMenu()
 void CXArchiveListCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    if (IsMouseBlocked())
-        return;
     QTreeWidgetItem* item
         = event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
     if (!item)

@@ -2,7 +2,6 @@
 #include "options/cppdlgoptionsimagetypefilters.h"
 
 #include "imaging/codeccatalogue.h"
-#include "options/optionsmessage.h"
 #include "settings/cxsettings.h"
 
 #include <QGroupBox>
@@ -150,7 +149,7 @@ void CPPDLGOptionsImageTypeFilters::OnSetActive()
 bool CPPDLGOptionsImageTypeFilters::OnKillActive()
 {
     if (m_filterText.isEmpty()) {
-        ShowOptionsMessage(this, QMessageBox::Information, kNoFormatMessage);
+        ShowMessage(QMessageBox::Information, kNoFormatMessage);
         m_list->setFocus();
         return false;
     }

@@ -22,7 +22,6 @@ public:
     void OnCancel() override;
 
     void CollectValues(OptionsValues& values) const override;
-    QString FilterText() const { return m_filterText; }
 
     // ".jpg,.JPEG;; .png" as the page shows it: ".jpg; .jpeg; .png".
     static QString DisplayedFilterText(const QString& imageFilters);

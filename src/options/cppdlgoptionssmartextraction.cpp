@@ -2,7 +2,6 @@
 #include "options/cppdlgoptionssmartextraction.h"
 
 #include "options/cxvslistbox.h"
-#include "options/optionsmessage.h"
 #include "options/settingchoicebox.h"
 #include "settings/cxsettings.h"
 
@@ -131,6 +130,6 @@ bool CPPDLGOptionsSmartExtraction::CheckDuplicates()
     const QStringList duplicates = DuplicateNames(Entries(m_folder.names), Entries(m_here.names));
     if (duplicates.isEmpty())
         return true;
-    ShowOptionsMessage(this, QMessageBox::Warning, DuplicateNamesMessage(duplicates));
+    ShowMessage(QMessageBox::Warning, DuplicateNamesMessage(duplicates));
     return false;
 }

@@ -59,3 +59,11 @@ void CXOptionsPage::CollectValues(OptionsValues& values) const
             values.Set(id, list->NamesText());
     }
 }
+
+void CXOptionsPage::ShowMessage(QMessageBox::Icon icon, const QString& text)
+{
+    if (m_message)
+        m_message(this, icon, text);
+    else
+        ShowOptionsMessageBox(this, icon, text);
+}

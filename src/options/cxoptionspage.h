@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "options/optionsmessage.h"
 #include "options/optionsvalues.h"
 
 #include <QList>
@@ -34,6 +35,8 @@ public:
     bool IsDisplayed() const { return m_displayed; }
     // Adds what the page's controls hold.
     virtual void CollectValues(OptionsValues& values) const;
+    // How the page shows its messages; empty: the desktop's message box.
+    void SetMessageFunction(OptionsMessageFunction message) { m_message = std::move(message); }
 
 protected:
     // The "Options" group box that holds the page's controls.
@@ -44,11 +47,13 @@ protected:
     SettingChoiceBox* AddChoice(SettingId id, bool sorted = false);
     CXVSListBox* AddNameList(SettingId id);
     void SetDisplayed() { m_displayed = true; }
+    void ShowMessage(QMessageBox::Icon icon, const QString& text);
 
     CXSettings& m_settings;
 
 private:
     QGroupBox* m_group;
     QList<QPair<SettingId, QWidget*>> m_controls;
+    OptionsMessageFunction m_message;
     bool m_displayed = false;
 };

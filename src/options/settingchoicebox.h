@@ -23,7 +23,6 @@ public:
     bool Select(int value);
     // The stored value of the selected item; -1 without a selection.
     int SelectedValue() const;
-    bool SortsItems() const { return m_sorted; }
 
 private:
     SettingId m_id;

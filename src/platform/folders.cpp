@@ -25,12 +25,6 @@ int ListFilesByExtension(
     return int(out.size());
 }
 
-bool FolderHasSeveralArchives(const QString& folder)
-{
-    QStringList files;
-    return ListFilesByExtension(folder, QStringLiteral(".rar;.zip;"), files, false) > 1;
-}
-
 bool FolderHasSubfolder(const QString& folder)
 {
     bool found = false;

@@ -10,8 +10,5 @@
 int ListFilesByExtension(
     const QString& folder, const QString& extensionList, QStringList& out, bool namesOnly);
 
-// True when the folder directly holds more than one ZIP or RAR file.
-bool FolderHasSeveralArchives(const QString& folder);
-
 // True when the folder directly holds at least one subfolder.
 bool FolderHasSubfolder(const QString& folder);

@@ -198,7 +198,7 @@ void ScanRun::ScanArchive(const QString& path)
 
     // Opening is the archive's test.
     ArchiveError error;
-    const std::unique_ptr<ArchiveReader> reader = m_open(path, ReadPurpose::List, error);
+    const std::unique_ptr<ArchiveReader> reader = m_open(path, error);
     if (!reader) {
         m_catalogue.AddInvalid(path);
         if (!error.text.isEmpty())

@@ -94,7 +94,6 @@ public:
 
     // Why a path was filed as invalid or skipped, where known ("" if not).
     QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
-    const QHash<QString, QString>& InvalidReasons() const { return m_invalidReasons; }
     // Symbolic links to folders the folder search did not follow.
     int LinksNotFollowed() const { return m_linksNotFollowed; }
     // The scan report of the last scan of sourceFolder, without its elapsed time.

@@ -98,11 +98,10 @@ public:
     // The archive being worked on; empty once the run has ended.
     QString CurrentArchive() const;
 
-    // The run's body, on the calling thread; Start runs it on the worker.
-    // True when it went through the whole selection.
-    bool UnpackArchives();
-
 private:
+    // The run's body, on the worker. True when it went through the whole
+    // selection.
+    bool UnpackArchives();
     class Notices;
 
     bool AskDeleteArchive(const QString& name, int& yesToAll, int& noToAll, bool& cancel, bool moreToCome);

@@ -81,7 +81,6 @@ public:
     void SetDirty(bool dirty = true) { m_dirty = dirty; }
     bool IsFirstRun() const { return m_firstRun; }
     bool IsStoreAvailable() const { return m_storeAvailable; }
-    bool IsReadOnly() const { return m_access == Access::ReadOnly; }
 
     const QString& DefaultLocation() const { return m_defaultLocation; }
     const QString& DataFolder() const { return m_paths.dataFolder; }
@@ -130,7 +129,6 @@ public:
     bool ConfirmDeleteArchive() const { return IsOn(SettingId::ConfirmDeleteArchive); }
     void SetConfirmDeleteArchive(bool on) { SetOn(SettingId::ConfirmDeleteArchive, on); }
     bool AutoSizeArchiveNameColumn() const { return IsOn(SettingId::AutoSizeArchiveNameColumn); }
-    void SetAutoSizeArchiveNameColumn(bool on) { SetOn(SettingId::AutoSizeArchiveNameColumn, on); }
     ArchiveNameDisplay DisplayArchiveNameAs() const
     {
         return Choice<ArchiveNameDisplay>(SettingId::DisplayArchiveNameAs);
@@ -169,9 +167,7 @@ public:
         SetNumber(SettingId::ContainerRenameAction, int(value));
     }
     bool ShowScanResults() const { return IsOn(SettingId::ShowScanResults); }
-    void SetShowScanResults(bool on) { SetOn(SettingId::ShowScanResults, on); }
     bool ShowUnpackResults() const { return IsOn(SettingId::ShowUnpackResults); }
-    void SetShowUnpackResults(bool on) { SetOn(SettingId::ShowUnpackResults, on); }
     const QString& ImageFilters() const { return Text(SettingId::ImageFilters); }
     void SetImageFilters(const QString& text) { SetText(SettingId::ImageFilters, text); }
     const QString& OtherTypes() const { return Text(SettingId::OtherTypes); }

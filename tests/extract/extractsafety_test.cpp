@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extracttest.h"
 
+#include "extract/photofilewriter.h"
+
 #include "fixtures/imagebuilder.h"
 #include "fixtures/rar4writer.h"
 #include "fixtures/zipbuilder.h"
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <csignal>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -177,8 +180,29 @@ TEST_P(Safety, AFullFileSystemFailsOnlyThePhotoThatDoesNotFit)
 }
 
 // The kill test runs this program again with only this test: it extracts the
-// archive it is given and is killed half-way through a photo.
+// archive it is given and dies half-way through a photo, once its writer has
+// written the given number of bytes of one photo.
 constexpr char kChildArchive[] = "PICTROVE_KILL_TEST_ARCHIVE";
+constexpr char kChildKillAfterBytes[] = "PICTROVE_KILL_TEST_BYTES";
+
+class KillingWriter : public PhotoFileWriter
+{
+public:
+    explicit KillingWriter(qint64 limit)
+        : m_limit(limit)
+    {
+    }
+    bool Write(const char* data, qsizetype size, int& errorNumber) override
+    {
+        const bool written = PhotoFileWriter::Write(data, size, errorNumber);
+        if (Written() >= m_limit)
+            std::raise(SIGKILL);
+        return written;
+    }
+
+private:
+    qint64 m_limit;
+};
 
 TEST(ExtractKillChild, ExtractsTheArchiveTheKillTestNames)
 {
@@ -193,6 +217,8 @@ TEST(ExtractKillChild, ExtractsTheArchiveTheKillTestNames)
     ExtractionContext context;
     context.options = ExtractionOptionsFrom(settings);
     context.photoExtensions = ".jpg;";
+    const qint64 limit = qEnvironmentVariable(kChildKillAfterBytes).toLongLong();
+    context.makeWriter = [limit] { return std::make_unique<KillingWriter>(limit); };
     CXArchiveFile record(path);
     std::atomic<int> running { 1 };
     ExtractArchive(context, record, running);
@@ -205,7 +231,7 @@ TEST_P(Safety, AKilledRunLeavesNoPartialPhotoAndARerunCompletes)
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kChildArchive, path);
-    environment.insert("PICTROVE_TEST_ABORT_AFTER_BYTES", "100000");
+    environment.insert(kChildKillAfterBytes, "100000");
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=ExtractKillChild.*" });
     ASSERT_TRUE(child.waitForStarted(60000));

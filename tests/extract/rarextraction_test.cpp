@@ -34,9 +34,9 @@ protected:
     // Counts how often the extraction opens an archive.
     void CountOpens()
     {
-        m_context.openArchive = [this](const QString& path, ReadPurpose purpose, ArchiveError& error) {
+        m_context.openArchive = [this](const QString& path, ArchiveError& error) {
             ++m_opens;
-            return OpenArchive(path, purpose, error);
+            return OpenArchive(path, error);
         };
     }
     int m_opens = 0;

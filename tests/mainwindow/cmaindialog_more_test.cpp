@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cxarchivelist.h"
 #include "controls/cxinformationst.h"
-#include "controls/scriptedmessageboxes.h"
+#include "fixtures/gui/scriptedmessageboxes.h"
 #include "maindialogtesthelpers.h"
 #include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
@@ -41,18 +41,6 @@ protected:
         m_paths = SettingsPathsBelow(m_home);
         m_photos = m_home.filePath(QStringLiteral("Photos"));
         QDir().mkpath(m_photos);
-        CMainDialog::SetFolderPicker([this](QWidget*, const QString&, const QString&) { return m_photos; });
-        CMainDialog::SetDialogRunner([this](QDialog& dialog) {
-            if (auto* sheet = dynamic_cast<CPSDLGOptions*>(&dialog); sheet && m_sheetDriver)
-                return m_sheetDriver(*sheet);
-            return int(QDialog::Rejected);
-        });
-    }
-
-    void TearDown() override
-    {
-        CMainDialog::SetFolderPicker({});
-        CMainDialog::SetDialogRunner({});
     }
 
     std::unique_ptr<CMainDialog> MakeDialog()
@@ -62,11 +50,18 @@ protected:
         setup.allowSplash = false;
         setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
         setup.taskbarSink = [](double, bool) {};
+        setup.messageBoxes = &m_boxes;
+        setup.pickFolder = [this](QWidget*, const QString&, const QString&) { return m_photos; };
+        setup.runDialog = [this](QDialog& dialog) {
+            if (auto* sheet = dynamic_cast<CPSDLGOptions*>(&dialog); sheet && m_sheetDriver)
+                return m_sheetDriver(*sheet);
+            return int(QDialog::Rejected);
+        };
         // Runs m_archiveBegun as a run begins an archive, on the worker's thread.
-        setup.openArchive = [this](const QString& path, ReadPurpose purpose, ArchiveError& error) {
+        setup.openArchive = [this](const QString& path, ArchiveError& error) {
             if (m_archiveBegun)
                 m_archiveBegun(path);
-            return OpenArchive(path, purpose, error);
+            return OpenArchive(path, error);
         };
         auto dialog = std::make_unique<CMainDialog>(setup);
         QObject::connect(dialog.get(), &CMainDialog::scanEnded, [this] { ++m_scansEnded; });
@@ -101,7 +96,6 @@ protected:
     CXSettingsPaths m_paths;
     QString m_photos;
     ScriptedMessageBoxService m_boxes;
-    ScopedMessageBoxService m_scope { m_boxes };
     int m_scansEnded = 0;
     std::function<void(const QString& path)> m_archiveBegun;
     std::function<int(CPSDLGOptions&)> m_sheetDriver;

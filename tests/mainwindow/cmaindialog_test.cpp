@@ -2,7 +2,7 @@
 #include "catalogue/cxarchivelist.h"
 #include "controls/cximagebutton.h"
 #include "controls/cxinformationst.h"
-#include "controls/scriptedmessageboxes.h"
+#include "fixtures/gui/scriptedmessageboxes.h"
 #include "maindialogtesthelpers.h"
 #include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
@@ -41,24 +41,6 @@ protected:
         m_paths = SettingsPathsBelow(m_home);
         m_photos = m_home.filePath(QStringLiteral("Photos"));
         QDir().mkpath(m_photos);
-        CMainDialog::SetFolderPicker([this](QWidget*, const QString&, const QString&) { return m_photos; });
-        CMainDialog::SetDialogRunner([this](QDialog& dialog) {
-            if (dynamic_cast<CDLGScanResults*>(&dialog))
-                m_dialogs << QStringLiteral("scan results");
-            else if (dynamic_cast<CDLGUnpackResults*>(&dialog))
-                m_dialogs << QStringLiteral("unpack results");
-            else if (dynamic_cast<CPSDLGOptions*>(&dialog))
-                m_dialogs << QStringLiteral("options");
-            else
-                m_dialogs << QStringLiteral("other");
-            return int(QDialog::Rejected);
-        });
-    }
-
-    void TearDown() override
-    {
-        CMainDialog::SetFolderPicker({});
-        CMainDialog::SetDialogRunner({});
     }
 
     std::unique_ptr<CMainDialog> MakeDialog()
@@ -68,6 +50,19 @@ protected:
         setup.allowSplash = false;
         setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
         setup.taskbarSink = [](double, bool) {};
+        setup.messageBoxes = &m_boxes;
+        setup.pickFolder = [this](QWidget*, const QString&, const QString&) { return m_photos; };
+        setup.runDialog = [this](QDialog& dialog) {
+            if (dynamic_cast<CDLGScanResults*>(&dialog))
+                m_dialogs << QStringLiteral("scan results");
+            else if (dynamic_cast<CDLGUnpackResults*>(&dialog))
+                m_dialogs << QStringLiteral("unpack results");
+            else if (dynamic_cast<CPSDLGOptions*>(&dialog))
+                m_dialogs << QStringLiteral("options");
+            else
+                m_dialogs << QStringLiteral("other");
+            return int(QDialog::Rejected);
+        };
         auto dialog = std::make_unique<CMainDialog>(setup);
         QObject::connect(dialog.get(), &CMainDialog::scanEnded, [this] { ++m_scansEnded; });
         QObject::connect(dialog.get(), &CMainDialog::unpackEnded, [this] { ++m_unpacksEnded; });
@@ -118,7 +113,6 @@ protected:
     CXSettingsPaths m_paths;
     QString m_photos;
     ScriptedMessageBoxService m_boxes;
-    ScopedMessageBoxService m_scope { m_boxes };
     int m_scansEnded = 0;
     int m_unpacksEnded = 0;
     int m_exits = 0;

@@ -133,7 +133,7 @@ TEST(OptionsSheet, AnEmptyImageFilterKeepsThePageActive)
 {
     RecordedMessages recorded;
     TestSettings settings;
-    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kImageTypeFiltersPage);
+    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kImageTypeFiltersPage, recorded.Function());
     sheet.show();
     auto* formats = Find<QTableWidget>(sheet, "Formats");
     auto* shown = Find<QLineEdit>(sheet, "ImageFilters");
@@ -179,7 +179,7 @@ TEST(OptionsSheet, ForceNamesInBothListsAreReportedOnceInLowerCase)
     settings->SetEnableForceExtract2Here(true);
     settings->SetExtract2FolderNames("set, large");
     settings->SetExtract2HereNames("photo, premium, set");
-    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kSmartExtractionPage);
+    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kSmartExtractionPage, recorded.Function());
     auto* folder = Find<CXVSListBox>(sheet, "Extract2FolderNames");
     folder->AddItem("Photo");
     folder->AddItem("PHOTO");

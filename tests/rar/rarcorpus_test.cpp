@@ -93,7 +93,7 @@ TEST(RarCorpus, EveryArchiveListsAndReadsAsItsManifestSays)
         int code = -1;
         EXPECT_EQ(TestArchive(path, code, &RarBackend()), ExpectedOpen(id) == kRarSuccess);
         int openResult = -1;
-        auto handle = RarHandle::Open(path, RarOpenMode::Extract, openResult);
+        auto handle = RarHandle::Open(path, openResult);
         EXPECT_EQ(openResult, ExpectedOpen(id));
         if (!handle) {
             EXPECT_EQ(code, openResult);

@@ -25,7 +25,7 @@ TEST(RarFuzzFindings, HugeWindowFailsThatEntryOnly)
     int code = -1;
     EXPECT_TRUE(TestArchive(path, code, &RarBackend()));
     int result = -1;
-    auto handle = RarHandle::Open(path, RarOpenMode::Extract, result);
+    auto handle = RarHandle::Open(path, result);
     ASSERT_TRUE(handle);
     RarHeader header;
     ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);

@@ -133,20 +133,23 @@ TEST_F(RarVolumes, EveryVolumeOfASetIsRead)
     EXPECT_EQ(contents.folders, QStringList({ "album" }));
 
     int result = -1;
-    auto handle = RarHandle::Open(Path("set.part1.rar"), RarOpenMode::Extract, result);
+    auto handle = RarHandle::Open(Path("set.part1.rar"), result);
     ASSERT_TRUE(handle);
     RarHeader header;
     QStringList names;
+    QByteArray thirdPhoto;
     while (handle->ReadHeader(header) == kRarSuccess) {
         names.append(header.name);
         if (header.name == "album/3.jpg") {
-            EXPECT_EQ(handle->Extract(Path("3.out")), kRarSuccess);
+            EXPECT_EQ(handle->ReadData([&](const char* data, qsizetype size) {
+                thirdPhoto.append(data, size);
+                return true;
+            }),
+                kRarSuccess);
         }
     }
     EXPECT_EQ(names, QStringList({ "a.jpg", "album", "album/2.jpg", "album/3.jpg" }));
-    QFile out(Path("3.out"));
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(out.readAll(), "third photo");
+    EXPECT_EQ(thirdPhoto, "third photo");
 }
 
 } // namespace

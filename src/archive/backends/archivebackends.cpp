@@ -31,14 +31,14 @@ const ArchiveConventions* ConventionsFor(const QString& path)
     return backend ? backend->conventions : nullptr;
 }
 
-std::unique_ptr<ArchiveReader> OpenArchive(const QString& path, ReadPurpose purpose, ArchiveError& error)
+std::unique_ptr<ArchiveReader> OpenArchive(const QString& path, ArchiveError& error)
 {
     const ArchiveBackend* backend = BackendFor(path);
     if (!backend) {
         error = {};
         return nullptr;
     }
-    return backend->open(path, purpose, error);
+    return backend->open(path, error);
 }
 
 VolumeSet ArchiveVolumes(const QString& path)

@@ -25,7 +25,7 @@ struct ArchiveBackend
     const ArchiveConventions* conventions;
     // Opening is the archive's test: a reader that opens has read the
     // archive's directory or its first header.
-    std::unique_ptr<ArchiveReader> (*open)(const QString& path, ReadPurpose purpose, ArchiveError& error);
+    std::unique_ptr<ArchiveReader> (*open)(const QString& path, ArchiveError& error);
     // The file's place in a multi-volume set; null: the format has none.
     VolumeSet (*volumes)(const QString& path);
 };
@@ -37,12 +37,11 @@ const ArchiveBackend* BackendFor(const QString& path);
 const ArchiveConventions* ConventionsFor(const QString& path);
 
 // Opens the archive with its backend. Nothing on failure, with error set.
-std::unique_ptr<ArchiveReader> OpenArchive(const QString& path, ReadPurpose purpose, ArchiveError& error);
+std::unique_ptr<ArchiveReader> OpenArchive(const QString& path, ArchiveError& error);
 
 // How the runs open archives: OpenArchive unless a test puts its own in place
 // (to count the opens, or to act while a run is inside an archive).
-using ArchiveOpener
-    = std::function<std::unique_ptr<ArchiveReader>(const QString&, ReadPurpose, ArchiveError&)>;
+using ArchiveOpener = std::function<std::unique_ptr<ArchiveReader>(const QString&, ArchiveError&)>;
 
 // The file's place in a multi-volume set (a single archive for formats without sets).
 VolumeSet ArchiveVolumes(const QString& path);

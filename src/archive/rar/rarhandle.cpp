@@ -128,18 +128,8 @@ void RarHandle::ArchiveFree::operator()(archive* a) const
 RarHandle::RarHandle() = default;
 RarHandle::~RarHandle() = default;
 
-namespace {
-std::atomic<int> g_openCount { 0 };
-}
-
-int RarHandle::OpenCount()
+std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, int& openResult)
 {
-    return g_openCount.load();
-}
-
-std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode, int& openResult)
-{
-    ++g_openCount;
     const RarVolumeSet set = ClassifyRarVolume(path);
     if (set.role == RarVolumeRole::Later) {
         openResult = kRarNotFirstVolume;
@@ -154,7 +144,6 @@ std::unique_ptr<RarHandle> RarHandle::Open(const QString& path, RarOpenMode mode
         openResult = kRarNoMemory;
         return nullptr;
     }
-    handle->m_mode = mode;
     handle->m_blocks = ReadRarBlocks(set.volumes);
     if (const int check = CheckBlocks(handle->m_blocks); check != kRarSuccess) {
         openResult = check;
@@ -379,39 +368,4 @@ int RarHandle::ReadData(const std::function<bool(const char*, qsizetype)>& sink)
     // A short entry (one that continues into a volume that was not given comes
     // back empty with success) is a failure, never a success.
     return total == m_current.unpackedSize ? kRarSuccess : kRarBadData;
-}
-
-int RarHandle::Extract(const QString& destination)
-{
-    if (!m_archive || !m_haveEntry)
-        return kRarUnknownError;
-    if (m_mode != RarOpenMode::Extract || m_current.encrypted || !m_current.regularFile) {
-        m_haveEntry = false;
-        if (m_mode != RarOpenMode::Extract)
-            return kRarUnknownError;
-        return m_current.encrypted ? kRarMissingPassword : kRarCreateError;
-    }
-    const QByteArray target = QFile::encodeName(destination);
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        m_haveEntry = false;
-        return kRarCreateError;
-    }
-    int result = ReadData([fd](const char* data, qsizetype size) {
-        while (size > 0) {
-            const ssize_t written = ::write(fd, data, size_t(size));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            data += written;
-            size -= written;
-        }
-        return true;
-    });
-    if (::close(fd) != 0 && result == kRarSuccess)
-        result = kRarCloseError;
-    if (result != kRarSuccess)
-        ::unlink(target.constData());
-    return result;
 }

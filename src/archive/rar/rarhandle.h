@@ -33,12 +33,6 @@ struct RarHeader
     bool regularFile = false; // holds data of its own: not a folder, link or copy
 };
 
-enum class RarOpenMode
-{
-    List = 0,
-    Extract = 1,
-};
-
 // The handle layer over libarchive, restricted to the RAR 4 and RAR 5 formats.
 // It reads an archive strictly in order: open, then read a header and skip or
 // extract the entry behind it, until ReadHeader answers kRarEndArchive. Results
@@ -48,17 +42,11 @@ class RarHandle
 public:
     // Opens the archive; the first volume of a multi-volume set opens the whole
     // set. Returns nothing on failure and sets openResult to the reason.
-    static std::unique_ptr<RarHandle> Open(const QString& path, RarOpenMode mode, int& openResult);
-    // How many times Open was called in this process, for tests that show how
-    // often an archive is opened.
-    static int OpenCount();
+    static std::unique_ptr<RarHandle> Open(const QString& path, int& openResult);
 
     ~RarHandle();
     RarHandle(const RarHandle&) = delete;
     RarHandle& operator=(const RarHandle&) = delete;
-
-    // No password is ever given: encrypted entries fail to extract.
-    void SetEmptyPassword() { }
 
     // The next header: kRarSuccess; after the last one kRarEndArchive when the
     // archive ended at its end-of-archive block, kRarNoEndBlock when a RAR 4
@@ -68,11 +56,6 @@ public:
 
     // Moves past the data of the current entry.
     int Skip();
-
-    // Writes the current entry's data to destination, a full path that must not
-    // exist yet (an existing file or link there is never touched). The data must
-    // have exactly the declared size; on any failure the new file is removed.
-    int Extract(const QString& destination);
 
     // Hands the current entry's data to sink in pieces, checking it against the
     // declared size; sink returns false to stop with kRarWriteError.
@@ -102,7 +85,6 @@ private:
     // it never opens a file by name. Declared before m_archive, which uses them.
     std::vector<std::unique_ptr<RarVolumeSource>> m_sources;
     std::unique_ptr<archive, ArchiveFree> m_archive;
-    RarOpenMode m_mode = RarOpenMode::List;
     qsizetype m_openedFrom = 0;
     RarBlockInfo m_blocks;
     bool m_blocksMatch = true;

@@ -88,11 +88,10 @@ ArchiveError RarError(int result)
     return { end, result, RarResultText(result) };
 }
 
-std::unique_ptr<ArchiveReader> OpenRarReader(const QString& path, ReadPurpose purpose, ArchiveError& error)
+std::unique_ptr<ArchiveReader> OpenRarReader(const QString& path, ArchiveError& error)
 {
     int result = kRarSuccess;
-    auto handle = RarHandle::Open(
-        path, purpose == ReadPurpose::Extract ? RarOpenMode::Extract : RarOpenMode::List, result);
+    auto handle = RarHandle::Open(path, result);
     if (!handle) {
         error = RarError(result);
         return nullptr;

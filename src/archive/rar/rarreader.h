@@ -13,7 +13,7 @@ namespace RARUtilities {
 
 extern const ArchiveConventions kRarConventions;
 
-std::unique_ptr<ArchiveReader> OpenRarReader(const QString& path, ReadPurpose purpose, ArchiveError& error);
+std::unique_ptr<ArchiveReader> OpenRarReader(const QString& path, ArchiveError& error);
 
 // The file's place in a multi-volume set (rarvolumes.h).
 VolumeSet RarVolumeSetOf(const QString& path);

@@ -103,7 +103,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ArchiveReader> OpenZipReader(const QString& path, ReadPurpose, ArchiveError& error)
+std::unique_ptr<ArchiveReader> OpenZipReader(const QString& path, ArchiveError& error)
 {
     int causeCode = 0;
     ZipHandle archive = OpenZipReadOnly(path, causeCode);

@@ -14,6 +14,6 @@ extern const ArchiveConventions kZipConventions;
 // Opens the archive and reads its central directory; Zip64 archives and
 // archives over 4 GiB open like any other. Nothing on failure, with the cause
 // code (and no text) in error.
-std::unique_ptr<ArchiveReader> OpenZipReader(const QString& path, ReadPurpose purpose, ArchiveError& error);
+std::unique_ptr<ArchiveReader> OpenZipReader(const QString& path, ArchiveError& error);
 
 } // namespace ZipUtilities
