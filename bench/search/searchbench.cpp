@@ -3,7 +3,7 @@
 // line, so a script can time it against find and fd and compare the lists.
 // The time of the search alone goes to stderr.
 
-#include "search/cxmtfilesearch.h"
+#include "search/foldersearch.h"
 #include "util/messagepump.h"
 
 #include <QElapsedTimer>
@@ -17,14 +17,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    CXMTFileSearch search(ProcessorCount(), QStringLiteral("bench"));
+    FolderSearch search(ProcessorCount(), QStringLiteral("bench"));
     search.SetExtensions(QStringLiteral(".zip;.rar;"));
     std::atomic<bool> running = true;
     QElapsedTimer timer;
     timer.start();
     search.Search(QFile::decodeName(argv[1]), running, true);
     const qint64 elapsed = timer.nsecsElapsed();
-    for (const CXMTFileData& record : search.Results()) {
+    for (const FoundFile& record : search.Results()) {
         const QByteArray path = QFile::encodeName(record.path);
         std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
         std::fputc('\n', stdout);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/cmainapplication.h"
-#include "mainwindow/cmaindialog.h"
+#include "app/application.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/startcommandline.h"
-#include "shell/csplashwnd.h"
+#include "shell/splashscreen.h"
 #include "util/buildinfo.h"
 
 #include <QDir>
@@ -27,13 +27,13 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    CMainApplication application(argc, argv);
-    CSplashWnd::EnableSplashScreen(true);
-    return application.Run([](CMainApplication& app) {
-        auto window = std::make_unique<CMainDialog>();
-        CMainDialog* dialog = window.get();
+    Application application(argc, argv);
+    SplashScreen::EnableSplashScreen(true);
+    return application.Run([](Application& app) {
+        auto window = std::make_unique<MainWindow>();
+        MainWindow* dialog = window.get();
         QObject::connect(
-            dialog, &CMainDialog::exitAccepted, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            dialog, &MainWindow::exitAccepted, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         app.RegisterMainWindow(dialog, [dialog](int command) { dialog->RunCommand(command); });
         app.SetHandOverHandler([dialog](const QString& commandLine) { dialog->OnAnotherStart(commandLine); });
         const QString folder = FolderArgument(QCoreApplication::arguments());

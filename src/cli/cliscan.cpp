@@ -5,7 +5,7 @@
 #include "cli/scanoutput.h"
 #include "reports/scanreport.h"
 #include "reports/textfileerror.h"
-#include "search/cxmtfilesearch.h"
+#include "search/foldersearch.h"
 #include "util/messagepump.h"
 
 #include <QDir>
@@ -81,10 +81,10 @@ int CliScan::Run()
     m_run.SetOptions(ScanOptionsFrom(m_settings));
     InstallInterruptHandler();
     m_started = QDateTime::currentDateTime();
-    CXMTFileSearch search(ProcessorCount(), QStringLiteral("Search"));
+    FolderSearch search(ProcessorCount(), QStringLiteral("Search"));
     m_run.SearchFolder(m_sourceFolder, search, SearchRunningFlag());
     QStringList found;
-    for (const CXMTFileData& file : search.Results())
+    for (const FoundFile& file : search.Results())
         found << file.path;
     if (!WasInterrupted()) {
         // The worker's end, or Ctrl-C, ends the wait.

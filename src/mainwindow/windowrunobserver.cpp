@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/windowrunobserver.h"
 
-#include "controls/cxinformationst.h"
-#include "mainwindow/cmaindialog.h"
+#include "controls/statusline.h"
+#include "mainwindow/mainwindow.h"
 
 #include <QMetaObject>
 
-WindowRunObserver::WindowRunObserver(CMainDialog& window)
+WindowRunObserver::WindowRunObserver(MainWindow& window)
     : m_window(&window)
 {
 }
 
 template <typename Call> void WindowRunObserver::Queue(Call call)
 {
-    QPointer<CMainDialog> window = m_window;
+    QPointer<MainWindow> window = m_window;
     if (!window)
         return;
     QMetaObject::invokeMethod(
@@ -35,27 +35,27 @@ void WindowRunObserver::StatusText(int which, const QString& text)
 
 void WindowRunObserver::StatusState(int state)
 {
-    Queue([state](CMainDialog& window) { window.OnStatusState(state); });
+    Queue([state](MainWindow& window) { window.OnStatusState(state); });
 }
 
 void WindowRunObserver::ScanFolder(const QString& folder)
 {
-    Queue([folder](CMainDialog& window) { window.OnScanFolder(folder); });
+    Queue([folder](MainWindow& window) { window.OnScanFolder(folder); });
 }
 
 void WindowRunObserver::EnsureRowVisible(int index)
 {
-    Queue([index](CMainDialog& window) { window.OnEnsureRowVisible(index); });
+    Queue([index](MainWindow& window) { window.OnEnsureRowVisible(index); });
 }
 
 void WindowRunObserver::RemoveRow(int index)
 {
-    Queue([index](CMainDialog& window) { window.OnRemoveRow(index); });
+    Queue([index](MainWindow& window) { window.OnRemoveRow(index); });
 }
 
 void WindowRunObserver::UncheckRow(int index)
 {
-    Queue([index](CMainDialog& window) { window.OnUncheckRow(index); });
+    Queue([index](MainWindow& window) { window.OnUncheckRow(index); });
 }
 
 void WindowRunObserver::TaskbarStep()
@@ -67,12 +67,12 @@ void WindowRunObserver::TaskbarStep()
 void WindowRunObserver::StopRequested(UnpackStopReason reason)
 {
     const bool noSpace = reason == UnpackStopReason::NotEnoughSpace;
-    Queue([noSpace](CMainDialog& window) { window.OnStopRequested(noSpace); });
+    Queue([noSpace](MainWindow& window) { window.OnStopRequested(noSpace); });
 }
 
 void WindowRunObserver::AskDeleteArchive(const QString& text, bool moreToCome, const EngineQueryPtr& query)
 {
-    Queue([text, moreToCome, query](CMainDialog& window) {
+    Queue([text, moreToCome, query](MainWindow& window) {
         if (query->IsSettled())
             return;
         window.BringToFront();
@@ -83,7 +83,7 @@ void WindowRunObserver::AskDeleteArchive(const QString& text, bool moreToCome, c
 
 void WindowRunObserver::ShowNotice(const QString& text, const EngineQueryPtr& query)
 {
-    Queue([text, query](CMainDialog& window) {
+    Queue([text, query](MainWindow& window) {
         if (!query->IsSettled())
             window.Inform(text);
         query->Answer(0);

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class CMainDialog;
+class MainWindow;
 
 // The window's side of what the scan and unpack workers report. Every call
 // comes from a worker thread and is queued to the window's thread in order;
@@ -14,7 +14,7 @@ class CMainDialog;
 class WindowRunObserver : public UnpackObserver, public UnpackQuestions
 {
 public:
-    explicit WindowRunObserver(CMainDialog& window);
+    explicit WindowRunObserver(MainWindow& window);
 
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override;
@@ -31,5 +31,5 @@ public:
 private:
     template <typename Call> void Queue(Call call);
 
-    QPointer<CMainDialog> m_window;
+    QPointer<MainWindow> m_window;
 };

@@ -83,7 +83,7 @@ QString ProcessCommandLine()
     return parts.join(QLatin1Char(' '));
 }
 
-void CSingleInstanceData::SetCommandLine(const QString& text)
+void SingleInstanceData::SetCommandLine(const QString& text)
 {
     if (text.size() > kMaxHandOverLength)
         return;
@@ -91,13 +91,13 @@ void CSingleInstanceData::SetCommandLine(const QString& text)
     m_commandLine = text;
 }
 
-QString CSingleInstanceData::GetCommandLine() const
+QString SingleInstanceData::GetCommandLine() const
 {
     QMutexLocker lock(&m_mutex);
     return m_commandLine;
 }
 
-void CSingleInstanceData::Clear()
+void SingleInstanceData::Clear()
 {
     QMutexLocker lock(&m_mutex);
     m_commandLine.clear();
@@ -105,10 +105,10 @@ void CSingleInstanceData::Clear()
 
 // Runs the local server on a thread of its own, so hand-overs are taken while
 // the window's thread is busy, and calls WakeUp there.
-class CSingleInstanceImpl::Listener : public QThread
+class SingleInstanceImpl::Listener : public QThread
 {
 public:
-    Listener(CSingleInstanceImpl& impl, const QString& socketPath)
+    Listener(SingleInstanceImpl& impl, const QString& socketPath)
         : m_impl(impl)
         , m_socketPath(socketPath)
     {
@@ -159,7 +159,7 @@ private:
             received->append(socket->readAll());
             if (received->size() > kMaxHandOverBytes)
                 *oversize = true;
-            CSingleInstanceData& data = m_impl.m_data;
+            SingleInstanceData& data = m_impl.m_data;
             data.Clear();
             if (!*oversize)
                 data.SetCommandLine(QString::fromUtf8(*received));
@@ -168,25 +168,25 @@ private:
         });
     }
 
-    CSingleInstanceImpl& m_impl;
+    SingleInstanceImpl& m_impl;
     QString m_socketPath;
     QSemaphore m_ready;
     bool m_listening = false;
 };
 
-CSingleInstanceImpl::CSingleInstanceImpl(CSingleInstance& owner)
+SingleInstanceImpl::SingleInstanceImpl(SingleInstance& owner)
     : m_owner(owner)
 {
 }
 
-CSingleInstanceImpl::~CSingleInstanceImpl()
+SingleInstanceImpl::~SingleInstanceImpl()
 {
     StopListening();
     if (m_lockFd >= 0)
         close(m_lockFd);
 }
 
-bool CSingleInstanceImpl::Create(const QString& name, const QString& commandLine, const QString& folder)
+bool SingleInstanceImpl::Create(const QString& name, const QString& commandLine, const QString& folder)
 {
     m_data.Clear();
     if (folder.isEmpty())
@@ -225,7 +225,7 @@ bool CSingleInstanceImpl::Create(const QString& name, const QString& commandLine
     return false;
 }
 
-void CSingleInstanceImpl::StopListening()
+void SingleInstanceImpl::StopListening()
 {
     if (!m_listener)
         return;
@@ -237,32 +237,32 @@ void CSingleInstanceImpl::StopListening()
     m_socketPath.clear();
 }
 
-bool CSingleInstanceImpl::IsListening() const
+bool SingleInstanceImpl::IsListening() const
 {
     return m_listener != nullptr;
 }
 
-CSingleInstance::CSingleInstance()
-    : m_impl(std::make_unique<CSingleInstanceImpl>(*this))
+SingleInstance::SingleInstance()
+    : m_impl(std::make_unique<SingleInstanceImpl>(*this))
 {
 }
 
-CSingleInstance::~CSingleInstance()
+SingleInstance::~SingleInstance()
 {
     StopListening();
 }
 
-bool CSingleInstance::Create(const QString& name)
+bool SingleInstance::Create(const QString& name)
 {
     return Create(name, ProcessCommandLine(), SingleInstanceFolder());
 }
 
-bool CSingleInstance::Create(const QString& name, const QString& commandLine, const QString& folder)
+bool SingleInstance::Create(const QString& name, const QString& commandLine, const QString& folder)
 {
     return m_impl->Create(name, commandLine, folder);
 }
 
-void CSingleInstance::WakeUp(const QString& commandLine)
+void SingleInstance::WakeUp(const QString& commandLine)
 {
     QMutexLocker lock(&m_handlerMutex);
     if (!m_handlerContext || !m_handler)
@@ -272,14 +272,14 @@ void CSingleInstance::WakeUp(const QString& commandLine)
         m_handlerContext.data(), [handler, commandLine] { handler(commandLine); }, Qt::QueuedConnection);
 }
 
-void CSingleInstance::SetWakeUpHandler(QObject* context, std::function<void(const QString&)> handler)
+void SingleInstance::SetWakeUpHandler(QObject* context, std::function<void(const QString&)> handler)
 {
     QMutexLocker lock(&m_handlerMutex);
     m_handlerContext = context;
     m_handler = std::move(handler);
 }
 
-void CSingleInstance::StopListening()
+void SingleInstance::StopListening()
 {
     m_impl->StopListening();
 }

@@ -31,7 +31,7 @@ QString QuoteArgument(const QString& argument);
 QString ProcessCommandLine();
 
 // The command line carried from a later start to the running copy.
-class CSingleInstanceData
+class SingleInstanceData
 {
 public:
     // Keeps text when it is at most kMaxHandOverLength characters long; a
@@ -45,16 +45,16 @@ private:
     QString m_commandLine;
 };
 
-class CSingleInstance;
+class SingleInstance;
 
-// The lock, the listener and the hand-over behind CSingleInstance.
-class CSingleInstanceImpl
+// The lock, the listener and the hand-over behind SingleInstance.
+class SingleInstanceImpl
 {
 public:
-    explicit CSingleInstanceImpl(CSingleInstance& owner);
-    ~CSingleInstanceImpl();
-    CSingleInstanceImpl(const CSingleInstanceImpl&) = delete;
-    CSingleInstanceImpl& operator=(const CSingleInstanceImpl&) = delete;
+    explicit SingleInstanceImpl(SingleInstance& owner);
+    ~SingleInstanceImpl();
+    SingleInstanceImpl(const SingleInstanceImpl&) = delete;
+    SingleInstanceImpl& operator=(const SingleInstanceImpl&) = delete;
 
     bool Create(const QString& name, const QString& commandLine, const QString& folder);
     // Stops the listener and waits for it, including a WakeUp in progress.
@@ -66,8 +66,8 @@ public:
 private:
     class Listener;
 
-    CSingleInstance& m_owner;
-    CSingleInstanceData m_data;
+    SingleInstance& m_owner;
+    SingleInstanceData m_data;
     int m_lockFd = -1;
     QString m_socketPath;
     std::unique_ptr<Listener> m_listener;
@@ -78,13 +78,13 @@ private:
 // when the process dies, so a crashed copy never blocks the next start) and
 // listens on a local socket that only the same user can reach; a later start
 // hands its command line to it and ends.
-class CSingleInstance
+class SingleInstance
 {
 public:
-    CSingleInstance();
-    virtual ~CSingleInstance();
-    CSingleInstance(const CSingleInstance&) = delete;
-    CSingleInstance& operator=(const CSingleInstance&) = delete;
+    SingleInstance();
+    virtual ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
     // True: this is the first copy and its listener runs. False: another copy
     // holds the name, this start's command line has been handed to it, and
@@ -105,10 +105,10 @@ public:
     // overrides WakeUp calls this in its destructor.
     void StopListening();
 
-    CSingleInstanceImpl& Impl() { return *m_impl; }
+    SingleInstanceImpl& Impl() { return *m_impl; }
 
 private:
-    std::unique_ptr<CSingleInstanceImpl> m_impl;
+    std::unique_ptr<SingleInstanceImpl> m_impl;
     QMutex m_handlerMutex;
     QPointer<QObject> m_handlerContext;
     std::function<void(const QString&)> m_handler;

@@ -5,7 +5,7 @@
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
 #include "runs/runobserver.h"
-#include "search/cxmtfilesearch.h"
+#include "search/foldersearch.h"
 #include "settings/cxsettings.h"
 #include "util/paths.h"
 
@@ -35,7 +35,7 @@ ScanRun::~ScanRun()
 }
 
 int ScanRun::SearchFolder(
-    const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching)
+    const QString& sourceFolder, FolderSearch& search, const std::atomic<bool>& searching)
 {
     m_searching = true;
     m_catalogue.Reset();
@@ -48,7 +48,7 @@ int ScanRun::SearchFolder(
     NormalizeFolder(root, true, false);
     search.SetRecursive(true);
     search.SetExtensions(ArchiveExtensions());
-    search.SetCallback([this](const CXMTFileData& record) {
+    search.SetCallback([this](const FoundFile& record) {
         if (record.isFolder)
             m_observer.StatusText(kStatusMainText, record.path);
         else
@@ -56,7 +56,7 @@ int ScanRun::SearchFolder(
     });
     search.SetCheckPoint([this] { m_gate.Pass(m_running); });
     search.Search(root, searching, true);
-    for (const CXMTSkippedPath& skipped : search.Skipped()) {
+    for (const SkippedPath& skipped : search.Skipped()) {
         if (skipped.unopenableArchive)
             m_catalogue.AddInvalid(skipped.path);
         else

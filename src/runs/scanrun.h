@@ -17,7 +17,7 @@
 #include <thread>
 
 class CXArchiveList;
-class CXMTFileSearch;
+class FolderSearch;
 class CXSettings;
 class RunObserver;
 
@@ -65,7 +65,7 @@ public:
     // opened by their path as invalid, folders and links passed over as
     // skipped. Clearing searching makes it return early. Returns the number
     // of files found.
-    int SearchFolder(const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching);
+    int SearchFolder(const QString& sourceFolder, FolderSearch& search, const std::atomic<bool>& searching);
 
     // Starts the worker over the files the search found, in their order.
     void StartScan(const QStringList& foundFiles);

@@ -2,7 +2,7 @@
 #include "update/updatecheck.h"
 
 #include "platform/desktoplauncher.h"
-#include "update/cxwebfile.h"
+#include "update/webfile.h"
 #include "update/updateserver.h"
 #include "util/appinfo.h"
 #include "util/buildinfo.h"
@@ -127,7 +127,7 @@ UpdateCheckResult EvaluateUpdateAnswer(const QString& answer, const VersionNumbe
 UpdateCheckResult CheckForUpdates(const AskToDownload& ask, const VersionNumbers& local)
 {
     QString answer;
-    CXWebFile webFile;
+    WebFile webFile;
     // A failed read leaves the answer empty, which counts as version 0.0.0.0.
     webFile.ReadText(QString(), nullptr, VersionQueryUrl().toString(QUrl::FullyEncoded), answer);
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/cxheaderband.h"
-#include "controls/cximagebutton.h"
+#include "controls/headerband.h"
+#include "controls/imagebutton.h"
 
 #include <QImage>
 #include <QLabel>
@@ -15,25 +15,25 @@ const ButtonImage kAllImages[]
     = { ButtonImage::Browse, ButtonImage::Scan, ButtonImage::Go, ButtonImage::Pause, ButtonImage::Stop,
           ButtonImage::Options, ButtonImage::About, ButtonImage::Help, ButtonImage::Exit };
 
-TEST(CXImageButton, EveryPictureHasItsOwnDrawing)
+TEST(ImageButton, EveryPictureHasItsOwnDrawing)
 {
     QSet<QByteArray> drawings;
     for (const ButtonImage image : kAllImages) {
-        const QIcon fallback = CXImageButton::FallbackIcon(image);
+        const QIcon fallback = ImageButton::FallbackIcon(image);
         ASSERT_FALSE(fallback.isNull());
         const QImage pixels = fallback.pixmap(32, 32).toImage();
         EXPECT_FALSE(pixels.isNull());
         drawings.insert(
             QByteArray(reinterpret_cast<const char*>(pixels.constBits()), int(pixels.sizeInBytes())));
-        EXPECT_FALSE(CXImageButton::ImageIcon(image).isNull());
-        EXPECT_FALSE(CXImageButton::ThemeIconNames(image).isEmpty());
+        EXPECT_FALSE(ImageButton::ImageIcon(image).isNull());
+        EXPECT_FALSE(ImageButton::ThemeIconNames(image).isEmpty());
     }
     EXPECT_EQ(drawings.size(), int(std::size(kAllImages)));
 }
 
-TEST(CXImageButton, TooltipFollowsTheShowTooltipsRule)
+TEST(ImageButton, TooltipFollowsTheShowTooltipsRule)
 {
-    CXImageButton button(ButtonImage::Go, QStringLiteral("&Go"));
+    ImageButton button(ButtonImage::Go, QStringLiteral("&Go"));
     button.SetTip(QStringLiteral("Start Processing"), true);
     EXPECT_EQ(button.toolTip(), QStringLiteral("Start Processing"));
     button.SetTip(QStringLiteral("Resume Processing"), false);
@@ -42,11 +42,11 @@ TEST(CXImageButton, TooltipFollowsTheShowTooltipsRule)
     EXPECT_EQ(button.text(), QStringLiteral("&Go"));
 }
 
-TEST(CXHeaderBand, QuickStartTextIsNeverCut)
+TEST(HeaderBand, QuickStartTextIsNeverCut)
 {
-    CXHeaderBand band;
-    band.SetTitle(CXHeaderBand::QuickStartTitle());
-    band.SetRichText(CXHeaderBand::QuickStartText());
+    HeaderBand band;
+    band.SetTitle(HeaderBand::QuickStartTitle());
+    band.SetRichText(HeaderBand::QuickStartText());
     QLabel* text = nullptr;
     for (QLabel* label : band.findChildren<QLabel*>()) {
         if (label->wordWrap())
@@ -54,9 +54,9 @@ TEST(CXHeaderBand, QuickStartTextIsNeverCut)
     }
     ASSERT_NE(text, nullptr);
     for (const int width : { 1200, 864, 640 }) {
-        band.resize(width, std::max(CXHeaderBand::kMinimumHeight, band.heightForWidth(width)));
+        band.resize(width, std::max(HeaderBand::kMinimumHeight, band.heightForWidth(width)));
         band.layout()->activate();
-        EXPECT_GE(band.height(), CXHeaderBand::kMinimumHeight);
+        EXPECT_GE(band.height(), HeaderBand::kMinimumHeight);
         EXPECT_GE(text->height(), text->heightForWidth(text->width())) << width;
     }
     EXPECT_TRUE(band.RichText().contains(QStringLiteral("<b>Source Folder to Scan</b>")));

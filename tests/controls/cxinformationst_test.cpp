@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "controls/cxinformationst.h"
+#include "controls/statusline.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,12 +11,12 @@
 
 namespace {
 
-TEST(CXInformationST, StatesCarryTheirLabels)
+TEST(StatusLine, StatesCarryTheirLabels)
 {
     const char* const labels[] = { "Ready",
         "Searching Folder:", "Scanning Archive:", "Adding Archive To List:", "Extracting Photos:", "Pausing",
         "Paused", "Validating:", "Initializing", "Deleting:", "Moving to Trash:", "Moving:", "Processing:" };
-    CXInformationST status;
+    StatusLine status;
     EXPECT_EQ(status.State(), kStateReady);
     EXPECT_EQ(status.Label(), QStringLiteral("Ready"));
     for (int state = 0; state < 13; ++state) {
@@ -29,10 +29,10 @@ TEST(CXInformationST, StatesCarryTheirLabels)
     EXPECT_EQ(status.State(), 12) << "a state outside the table changes nothing";
 }
 
-TEST(CXInformationST, SecondTextAreaExistsExceptWhileScanningOrFilling)
+TEST(StatusLine, SecondTextAreaExistsExceptWhileScanningOrFilling)
 {
     for (const int state : { 0, 1, 4, 5, 6, 9, 10, 12 }) {
-        const CXInformationST::Areas areas = CXInformationST::ComputeAreas(1000, state, 100);
+        const StatusLine::Areas areas = StatusLine::ComputeAreas(1000, state, 100);
         EXPECT_TRUE(areas.hasSecond) << state;
         EXPECT_EQ(areas.separator, 104);
         EXPECT_EQ(areas.mainLeft, 109);
@@ -42,15 +42,15 @@ TEST(CXInformationST, SecondTextAreaExistsExceptWhileScanningOrFilling)
         EXPECT_EQ(areas.secondSeparator, areas.mainRight + 4);
     }
     for (const int state : { 2, 3 }) {
-        const CXInformationST::Areas areas = CXInformationST::ComputeAreas(1000, state, 100);
+        const StatusLine::Areas areas = StatusLine::ComputeAreas(1000, state, 100);
         EXPECT_FALSE(areas.hasSecond) << state;
         EXPECT_EQ(areas.mainRight, 1000 - 9);
     }
 }
 
-TEST(CXInformationST, LongPathsAreCutInTheMiddleAndPercentStays)
+TEST(StatusLine, LongPathsAreCutInTheMiddleAndPercentStays)
 {
-    CXInformationST status;
+    StatusLine status;
     const QString path = QStringLiteral("/home/user/Pictures/Holiday 100%/") + QString(150, QLatin1Char('x'))
         + QStringLiteral("/last folder");
     const QString fitted = status.FittedText(path, 500);
@@ -66,9 +66,9 @@ TEST(CXInformationST, LongPathsAreCutInTheMiddleAndPercentStays)
     EXPECT_EQ(status.FittedText(QStringLiteral("50% & more"), 100000), QStringLiteral("50% & more"));
 }
 
-TEST(CXInformationST, ClearTextsKeepsTheThirdText)
+TEST(StatusLine, ClearTextsKeepsTheThirdText)
 {
-    CXInformationST status;
+    StatusLine status;
     status.SetText(QStringLiteral("main"));
     status.SetSecondText(QStringLiteral("second"));
     status.SetThirdText(QStringLiteral("third"));
@@ -87,11 +87,11 @@ void PumpUntil(const std::function<bool()>& done)
 
 // A worker may post texts faster than the window paints: texts merge (the
 // latest wins) but every state arrives, in order.
-TEST(CXInformationST, PostedTextsMergeAndStatesArriveInOrder)
+TEST(StatusLine, PostedTextsMergeAndStatesArriveInOrder)
 {
-    CXInformationST status;
+    StatusLine status;
     QList<int> states;
-    QObject::connect(&status, &CXInformationST::stateChanged, [&states](int state) { states << state; });
+    QObject::connect(&status, &StatusLine::stateChanged, [&states](int state) { states << state; });
     std::thread worker([&status] {
         for (int i = 0; i < 2000; ++i) {
             status.PostText(kStatusMainText, QStringLiteral("folder %1").arg(i));
@@ -122,21 +122,21 @@ int CountColour(const QImage& image, const QRect& area, const QColor& colour)
 
 // The label is drawn in blue left of its separator, the main text in grey
 // after it, the second text in blue at the right, all on white in a frame.
-TEST(CXInformationST, DrawsEachPartInItsAreaAndColour)
+TEST(StatusLine, DrawsEachPartInItsAreaAndColour)
 {
-    CXInformationST status;
+    StatusLine status;
     status.resize(900, status.sizeHint().height());
     status.SetState(kStateExtracting);
     status.SetText(QStringLiteral("/home/user/Pictures/Summer 2021/beach.zip"));
     status.SetSecondText(QStringLiteral("IMG_0001.JPG"));
     const QImage image = status.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const CXInformationST::Areas areas
-        = CXInformationST::ComputeAreas(900, kStateExtracting, status.LabelWidth());
+    const StatusLine::Areas areas
+        = StatusLine::ComputeAreas(900, kStateExtracting, status.LabelWidth());
     const int h = image.height();
 
-    EXPECT_EQ(image.pixelColor(0, h / 2), CXInformationST::kFrameColor);
-    EXPECT_EQ(image.pixelColor(areas.separator, h / 2), CXInformationST::kFrameColor);
-    EXPECT_EQ(image.pixelColor(areas.secondSeparator, h / 2), CXInformationST::kFrameColor);
+    EXPECT_EQ(image.pixelColor(0, h / 2), StatusLine::kFrameColor);
+    EXPECT_EQ(image.pixelColor(areas.separator, h / 2), StatusLine::kFrameColor);
+    EXPECT_EQ(image.pixelColor(areas.secondSeparator, h / 2), StatusLine::kFrameColor);
     const auto near = [](const QColor& a, const QColor& b) {
         return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
             && std::abs(a.blue() - b.blue()) < 40;
@@ -149,11 +149,11 @@ TEST(CXInformationST, DrawsEachPartInItsAreaAndColour)
                     best = image.pixelColor(x, y);
         return best;
     };
-    EXPECT_TRUE(near(darkest(QRect(2, 2, areas.labelEnd - 2, h - 4)), CXInformationST::kLabelColor));
+    EXPECT_TRUE(near(darkest(QRect(2, 2, areas.labelEnd - 2, h - 4)), StatusLine::kLabelColor));
     EXPECT_TRUE(near(darkest(QRect(areas.mainLeft, 2, areas.mainRight - areas.mainLeft, h - 4)),
-        CXInformationST::kMainTextColor));
+        StatusLine::kMainTextColor));
     EXPECT_TRUE(near(darkest(QRect(areas.secondLeft, 2, areas.secondRight - areas.secondLeft, h - 4)),
-        CXInformationST::kSecondTextColor));
+        StatusLine::kSecondTextColor));
     EXPECT_GT(CountColour(image, QRect(areas.mainLeft, 2, 10, h - 4), Qt::white), 0);
 }
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cxarchivelist.h"
-#include "controls/cxinformationst.h"
+#include "controls/statusline.h"
 #include "fixtures/gui/scriptedmessageboxes.h"
 #include "maindialogtesthelpers.h"
-#include "mainwindow/cmaindialog.h"
-#include "mainwindow/cxarchivelistctrl.h"
-#include "options/cpsdlgoptions.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/archivelistview.h"
+#include "options/optionsdialog.h"
 #include "options/optionscommand.h"
 #include "runs/runobserver.h"
 #include "runs/scanrun.h"
-#include "shell/cxsystray.h"
+#include "shell/trayicon.h"
 
 #include "fixtures/imagebuilder.h"
 #include "fixtures/zipbuilder.h"
@@ -43,9 +43,9 @@ protected:
         QDir().mkpath(m_photos);
     }
 
-    std::unique_ptr<CMainDialog> MakeDialog()
+    std::unique_ptr<MainWindow> MakeDialog()
     {
-        CMainDialog::Setup setup;
+        MainWindow::Setup setup;
         setup.paths = m_paths;
         setup.allowSplash = false;
         setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
@@ -53,7 +53,7 @@ protected:
         setup.messageBoxes = &m_boxes;
         setup.pickFolder = [this](QWidget*, const QString&, const QString&) { return m_photos; };
         setup.runDialog = [this](QDialog& dialog) {
-            if (auto* sheet = dynamic_cast<CPSDLGOptions*>(&dialog); sheet && m_sheetDriver)
+            if (auto* sheet = dynamic_cast<OptionsDialog*>(&dialog); sheet && m_sheetDriver)
                 return m_sheetDriver(*sheet);
             return int(QDialog::Rejected);
         };
@@ -63,8 +63,8 @@ protected:
                 m_archiveBegun(path);
             return OpenArchive(path, error);
         };
-        auto dialog = std::make_unique<CMainDialog>(setup);
-        QObject::connect(dialog.get(), &CMainDialog::scanEnded, [this] { ++m_scansEnded; });
+        auto dialog = std::make_unique<MainWindow>(setup);
+        QObject::connect(dialog.get(), &MainWindow::scanEnded, [this] { ++m_scansEnded; });
         dialog->show();
         return dialog;
     }
@@ -83,7 +83,7 @@ protected:
         }
     }
 
-    static QString ScanMenuText(CMainDialog& dialog, int command)
+    static QString ScanMenuText(MainWindow& dialog, int command)
     {
         std::unique_ptr<QMenu> menu = dialog.BuildScanMenu();
         for (QAction* action : menu->actions())
@@ -98,7 +98,7 @@ protected:
     ScriptedMessageBoxService m_boxes;
     int m_scansEnded = 0;
     std::function<void(const QString& path)> m_archiveBegun;
-    std::function<int(CPSDLGOptions&)> m_sheetDriver;
+    std::function<int(OptionsDialog&)> m_sheetDriver;
 };
 
 TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFinishes)
@@ -111,14 +111,14 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
     std::atomic<int> archivesBegun { 0 };
     std::atomic<bool> pauseGiven { false };
     std::atomic<bool> gaveUp { false };
-    CMainDialog* window = dialog.get();
+    MainWindow* window = dialog.get();
     m_archiveBegun = [&](const QString&) {
         if (++archivesBegun != 1)
             return;
         QMetaObject::invokeMethod(
             window,
             [&] {
-                window->RunCommand(CMainDialog::kCommandPauseScan);
+                window->RunCommand(MainWindow::kCommandPauseScan);
                 pauseGiven = true;
             },
             Qt::QueuedConnection);
@@ -142,7 +142,7 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
     EXPECT_TRUE(dialog->IsScanPaused());
     EXPECT_EQ(dialog->Status()->Label(), QStringLiteral("Paused"));
     EXPECT_TRUE(dialog->Status()->Text().isEmpty());
-    EXPECT_EQ(ScanMenuText(*dialog, CMainDialog::kCommandPauseScan), QStringLiteral("Resume Scan"));
+    EXPECT_EQ(ScanMenuText(*dialog, MainWindow::kCommandPauseScan), QStringLiteral("Resume Scan"));
     // Held at the gate before the second archive: one archive filed, none begun since.
     EXPECT_EQ(archivesBegun.load(), 1);
     EXPECT_EQ(dialog->Catalogue().GetCount(), 1);
@@ -154,9 +154,9 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
     EXPECT_TRUE(dialog->IsScanning());
     EXPECT_EQ(m_scansEnded, 0);
 
-    dialog->RunCommand(CMainDialog::kCommandPauseScan);
+    dialog->RunCommand(MainWindow::kCommandPauseScan);
     EXPECT_FALSE(dialog->IsScanPaused());
-    EXPECT_EQ(ScanMenuText(*dialog, CMainDialog::kCommandPauseScan), QStringLiteral("Pause Scan"));
+    EXPECT_EQ(ScanMenuText(*dialog, MainWindow::kCommandPauseScan), QStringLiteral("Pause Scan"));
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
 
     EXPECT_EQ(archivesBegun.load(), 3);
@@ -184,9 +184,9 @@ TEST_P(RescanAfterOptionsTest, ChangedImageFiltersAskToRescan)
 
     // The sheet as a person would use it: untick PNG on the image types page, Save.
     bool unticked = false;
-    m_sheetDriver = [&](CPSDLGOptions& sheet) {
+    m_sheetDriver = [&](OptionsDialog& sheet) {
         sheet.show();
-        EXPECT_TRUE(sheet.SetActivePage(CPSDLGOptions::kImageTypeFiltersPage));
+        EXPECT_TRUE(sheet.SetActivePage(OptionsDialog::kImageTypeFiltersPage));
         auto* formats = sheet.findChild<QTableWidget*>(QStringLiteral("Formats"));
         for (int row = 0; formats && row < formats->rowCount(); ++row) {
             if (formats->item(row, 0)->text() == QStringLiteral("PNG Image Format")) {
@@ -199,7 +199,7 @@ TEST_P(RescanAfterOptionsTest, ChangedImageFiltersAskToRescan)
         return sheet.result();
     };
     m_boxes.ScriptOkCancel(ok);
-    dialog->RunCommand(CMainDialog::kCommandOptions);
+    dialog->RunCommand(MainWindow::kCommandOptions);
     ASSERT_TRUE(unticked);
     EXPECT_FALSE(dialog->Settings().ImageFilters().contains(QStringLiteral("png")))
         << dialog->Settings().ImageFilters().toStdString();

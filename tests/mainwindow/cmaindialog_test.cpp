@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cxarchivelist.h"
-#include "controls/cximagebutton.h"
-#include "controls/cxinformationst.h"
+#include "controls/imagebutton.h"
+#include "controls/statusline.h"
 #include "fixtures/gui/scriptedmessageboxes.h"
 #include "maindialogtesthelpers.h"
-#include "mainwindow/cmaindialog.h"
-#include "mainwindow/cxarchivelistctrl.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/archivelistview.h"
 #include "mainwindow/startcommandline.h"
-#include "options/cpsdlgoptions.h"
-#include "reports/gui/cdlgscanresults.h"
-#include "reports/gui/cdlgunpackresults.h"
-#include "shell/cxsystray.h"
+#include "options/optionsdialog.h"
+#include "reports/gui/scanresultsdialog.h"
+#include "reports/gui/unpackresultsdialog.h"
+#include "shell/trayicon.h"
 
 #include "fixtures/imagebuilder.h"
 #include "fixtures/zipbuilder.h"
@@ -43,9 +43,9 @@ protected:
         QDir().mkpath(m_photos);
     }
 
-    std::unique_ptr<CMainDialog> MakeDialog()
+    std::unique_ptr<MainWindow> MakeDialog()
     {
-        CMainDialog::Setup setup;
+        MainWindow::Setup setup;
         setup.paths = m_paths;
         setup.allowSplash = false;
         setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
@@ -53,20 +53,20 @@ protected:
         setup.messageBoxes = &m_boxes;
         setup.pickFolder = [this](QWidget*, const QString&, const QString&) { return m_photos; };
         setup.runDialog = [this](QDialog& dialog) {
-            if (dynamic_cast<CDLGScanResults*>(&dialog))
+            if (dynamic_cast<ScanResultsDialog*>(&dialog))
                 m_dialogs << QStringLiteral("scan results");
-            else if (dynamic_cast<CDLGUnpackResults*>(&dialog))
+            else if (dynamic_cast<UnpackResultsDialog*>(&dialog))
                 m_dialogs << QStringLiteral("unpack results");
-            else if (dynamic_cast<CPSDLGOptions*>(&dialog))
+            else if (dynamic_cast<OptionsDialog*>(&dialog))
                 m_dialogs << QStringLiteral("options");
             else
                 m_dialogs << QStringLiteral("other");
             return int(QDialog::Rejected);
         };
-        auto dialog = std::make_unique<CMainDialog>(setup);
-        QObject::connect(dialog.get(), &CMainDialog::scanEnded, [this] { ++m_scansEnded; });
-        QObject::connect(dialog.get(), &CMainDialog::unpackEnded, [this] { ++m_unpacksEnded; });
-        QObject::connect(dialog.get(), &CMainDialog::exitAccepted, [this] { ++m_exits; });
+        auto dialog = std::make_unique<MainWindow>(setup);
+        QObject::connect(dialog.get(), &MainWindow::scanEnded, [this] { ++m_scansEnded; });
+        QObject::connect(dialog.get(), &MainWindow::unpackEnded, [this] { ++m_unpacksEnded; });
+        QObject::connect(dialog.get(), &MainWindow::exitAccepted, [this] { ++m_exits; });
         dialog->show();
         return dialog;
     }
@@ -89,21 +89,21 @@ protected:
         return paths;
     }
 
-    bool ScanPhotos(CMainDialog& dialog)
+    bool ScanPhotos(MainWindow& dialog)
     {
         const int before = m_scansEnded;
-        dialog.RunCommand(CMainDialog::kCommandBrowse);
+        dialog.RunCommand(MainWindow::kCommandBrowse);
         return ProcessUntil([&] { return m_scansEnded > before; });
     }
 
-    QString Enabled(CMainDialog& dialog)
+    QString Enabled(MainWindow& dialog)
     {
         QString text;
         text += dialog.SourceBox()->isEnabled() ? 'E' : '-';
         for (int command :
-            { CMainDialog::kCommandBrowse, CMainDialog::kCommandScanMenu, CMainDialog::kCommandGo,
-                CMainDialog::kCommandPause, CMainDialog::kCommandStop, CMainDialog::kCommandOptions,
-                CMainDialog::kCommandAboutMenu, CMainDialog::kCommandHelp, CMainDialog::kCommandExit })
+            { MainWindow::kCommandBrowse, MainWindow::kCommandScanMenu, MainWindow::kCommandGo,
+                MainWindow::kCommandPause, MainWindow::kCommandStop, MainWindow::kCommandOptions,
+                MainWindow::kCommandAboutMenu, MainWindow::kCommandHelp, MainWindow::kCommandExit })
             text += dialog.Button(command)->isEnabled() ? 'E' : '-';
         text += dialog.List()->isEnabled() ? 'E' : '-';
         return text;
@@ -125,12 +125,12 @@ TEST_F(MainDialogTest, BrowseScansTheFolderAndFillsTheRows)
     auto dialog = MakeDialog();
     ASSERT_TRUE(ScanPhotos(*dialog));
 
-    CXArchiveListCtrl* list = dialog->List();
+    ArchiveListView* list = dialog->List();
     ASSERT_EQ(list->RowCount(), 3);
     QStringList names;
     for (int row = 0; row < 3; ++row) {
-        names << list->CellText(row, CXArchiveListCtrl::kColumnName);
-        EXPECT_EQ(list->CellText(row, CXArchiveListCtrl::kColumnPhotos), QStringLiteral("2"));
+        names << list->CellText(row, ArchiveListView::kColumnName);
+        EXPECT_EQ(list->CellText(row, ArchiveListView::kColumnPhotos), QStringLiteral("2"));
         EXPECT_TRUE(list->IsRowChecked(row));
     }
     names.sort();
@@ -151,10 +151,10 @@ TEST_F(MainDialogTest, TheFilterNamesTheHiddenArchivesAndKeepsTheWindowIdle)
     MakeArchives(3);
     auto dialog = MakeDialog();
     ASSERT_TRUE(ScanPhotos(*dialog));
-    dialog->RunCommand(CXArchiveListCtrl::kCommandShowRar);
+    dialog->RunCommand(ArchiveListView::kCommandShowRar);
     EXPECT_EQ(dialog->List()->RowCount(), 0);
     EXPECT_EQ(dialog->Status()->Text(), QStringLiteral("Photo Archives Found: 3 (3 ZIP Archives not shown)"));
-    dialog->RunCommand(CXArchiveListCtrl::kCommandShowZip);
+    dialog->RunCommand(ArchiveListView::kCommandShowZip);
     EXPECT_EQ(dialog->Status()->Text(), QStringLiteral("Photo Archives Found: 3 (0 RAR Archives not shown)"));
     EXPECT_EQ(dialog->List()->CheckedRowCount(), 3);
     EXPECT_EQ(Enabled(*dialog), QStringLiteral("EEEE--EEEEE"));
@@ -180,17 +180,17 @@ TEST_F(MainDialogTest, ControlsFollowTheRunState)
 
     // Deleting after each archive asks first; the question waits for the
     // window, so the run is still working while the test looks.
-    dialog->RunCommand(CMainDialog::kCommandGo);
+    dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(dialog->IsUnpacking());
     EXPECT_EQ(Enabled(*dialog), QStringLiteral("----EE-EE-E"));
-    dialog->RunCommand(CMainDialog::kCommandPause);
+    dialog->RunCommand(MainWindow::kCommandPause);
     ASSERT_TRUE(dialog->IsUnpackPaused());
     EXPECT_EQ(Enabled(*dialog), QStringLiteral("---E-E-EE-E"));
-    EXPECT_EQ(dialog->Button(CMainDialog::kCommandGo)->Tip(), QStringLiteral("Resume Processing"));
+    EXPECT_EQ(dialog->Button(MainWindow::kCommandGo)->Tip(), QStringLiteral("Resume Processing"));
 
     // Stop answered No leaves a paused run paused.
     m_boxes.ScriptYesNo(false);
-    dialog->RunCommand(CMainDialog::kCommandStop);
+    dialog->RunCommand(MainWindow::kCommandStop);
     EXPECT_TRUE(dialog->IsUnpacking());
     EXPECT_TRUE(dialog->IsUnpackPaused());
     EXPECT_EQ(Enabled(*dialog), QStringLiteral("---E-E-EE-E"));
@@ -198,14 +198,14 @@ TEST_F(MainDialogTest, ControlsFollowTheRunState)
     // Stop of a paused run, answered Yes: the worker is let go and the run
     // ends as cancelled without hanging.
     m_boxes.ScriptYesNo(true);
-    dialog->RunCommand(CMainDialog::kCommandStop);
+    dialog->RunCommand(MainWindow::kCommandStop);
     EXPECT_EQ(m_unpacksEnded, 1);
     EXPECT_FALSE(dialog->IsUnpacking());
     EXPECT_EQ(dialog->Status()->State(), kStateReady);
     ASSERT_FALSE(m_boxes.History().isEmpty());
     EXPECT_EQ(m_boxes.History().last().text,
         QStringLiteral("Are you sure you want to cancel the unpacking operation?"));
-    EXPECT_EQ(dialog->Button(CMainDialog::kCommandGo)->Tip(), QStringLiteral("Start Processing"));
+    EXPECT_EQ(dialog->Button(MainWindow::kCommandGo)->Tip(), QStringLiteral("Start Processing"));
     // A cancelled run shows no results.
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
@@ -218,7 +218,7 @@ TEST_F(MainDialogTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
     dialog->List()->SetRowChecked(0, false);
     const int unchecked = dialog->List()->GetRowValue(0);
 
-    dialog->RunCommand(CMainDialog::kCommandGo);
+    dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_EQ(dialog->Selection().size(), 2u);
     ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
 
@@ -255,7 +255,7 @@ TEST_F(MainDialogTest, DeletingAfterEachArchiveTakesTheRowsOut)
     ASSERT_TRUE(ScanPhotos(*dialog));
     m_boxes.ScriptDelete(kDeleteYesToAll);
 
-    dialog->RunCommand(CMainDialog::kCommandGo);
+    dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
 
     EXPECT_EQ(dialog->List()->RowCount(), 0);
@@ -272,7 +272,7 @@ TEST_F(MainDialogTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
     ASSERT_TRUE(ScanPhotos(*dialog));
     m_boxes.ScriptYesNo(true);
 
-    dialog->RunCommand(CMainDialog::kCommandGo);
+    dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
 
     ASSERT_EQ(m_boxes.History().size(), 1);
@@ -306,7 +306,7 @@ TEST_F(MainDialogTest, AFailedMoveToTheTrashShowsWhyAndKeepsTheRow)
         m_boxes.ScriptYesNo(true);
         m_unpacksEnded = 0;
 
-        dialog->RunCommand(CMainDialog::kCommandGo);
+        dialog->RunCommand(MainWindow::kCommandGo);
         ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
         QFile::remove(dataFolder);
 
@@ -336,7 +336,7 @@ TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
     // Cancel in the deletion question makes the run stop itself.
     m_boxes.ScriptDelete(kDeleteCancel);
 
-    dialog->RunCommand(CMainDialog::kCommandGo);
+    dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
 
     ASSERT_EQ(m_boxes.History().size(), 1);
@@ -358,7 +358,7 @@ TEST_F(MainDialogTest, GoRefusesWhenThePhotosCannotFit)
     // More than any disk holds.
     dialog->Catalogue().GetAt(0)->SetPhotoBytes(quint64(1) << 62);
 
-    dialog->RunCommand(CMainDialog::kCommandGo);
+    dialog->RunCommand(MainWindow::kCommandGo);
     EXPECT_FALSE(dialog->IsUnpacking());
     ASSERT_EQ(m_boxes.History().size(), 1);
     EXPECT_EQ(m_boxes.History().at(0).kind, ScriptedMessageBoxService::Kind::Notice);
@@ -378,7 +378,7 @@ TEST_F(MainDialogTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
     for (int index = 0; index < dialog->Catalogue().GetCount(); ++index)
         dialog->Catalogue().GetAt(index)->SetPhotoBytes(quint64(1) << 62);
 
-    dialog->RunCommand(CMainDialog::kCommandGo);
+    dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(dialog->IsUnpacking());
     ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
 
@@ -396,19 +396,19 @@ TEST_F(MainDialogTest, OptionsOpenTheSheetOnlyWhenIdle)
 {
     MakeArchives(1);
     auto dialog = MakeDialog();
-    dialog->RunCommand(CMainDialog::kCommandOptions);
+    dialog->RunCommand(MainWindow::kCommandOptions);
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("options") });
 
     dialog->OpenFolderFromCommandLine(m_photos);
     ASSERT_TRUE(dialog->IsScanning());
-    dialog->RunCommand(CMainDialog::kCommandTrayOptions);
-    dialog->RunCommand(CMainDialog::kCommandTrayAbout);
-    dialog->RunCommand(CMainDialog::kCommandTrayExit);
+    dialog->RunCommand(MainWindow::kCommandTrayOptions);
+    dialog->RunCommand(MainWindow::kCommandTrayAbout);
+    dialog->RunCommand(MainWindow::kCommandTrayExit);
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("options") });
     EXPECT_TRUE(m_boxes.History().isEmpty());
-    EXPECT_FALSE(dialog->Tray().MenuAction(CXSysTray::kCommandOptions)->isEnabled());
+    EXPECT_FALSE(dialog->Tray().MenuAction(TrayIcon::kCommandOptions)->isEnabled());
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
-    EXPECT_TRUE(dialog->Tray().MenuAction(CXSysTray::kCommandOptions)->isEnabled());
+    EXPECT_TRUE(dialog->Tray().MenuAction(TrayIcon::kCommandOptions)->isEnabled());
 }
 
 TEST_F(MainDialogTest, StopScanAnsweredNoGoesOnAndYesDiscards)
@@ -419,7 +419,7 @@ TEST_F(MainDialogTest, StopScanAnsweredNoGoesOnAndYesDiscards)
     dialog->OpenFolderFromCommandLine(m_photos);
     ASSERT_TRUE(dialog->IsScanning());
     m_boxes.ScriptYesNo(false);
-    dialog->RunCommand(CMainDialog::kCommandStopScan);
+    dialog->RunCommand(MainWindow::kCommandStopScan);
     EXPECT_TRUE(dialog->IsScanning());
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
     EXPECT_EQ(dialog->List()->RowCount(), 3);
@@ -427,7 +427,7 @@ TEST_F(MainDialogTest, StopScanAnsweredNoGoesOnAndYesDiscards)
     dialog->OpenFolderFromCommandLine(m_photos);
     ASSERT_TRUE(dialog->IsScanning());
     m_boxes.ScriptYesNo(true);
-    dialog->RunCommand(CMainDialog::kCommandStopScan);
+    dialog->RunCommand(MainWindow::kCommandStopScan);
     EXPECT_EQ(m_scansEnded, 2);
     EXPECT_EQ(m_dialogs.size(), 1);
     EXPECT_FALSE(dialog->IsScanning());
@@ -450,7 +450,7 @@ TEST_F(MainDialogTest, ExitWithDontAskAgainAsksNoMore)
 {
     auto dialog = MakeDialog();
     m_boxes.ScriptYesNo(false, true);
-    dialog->RunCommand(CMainDialog::kCommandExit);
+    dialog->RunCommand(MainWindow::kCommandExit);
     EXPECT_EQ(m_exits, 0);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->Settings().ConfirmExit());
@@ -460,7 +460,7 @@ TEST_F(MainDialogTest, ExitWithDontAskAgainAsksNoMore)
         EXPECT_FALSE(stored.ConfirmExit());
     }
 
-    dialog->RunCommand(CMainDialog::kCommandExit);
+    dialog->RunCommand(MainWindow::kCommandExit);
     EXPECT_EQ(m_exits, 1);
     EXPECT_EQ(m_boxes.History().size(), 1);
     EXPECT_FALSE(dialog->isVisible());
@@ -506,24 +506,24 @@ TEST_F(MainDialogTest, MinimisingToTheTrayAndBack)
     EXPECT_TRUE(dialog->Tray().IsShown());
 
     // Exit with MinimizeOnExit only hides the window again.
-    dialog->RunCommand(CMainDialog::kCommandTrayShow);
+    dialog->RunCommand(MainWindow::kCommandTrayShow);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->IsHiddenInTray());
     EXPECT_FALSE(dialog->Tray().IsShown());
     dialog->Settings().SetMinimizeOnExit(true);
-    dialog->RunCommand(CMainDialog::kCommandExit);
+    dialog->RunCommand(MainWindow::kCommandExit);
     EXPECT_TRUE(dialog->IsHiddenInTray());
     EXPECT_TRUE(m_boxes.History().isEmpty());
 
     // A double click on the icon brings the window back.
-    dialog->Tray().Backend(CXSysTray::kIconId)->onClick(TrayClick::LeftDoubleClick);
+    dialog->Tray().Backend(TrayIcon::kIconId)->onClick(TrayClick::LeftDoubleClick);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(m_exits, 0);
 
     // The tray's Exit is not affected by MinimizeOnExit.
     m_boxes.ScriptYesNo(true);
-    dialog->RunCommand(CMainDialog::kCommandTrayExit);
+    dialog->RunCommand(MainWindow::kCommandTrayExit);
     EXPECT_EQ(m_exits, 1);
 }
 
@@ -541,7 +541,7 @@ TEST_F(MainDialogTest, ClosingWhileMaximisedKeepsTheStoredSize)
     EXPECT_EQ(dialog->size(), QSize(1001, 702));
     dialog->showMaximized();
     ASSERT_TRUE(dialog->isMaximized());
-    dialog->RunCommand(CMainDialog::kCommandExit);
+    dialog->RunCommand(MainWindow::kCommandExit);
     ASSERT_EQ(m_exits, 1);
     CXSettings stored(m_paths, CXSettings::Access::ReadOnly);
     stored.Load();
@@ -592,13 +592,13 @@ TEST_F(MainDialogTest, SnapshotsOfTheWindow)
     dialog->UpdateControls();
     dialog->grab().save(folder + QStringLiteral("/main-idle.png"));
 
-    dialog->RunCommand(CMainDialog::kCommandGo);
-    dialog->RunCommand(CMainDialog::kCommandPause);
+    dialog->RunCommand(MainWindow::kCommandGo);
+    dialog->RunCommand(MainWindow::kCommandPause);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     dialog->grab().save(folder + QStringLiteral("/main-paused.png"));
     m_boxes.ScriptYesNo(true);
-    dialog->RunCommand(CMainDialog::kCommandStop);
+    dialog->RunCommand(MainWindow::kCommandStop);
     std::unique_ptr<QMenu> menu = dialog->BuildScanMenu();
     menu->adjustSize();
     menu->grab().save(folder + QStringLiteral("/scan-menu.png"));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/cxarchivelistctrl.h"
+#include "mainwindow/archivelistview.h"
 
 #include "catalogue/cxarchivelist.h"
-#include "controls/cxinformationst.h"
+#include "controls/statusline.h"
 #include "platform/desktoplauncher.h"
 #include "settings/cxsettings.h"
 
@@ -150,8 +150,8 @@ protected:
     QTemporaryDir home;
     CXSettings settings;
     CXArchiveList catalogue;
-    CXInformationST status;
-    CXArchiveListCtrl list;
+    StatusLine status;
+    ArchiveListView list;
 };
 
 TEST_F(ArchiveListTest, RowsShowTheCatalogue)
@@ -172,7 +172,7 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
     const QStringList cityCells { QStringLiteral("City.rar"), QStringLiteral("RAR Archive"),
         QStringLiteral("01-02-2021  12:30:00 AM"), QStringLiteral("950 MB"), QStringLiteral("12"),
         QStringLiteral("0"), QStringLiteral("Yes"), QStringLiteral("Extract to Here") };
-    for (int column = 0; column < CXArchiveListCtrl::kColumnCount; ++column) {
+    for (int column = 0; column < ArchiveListView::kColumnCount; ++column) {
         EXPECT_EQ(list.CellText(beach, column), beachCells[column]) << column;
         EXPECT_EQ(list.CellText(city, column), cityCells[column]) << column;
     }
@@ -184,7 +184,7 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
         QStringLiteral("Folders"), QStringLiteral("Merge Folders"), QStringLiteral("Zeziz Edaridezoz™") };
     const Qt::Alignment alignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
         Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter };
-    for (int column = 0; column < CXArchiveListCtrl::kColumnCount; ++column) {
+    for (int column = 0; column < ArchiveListView::kColumnCount; ++column) {
         EXPECT_EQ(list.ColumnTitle(column), titles[column]);
         EXPECT_EQ(list.ColumnAlignment(column) & Qt::AlignHorizontal_Mask, alignments[column]) << column;
     }
@@ -192,12 +192,12 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
     // The options decide the merge and extraction columns for every row.
     settings.SetExtractTo(ExtractTarget::Here);
     settings.SetEnableAutoMergeFolders(true);
-    list.RewriteColumn(CXArchiveListCtrl::kColumnExtractTo);
+    list.RewriteColumn(ArchiveListView::kColumnExtractTo);
     list.RebuildList(false);
-    EXPECT_EQ(list.ColumnTitle(CXArchiveListCtrl::kColumnExtractTo), QStringLiteral("Extract To..."));
-    EXPECT_EQ(Column(CXArchiveListCtrl::kColumnExtractTo),
+    EXPECT_EQ(list.ColumnTitle(ArchiveListView::kColumnExtractTo), QStringLiteral("Extract To..."));
+    EXPECT_EQ(Column(ArchiveListView::kColumnExtractTo),
         (QStringList { QStringLiteral("Extract to Here"), QStringLiteral("Extract to Here") }));
-    EXPECT_EQ(list.CellText(RowOf(QStringLiteral("Beach.zip")), CXArchiveListCtrl::kColumnMerge),
+    EXPECT_EQ(list.CellText(RowOf(QStringLiteral("Beach.zip")), ArchiveListView::kColumnMerge),
         QStringLiteral("No"));
     EXPECT_EQ(status.State(), kStateReady);
 }
@@ -226,7 +226,7 @@ TEST_F(ArchiveListTest, NameColumnShowsTheChosenForm)
         list.SetSourceFolder(c.source);
         EXPECT_EQ(list.DisplayName(record), c.shown) << c.mode << " " << c.source.toStdString();
         list.RebuildList(false);
-        list.RewriteColumn(CXArchiveListCtrl::kColumnName);
+        list.RewriteColumn(ArchiveListView::kColumnName);
         EXPECT_EQ(list.CellText(0, 0), c.shown);
         EXPECT_EQ(list.ColumnTitle(0), c.title);
     }
@@ -240,30 +240,30 @@ TEST_F(ArchiveListTest, ColumnClicksSortBySizeAndDate)
     Add({ QStringLiteral("d.zip"), LocalTime(2021, 3, 16, 0, 15, 0), 3 * kGB, 1 });
     list.RebuildList(true);
 
-    emit list.header()->sectionClicked(CXArchiveListCtrl::kColumnSize);
-    EXPECT_EQ(Column(CXArchiveListCtrl::kColumnSize),
+    emit list.header()->sectionClicked(ArchiveListView::kColumnSize);
+    EXPECT_EQ(Column(ArchiveListView::kColumnSize),
         (QStringList { QStringLiteral("950 MB"), QStringLiteral("1.20 GB"), QStringLiteral("2.00 GB"),
             QStringLiteral("3.00 GB") }));
-    EXPECT_EQ(list.header()->sortIndicatorSection(), int(CXArchiveListCtrl::kColumnSize));
+    EXPECT_EQ(list.header()->sortIndicatorSection(), int(ArchiveListView::kColumnSize));
     EXPECT_EQ(list.header()->sortIndicatorOrder(), Qt::AscendingOrder);
 
-    emit list.header()->sectionClicked(CXArchiveListCtrl::kColumnSize);
+    emit list.header()->sectionClicked(ArchiveListView::kColumnSize);
     EXPECT_EQ(Column(0).first(), QStringLiteral("d.zip")) << "a second click reverses the order";
     EXPECT_EQ(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
 
-    emit list.header()->sectionClicked(CXArchiveListCtrl::kColumnModified);
+    emit list.header()->sectionClicked(ArchiveListView::kColumnModified);
     EXPECT_EQ(Column(0),
         (QStringList { QStringLiteral("c.zip"), QStringLiteral("a.zip"), QStringLiteral("b.zip"),
             QStringLiteral("d.zip") }));
     EXPECT_TRUE(list.IsSortAscending());
 
     list.SetUnpackRunning(true);
-    emit list.header()->sectionClicked(CXArchiveListCtrl::kColumnSize);
-    EXPECT_EQ(list.GetSortColumn(), int(CXArchiveListCtrl::kColumnModified)) << "no sorting while unpacking";
-    EXPECT_EQ(list.header()->sortIndicatorSection(), int(CXArchiveListCtrl::kColumnModified));
+    emit list.header()->sectionClicked(ArchiveListView::kColumnSize);
+    EXPECT_EQ(list.GetSortColumn(), int(ArchiveListView::kColumnModified)) << "no sorting while unpacking";
+    EXPECT_EQ(list.header()->sortIndicatorSection(), int(ArchiveListView::kColumnModified));
 
     list.StoreColumnSettings();
-    EXPECT_EQ(settings.Number(SettingId::SortColumn), int(CXArchiveListCtrl::kColumnModified));
+    EXPECT_EQ(settings.Number(SettingId::SortColumn), int(ArchiveListView::kColumnModified));
     EXPECT_TRUE(settings.IsOn(SettingId::SortAscending));
 }
 
@@ -277,27 +277,27 @@ TEST_F(ArchiveListTest, FilterChangesKeepEveryCheck)
     EXPECT_EQ(list.CheckedRowCount(), 0) << "AutoCheck is off";
 
     int updates = 0;
-    QObject::connect(&list, &CXListCtrl::updateControlsRequested, [&updates] { ++updates; });
+    QObject::connect(&list, &CheckListView::updateControlsRequested, [&updates] { ++updates; });
     ASSERT_TRUE(UserCheck(RowOf(QStringLiteral("a.zip")), true));
     ASSERT_TRUE(UserCheck(RowOf(QStringLiteral("b.rar")), true));
     EXPECT_EQ(updates, 2) << "each check asks for the controls";
 
-    list.RunCommand(CXArchiveListCtrl::kCommandShowZip);
+    list.RunCommand(ArchiveListView::kCommandShowZip);
     EXPECT_EQ(Column(0), (QStringList { QStringLiteral("a.zip"), QStringLiteral("c.zip") }));
     EXPECT_TRUE(list.IsRowChecked(RowOf(QStringLiteral("a.zip"))));
     EXPECT_FALSE(list.IsRowChecked(RowOf(QStringLiteral("c.zip"))));
 
-    list.RunCommand(CXArchiveListCtrl::kCommandShowRar);
+    list.RunCommand(ArchiveListView::kCommandShowRar);
     EXPECT_EQ(Column(0), (QStringList { QStringLiteral("b.rar"), QStringLiteral("d.rar") }));
     EXPECT_TRUE(list.IsRowChecked(RowOf(QStringLiteral("b.rar"))));
 
-    list.RunCommand(CXArchiveListCtrl::kCommandShowAll);
+    list.RunCommand(ArchiveListView::kCommandShowAll);
     EXPECT_EQ(list.RowCount(), 4);
     EXPECT_TRUE(list.IsRowChecked(RowOf(QStringLiteral("a.zip"))));
     EXPECT_TRUE(list.IsRowChecked(RowOf(QStringLiteral("b.rar"))));
     EXPECT_EQ(list.CheckedRowCount(), 2);
 
-    const CXArchiveListCtrl::CheckedSummary totals = list.CheckedTotals();
+    const ArchiveListView::CheckedSummary totals = list.CheckedTotals();
     EXPECT_EQ(totals.rows, 2);
     EXPECT_EQ(totals.photoBytes, 300 * kMB);
     EXPECT_EQ(totals.photos, 30);
@@ -353,43 +353,43 @@ TEST_F(ArchiveListTest, ContextMenuFollowsSelectionAndKindsFound)
     Select({ 0 });
     std::unique_ptr<QMenu> one = list.BuildContextMenu();
     ASSERT_NE(one, nullptr);
-    EXPECT_EQ(MenuAction(*one, CXArchiveListCtrl::kCommandCheckAll)->text(), QStringLiteral("Check All"));
-    EXPECT_EQ(MenuAction(*one, CXArchiveListCtrl::kCommandUncheckAll)->text(), QStringLiteral("Uncheck All"));
-    EXPECT_EQ(MenuAction(*one, CXArchiveListCtrl::kCommandOpen)->text(),
+    EXPECT_EQ(MenuAction(*one, ArchiveListView::kCommandCheckAll)->text(), QStringLiteral("Check All"));
+    EXPECT_EQ(MenuAction(*one, ArchiveListView::kCommandUncheckAll)->text(), QStringLiteral("Uncheck All"));
+    EXPECT_EQ(MenuAction(*one, ArchiveListView::kCommandOpen)->text(),
         QStringLiteral("Open with Default Application"));
     EXPECT_EQ(
-        MenuAction(*one, CXArchiveListCtrl::kCommandShow)->text(), QStringLiteral("Show in File Manager"));
-    EXPECT_TRUE(MenuAction(*one, CXArchiveListCtrl::kCommandOpen)->isEnabled());
-    EXPECT_TRUE(MenuAction(*one, CXArchiveListCtrl::kCommandClearList)->isEnabled());
-    EXPECT_TRUE(MenuAction(*one, CXArchiveListCtrl::kCommandShowAll)->isChecked());
-    EXPECT_FALSE(MenuAction(*one, CXArchiveListCtrl::kCommandShowZip)->isEnabled())
+        MenuAction(*one, ArchiveListView::kCommandShow)->text(), QStringLiteral("Show in File Manager"));
+    EXPECT_TRUE(MenuAction(*one, ArchiveListView::kCommandOpen)->isEnabled());
+    EXPECT_TRUE(MenuAction(*one, ArchiveListView::kCommandClearList)->isEnabled());
+    EXPECT_TRUE(MenuAction(*one, ArchiveListView::kCommandShowAll)->isChecked());
+    EXPECT_FALSE(MenuAction(*one, ArchiveListView::kCommandShowZip)->isEnabled())
         << "only ZIP archives found";
-    EXPECT_FALSE(MenuAction(*one, CXArchiveListCtrl::kCommandShowRar)->isEnabled());
-    EXPECT_FALSE(MenuAction(*one, CXArchiveListCtrl::kCommandShowZip)->isChecked());
+    EXPECT_FALSE(MenuAction(*one, ArchiveListView::kCommandShowRar)->isEnabled());
+    EXPECT_FALSE(MenuAction(*one, ArchiveListView::kCommandShowZip)->isChecked());
 
     Select({ 0, 2 });
     std::unique_ptr<QMenu> many = list.BuildContextMenu();
     EXPECT_EQ(
-        MenuAction(*many, CXArchiveListCtrl::kCommandCheckAll)->text(), QStringLiteral("Check Selected"));
+        MenuAction(*many, ArchiveListView::kCommandCheckAll)->text(), QStringLiteral("Check Selected"));
     EXPECT_EQ(
-        MenuAction(*many, CXArchiveListCtrl::kCommandUncheckAll)->text(), QStringLiteral("Uncheck Selected"));
-    for (const int command : { CXArchiveListCtrl::kCommandOpen, CXArchiveListCtrl::kCommandShow,
-             CXArchiveListCtrl::kCommandClearList })
+        MenuAction(*many, ArchiveListView::kCommandUncheckAll)->text(), QStringLiteral("Uncheck Selected"));
+    for (const int command : { ArchiveListView::kCommandOpen, ArchiveListView::kCommandShow,
+             ArchiveListView::kCommandClearList })
         EXPECT_FALSE(MenuAction(*many, command)->isEnabled()) << command;
 
-    list.RunCommand(CXArchiveListCtrl::kCommandCheckAll);
+    list.RunCommand(ArchiveListView::kCommandCheckAll);
     EXPECT_EQ(list.CheckedRowCount(), 2) << "with two rows selected only they are checked";
-    list.RunCommand(CXArchiveListCtrl::kCommandInvert);
+    list.RunCommand(ArchiveListView::kCommandInvert);
     EXPECT_FALSE(list.IsRowChecked(0));
     EXPECT_TRUE(list.IsRowChecked(1)) << "Invert Selected inverts every row";
     EXPECT_FALSE(list.IsRowChecked(2));
     Select({ 1 });
-    list.RunCommand(CXArchiveListCtrl::kCommandCheckAll);
+    list.RunCommand(ArchiveListView::kCommandCheckAll);
     EXPECT_EQ(list.CheckedRowCount(), 3);
 
     bool cleared = false;
-    QObject::connect(&list, &CXArchiveListCtrl::clearListRequested, [&cleared] { cleared = true; });
-    list.RunCommand(CXArchiveListCtrl::kCommandClearList);
+    QObject::connect(&list, &ArchiveListView::clearListRequested, [&cleared] { cleared = true; });
+    list.RunCommand(ArchiveListView::kCommandClearList);
     EXPECT_TRUE(cleared);
 
     list.DeleteAllRows();
@@ -401,11 +401,11 @@ TEST_F(ArchiveListTest, FilterItemsMarkTheFilterWhenBothKindsExist)
     Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
     Add({ QStringLiteral("b.rar"), LocalTime(2021, 1, 1, 9, 0, 0), 200, 2 });
     list.RebuildList(true);
-    list.SetFilter(CXArchiveListCtrl::kFilterRar);
+    list.SetFilter(ArchiveListView::kFilterRar);
     std::unique_ptr<QMenu> menu = list.BuildContextMenu();
-    EXPECT_TRUE(MenuAction(*menu, CXArchiveListCtrl::kCommandShowZip)->isEnabled());
-    EXPECT_TRUE(MenuAction(*menu, CXArchiveListCtrl::kCommandShowRar)->isChecked());
-    EXPECT_FALSE(MenuAction(*menu, CXArchiveListCtrl::kCommandShowAll)->isChecked());
+    EXPECT_TRUE(MenuAction(*menu, ArchiveListView::kCommandShowZip)->isEnabled());
+    EXPECT_TRUE(MenuAction(*menu, ArchiveListView::kCommandShowRar)->isChecked());
+    EXPECT_FALSE(MenuAction(*menu, ArchiveListView::kCommandShowAll)->isChecked());
 }
 
 TEST_F(ArchiveListTest, OpenShowAndDoubleClickGoThroughTheLauncher)
@@ -416,8 +416,8 @@ TEST_F(ArchiveListTest, OpenShowAndDoubleClickGoThroughTheLauncher)
     ScopedDesktopLauncher installed(launcher);
     Select({ 0 });
 
-    list.RunCommand(CXArchiveListCtrl::kCommandOpen);
-    list.RunCommand(CXArchiveListCtrl::kCommandShow);
+    list.RunCommand(ArchiveListView::kCommandOpen);
+    list.RunCommand(ArchiveListView::kCommandShow);
     settings.SetDblClickBehavior(DoubleClickAction::OpenArchive);
     emit list.itemDoubleClicked(list.topLevelItem(0), 2);
     settings.SetDblClickBehavior(DoubleClickAction::OpenContainingFolder);
@@ -426,7 +426,7 @@ TEST_F(ArchiveListTest, OpenShowAndDoubleClickGoThroughTheLauncher)
     EXPECT_EQ(launcher.revealed, (QStringList { path, path }));
 
     QDir(Source() + QStringLiteral("/sub")).removeRecursively();
-    list.RunCommand(CXArchiveListCtrl::kCommandOpen);
+    list.RunCommand(ArchiveListView::kCommandOpen);
     EXPECT_EQ(launcher.opened.size(), 2) << "an archive whose folder is gone is not opened";
 }
 
@@ -437,17 +437,17 @@ TEST_F(ArchiveListTest, NameColumnTakesTheWidthTheOthersLeave)
     list.show();
     list.RebuildList(true);
     int others = 0;
-    for (int column = 1; column < CXArchiveListCtrl::kColumnCount; ++column)
+    for (int column = 1; column < ArchiveListView::kColumnCount; ++column)
         others += list.columnWidth(column);
     EXPECT_EQ(list.columnWidth(0) + others, list.viewport()->width());
 
-    for (int column = 1; column < CXArchiveListCtrl::kColumnCount; ++column) {
+    for (int column = 1; column < ArchiveListView::kColumnCount; ++column) {
         const int title = list.header()->fontMetrics().horizontalAdvance(list.ColumnTitle(column));
         EXPECT_GT(list.columnWidth(column), title) << "column " << column << " shows its whole title";
     }
     const int date
-        = list.fontMetrics().horizontalAdvance(list.CellText(0, CXArchiveListCtrl::kColumnModified));
-    EXPECT_GT(list.columnWidth(CXArchiveListCtrl::kColumnModified), date);
+        = list.fontMetrics().horizontalAdvance(list.CellText(0, ArchiveListView::kColumnModified));
+    EXPECT_GT(list.columnWidth(ArchiveListView::kColumnModified), date);
 }
 
 } // namespace

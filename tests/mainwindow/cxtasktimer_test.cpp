@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/cxtaskbarstatus.h"
-#include "mainwindow/cxtasktimer.h"
+#include "mainwindow/taskbarprogress.h"
+#include "mainwindow/runtimer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +8,19 @@
 
 namespace {
 
-TEST(CXTaskTimer, ElapsedTextShowsHoursMinutesAndSeconds)
+TEST(RunTimer, ElapsedTextShowsHoursMinutesAndSeconds)
 {
-    EXPECT_EQ(CXTaskTimer::FormatElapsed(3725), QStringLiteral("1:02:05"));
-    EXPECT_EQ(CXTaskTimer::FormatElapsed(0), QStringLiteral("0:00:00"));
-    EXPECT_EQ(CXTaskTimer::FormatElapsed(-5), QStringLiteral("0:00:00"));
-    EXPECT_EQ(CXTaskTimer::FormatElapsed(36000 * 3 + 59), QStringLiteral("30:00:59"));
+    EXPECT_EQ(RunTimer::FormatElapsed(3725), QStringLiteral("1:02:05"));
+    EXPECT_EQ(RunTimer::FormatElapsed(0), QStringLiteral("0:00:00"));
+    EXPECT_EQ(RunTimer::FormatElapsed(-5), QStringLiteral("0:00:00"));
+    EXPECT_EQ(RunTimer::FormatElapsed(36000 * 3 + 59), QStringLiteral("30:00:59"));
 }
 
-TEST(CXTaskTimer, StopFreezesTheElapsedTime)
+TEST(RunTimer, StopFreezesTheElapsedTime)
 {
     qint64 now = 1000;
-    CXTaskTimer timer([&now] { return now; });
-    EXPECT_EQ(timer.GetState(), CXTaskTimer::kStopped);
+    RunTimer timer([&now] { return now; });
+    EXPECT_EQ(timer.GetState(), RunTimer::kStopped);
     timer.Start();
     now = 1100;
     EXPECT_EQ(timer.Elapsed(), 100);
@@ -39,10 +39,10 @@ struct Shown
     bool visible;
 };
 
-TEST(CXTaskbarStatus, ShowsCompletedOfTotalAndHidesBetweenRuns)
+TEST(TaskbarProgress, ShowsCompletedOfTotalAndHidesBetweenRuns)
 {
     std::vector<Shown> shown;
-    CXTaskbarStatus taskbar;
+    TaskbarProgress taskbar;
     taskbar.Step(-1); // before Create: nothing shown, nothing fails
     ASSERT_TRUE(taskbar.Create([&shown](double progress, bool visible) {
         shown.push_back({ progress, visible });
@@ -67,9 +67,9 @@ TEST(CXTaskbarStatus, ShowsCompletedOfTotalAndHidesBetweenRuns)
     EXPECT_FALSE(taskbar.IsCreated());
 }
 
-TEST(CXTaskbarStatus, StepsFromWorkersAreAllCounted)
+TEST(TaskbarProgress, StepsFromWorkersAreAllCounted)
 {
-    CXTaskbarStatus taskbar;
+    TaskbarProgress taskbar;
     taskbar.Create([](double, bool) {});
     taskbar.SetTotal(4000);
     std::vector<std::thread> workers;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cxarchivelist.h"
-#include "controls/cxheaderband.h"
-#include "controls/cximagebutton.h"
-#include "controls/cxinformationst.h"
+#include "controls/headerband.h"
+#include "controls/imagebutton.h"
+#include "controls/statusline.h"
 #include "controls/messageboxes.h"
-#include "mainwindow/cxarchivelistctrl.h"
+#include "mainwindow/archivelistview.h"
 #include "settings/cxsettings.h"
 
 #include "fixtures/settingspaths.h"
@@ -64,10 +64,10 @@ TEST(Look, SnapshotsOfTheBuildingBlocks)
     auto* outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(3);
-    auto* band = new CXHeaderBand;
-    band->SetPicture(CXImageButton::ImageIcon(ButtonImage::Help));
-    band->SetTitle(CXHeaderBand::QuickStartTitle());
-    band->SetRichText(CXHeaderBand::QuickStartText());
+    auto* band = new HeaderBand;
+    band->SetPicture(ImageButton::ImageIcon(ButtonImage::Help));
+    band->SetTitle(HeaderBand::QuickStartTitle());
+    band->SetRichText(HeaderBand::QuickStartText());
     outer->addWidget(band);
 
     auto* body = new QVBoxLayout;
@@ -91,15 +91,15 @@ TEST(Look, SnapshotsOfTheBuildingBlocks)
     for (const auto& [image, text] : buttons) {
         if (index == 2 || index == 5)
             row->addSpacing(12);
-        auto* button = new CXImageButton(image, QString::fromUtf8(text));
+        auto* button = new ImageButton(image, QString::fromUtf8(text));
         button->setEnabled(image != ButtonImage::Pause && image != ButtonImage::Stop);
         row->addWidget(button);
         ++index;
     }
     body->addLayout(row);
-    auto* list = new CXArchiveListCtrl(settings, catalogue);
+    auto* list = new ArchiveListView(settings, catalogue);
     body->addWidget(list, 1);
-    auto* status = new CXInformationST;
+    auto* status = new StatusLine;
     body->addWidget(status);
     outer->addLayout(body, 1);
     list->SetStatusLine(status);
@@ -108,7 +108,7 @@ TEST(Look, SnapshotsOfTheBuildingBlocks)
     window.show();
     list->RebuildList(true);
     list->SetRowChecked(2, false);
-    const CXArchiveListCtrl::CheckedSummary totals = list->CheckedTotals();
+    const ArchiveListView::CheckedSummary totals = list->CheckedTotals();
     status->SetText(QStringLiteral("Photo Archives Found: 7"));
     status->SetSecondText(
         QStringLiteral("%1 / 7 Archives Selected (%2 Photos / some GB)").arg(totals.rows).arg(totals.photos));

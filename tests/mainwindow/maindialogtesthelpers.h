@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fixtures/settingspaths.h"
-#include "shell/csystrayicon.h"
+#include "shell/trayicons.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

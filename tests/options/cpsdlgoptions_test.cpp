@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "optionstesthelpers.h"
 
-#include "options/cpsdlgoptions.h"
-#include "options/cxvslistbox.h"
+#include "options/optionsdialog.h"
+#include "options/namelisteditor.h"
 #include "options/optionscommand.h"
 #include "options/settingchoicebox.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-template <typename Widget> Widget* Find(const CPSDLGOptions& sheet, const char* name)
+template <typename Widget> Widget* Find(const OptionsDialog& sheet, const char* name)
 {
     Widget* widget = sheet.findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -27,7 +27,7 @@ template <typename Widget> Widget* Find(const CPSDLGOptions& sheet, const char* 
 }
 
 // Presses the mouse on a tab the way a user switches pages.
-void ClickTab(CPSDLGOptions& sheet, int page)
+void ClickTab(OptionsDialog& sheet, int page)
 {
     QTabBar* bar = sheet.Tabs()->tabBar();
     const QPointF centre = bar->tabRect(page).center();
@@ -50,7 +50,7 @@ TEST(OptionsSheet, SaveAtOnceAppliesOnlyTheGeneralPage)
     const QString folderNames = settings->Extract2FolderNames();
     const OptionsSnapshot before = TakeOptionsSnapshot(*settings);
 
-    CPSDLGOptions sheet(*settings);
+    OptionsDialog sheet(*settings);
     Find<QCheckBox>(sheet, "ShowTooltips")->setChecked(false);
     Find<QCheckBox>(sheet, "ConfirmDeleteArchive")->setChecked(false);
     // Controls of pages never displayed carry nothing back.
@@ -81,7 +81,7 @@ TEST(OptionsSheet, MinimizeToTrayChecksAndGreysTheTrayIconBox)
     TestSettings settings;
     settings->SetMinimizeToTray(false);
     settings->SetAlwaysShowIcon(false);
-    CPSDLGOptions sheet(*settings);
+    OptionsDialog sheet(*settings);
     QCheckBox* toTray = Find<QCheckBox>(sheet, "MinimizeToTray");
     QCheckBox* icon = Find<QCheckBox>(sheet, "AlwaysShowIcon");
     EXPECT_TRUE(icon->isEnabled());
@@ -97,7 +97,7 @@ TEST(OptionsSheet, MinimizeToTrayChecksAndGreysTheTrayIconBox)
     TestSettings stored;
     stored->SetMinimizeToTray(true);
     stored->SetAlwaysShowIcon(false);
-    CPSDLGOptions opened(*stored);
+    OptionsDialog opened(*stored);
     EXPECT_TRUE(Find<QCheckBox>(opened, "AlwaysShowIcon")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>(opened, "AlwaysShowIcon")->isEnabled());
 }
@@ -106,7 +106,7 @@ TEST(OptionsSheet, DoNothingAfterExtractionDisablesWhenToDelete)
 {
     TestSettings settings;
     settings->SetAfterExtraction(AfterExtractionAction(7));
-    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kScanProcessPage);
+    OptionsDialog sheet(*settings, nullptr, OptionsDialog::kScanProcessPage);
     auto* after = Find<SettingChoiceBox>(sheet, "AfterExtraction");
     auto* when = Find<SettingChoiceBox>(sheet, "WhenToDelete");
     EXPECT_EQ(after->SelectedValue(), -1);
@@ -133,7 +133,7 @@ TEST(OptionsSheet, AnEmptyImageFilterKeepsThePageActive)
 {
     RecordedMessages recorded;
     TestSettings settings;
-    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kImageTypeFiltersPage, recorded.Function());
+    OptionsDialog sheet(*settings, nullptr, OptionsDialog::kImageTypeFiltersPage, recorded.Function());
     sheet.show();
     auto* formats = Find<QTableWidget>(sheet, "Formats");
     auto* shown = Find<QLineEdit>(sheet, "ImageFilters");
@@ -148,11 +148,11 @@ TEST(OptionsSheet, AnEmptyImageFilterKeepsThePageActive)
     ASSERT_GE(pngRow, 0);
     EXPECT_EQ(shown->text(), "");
 
-    ClickTab(sheet, CPSDLGOptions::kGeneralPage);
-    EXPECT_EQ(sheet.ActivePage(), CPSDLGOptions::kImageTypeFiltersPage);
-    EXPECT_EQ(sheet.Tabs()->currentIndex(), CPSDLGOptions::kImageTypeFiltersPage);
-    EXPECT_FALSE(sheet.SetActivePage(CPSDLGOptions::kAutoMergeFoldersPage));
-    EXPECT_EQ(sheet.Tabs()->currentIndex(), CPSDLGOptions::kImageTypeFiltersPage);
+    ClickTab(sheet, OptionsDialog::kGeneralPage);
+    EXPECT_EQ(sheet.ActivePage(), OptionsDialog::kImageTypeFiltersPage);
+    EXPECT_EQ(sheet.Tabs()->currentIndex(), OptionsDialog::kImageTypeFiltersPage);
+    EXPECT_FALSE(sheet.SetActivePage(OptionsDialog::kAutoMergeFoldersPage));
+    EXPECT_EQ(sheet.Tabs()->currentIndex(), OptionsDialog::kImageTypeFiltersPage);
     sheet.SaveButton()->click();
     EXPECT_TRUE(sheet.isVisible());
     ASSERT_EQ(recorded.messages.size(), 3u);
@@ -163,8 +163,8 @@ TEST(OptionsSheet, AnEmptyImageFilterKeepsThePageActive)
 
     formats->item(pngRow, 0)->setCheckState(Qt::Checked);
     EXPECT_EQ(shown->text(), ".png;");
-    ClickTab(sheet, CPSDLGOptions::kGeneralPage);
-    EXPECT_EQ(sheet.ActivePage(), CPSDLGOptions::kGeneralPage);
+    ClickTab(sheet, OptionsDialog::kGeneralPage);
+    EXPECT_EQ(sheet.ActivePage(), OptionsDialog::kGeneralPage);
     sheet.SaveButton()->click();
     ASSERT_TRUE(sheet.Values().Has(SettingId::ImageFilters));
     EXPECT_EQ(sheet.Values().Text(SettingId::ImageFilters), ".png;");
@@ -179,12 +179,12 @@ TEST(OptionsSheet, ForceNamesInBothListsAreReportedOnceInLowerCase)
     settings->SetEnableForceExtract2Here(true);
     settings->SetExtract2FolderNames("set, large");
     settings->SetExtract2HereNames("photo, premium, set");
-    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kSmartExtractionPage, recorded.Function());
-    auto* folder = Find<CXVSListBox>(sheet, "Extract2FolderNames");
+    OptionsDialog sheet(*settings, nullptr, OptionsDialog::kSmartExtractionPage, recorded.Function());
+    auto* folder = Find<NameListEditor>(sheet, "Extract2FolderNames");
     folder->AddItem("Photo");
     folder->AddItem("PHOTO");
 
-    EXPECT_FALSE(sheet.SetActivePage(CPSDLGOptions::kGeneralPage));
+    EXPECT_FALSE(sheet.SetActivePage(OptionsDialog::kGeneralPage));
     ASSERT_EQ(recorded.messages.size(), 1u);
     EXPECT_EQ(recorded.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(recorded.messages[0].text,
@@ -205,7 +205,7 @@ TEST(OptionsSheet, ClearedHistoryStaysClearedAfterCancel)
 {
     TestSettings settings;
     settings->SetHistory({ "/a", "/b" });
-    CPSDLGOptions sheet(*settings);
+    OptionsDialog sheet(*settings);
     auto* clear = Find<QPushButton>(sheet, "ClearHistory");
     clear->click();
     EXPECT_FALSE(clear->isEnabled());

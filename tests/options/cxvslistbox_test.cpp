@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options/cxvslistbox.h"
+#include "options/namelisteditor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,7 +11,7 @@
 
 namespace {
 
-QStringList Entries(const CXVSListBox& box)
+QStringList Entries(const NameListEditor& box)
 {
     QStringList entries;
     for (int i = 0; i < box.GetCount(); ++i)
@@ -31,7 +31,7 @@ protected:
     NameList()
         : box(QStringLiteral("Names"))
     {
-        box.SetStandardButtons(CXVSListBox::kNewButton | CXVSListBox::kDeleteButton);
+        box.SetStandardButtons(NameListEditor::kNewButton | NameListEditor::kDeleteButton);
         box.SetNamesText(QStringLiteral("pic, medium, large, photo, set, small, wallpaper"));
         box.show();
     }
@@ -53,7 +53,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    CXVSListBox box;
+    NameListEditor box;
 };
 
 TEST_F(NameList, FillsFromTheSettingAndWritesBackJoined)
@@ -67,23 +67,23 @@ TEST_F(NameList, FillsFromTheSettingAndWritesBackJoined)
     box.SetNamesText(QString());
     EXPECT_EQ(box.GetCount(), 0);
     EXPECT_EQ(box.NamesText(), "");
-    EXPECT_EQ(box.Button(CXVSListBox::kNewButton)->toolTip(), "New");
-    EXPECT_EQ(box.Button(CXVSListBox::kDeleteButton)->toolTip(), "Delete");
-    EXPECT_EQ(box.Button(CXVSListBox::kMoveUpButton), nullptr);
+    EXPECT_EQ(box.Button(NameListEditor::kNewButton)->toolTip(), "New");
+    EXPECT_EQ(box.Button(NameListEditor::kDeleteButton)->toolTip(), "Delete");
+    EXPECT_EQ(box.Button(NameListEditor::kMoveUpButton), nullptr);
 }
 
 TEST_F(NameList, NewEntryIsKeptAsTypedOnlyWhenNotEmpty)
 {
-    box.Button(CXVSListBox::kNewButton)->click();
+    box.Button(NameListEditor::kNewButton)->click();
     ASSERT_TRUE(box.IsEditing());
     EXPECT_EQ(box.GetCount(), 8);
     EXPECT_EQ(box.GetSelItem(), 7);
-    EXPECT_FALSE(box.Button(CXVSListBox::kNewButton)->isEnabled());
-    EXPECT_FALSE(box.Button(CXVSListBox::kDeleteButton)->isEnabled());
+    EXPECT_FALSE(box.Button(NameListEditor::kNewButton)->isEnabled());
+    EXPECT_FALSE(box.Button(NameListEditor::kDeleteButton)->isEnabled());
     Type(QString(), Qt::Key_Return);
     EXPECT_FALSE(box.IsEditing());
     EXPECT_EQ(box.GetCount(), 7);
-    EXPECT_TRUE(box.Button(CXVSListBox::kNewButton)->isEnabled());
+    EXPECT_TRUE(box.Button(NameListEditor::kNewButton)->isEnabled());
 
     Press(box.List(), Qt::Key_Insert);
     ASSERT_TRUE(box.IsEditing());
@@ -135,7 +135,7 @@ TEST_F(NameList, DeleteSelectsTheEntryAtTheSamePlaceOrThePreviousOne)
     EXPECT_EQ(box.GetSelItem(), 2);
 
     box.SelectItem(5);
-    box.Button(CXVSListBox::kDeleteButton)->click();
+    box.Button(NameListEditor::kDeleteButton)->click();
     EXPECT_EQ(box.GetSelItem(), 4);
     EXPECT_EQ(box.GetItemText(4), "small");
 
@@ -153,11 +153,11 @@ TEST_F(NameList, DisablingTheControlDisablesListAndButtons)
 {
     box.setEnabled(false);
     EXPECT_FALSE(box.List()->isEnabled());
-    EXPECT_FALSE(box.Button(CXVSListBox::kNewButton)->isEnabled());
-    EXPECT_FALSE(box.Button(CXVSListBox::kDeleteButton)->isEnabled());
+    EXPECT_FALSE(box.Button(NameListEditor::kNewButton)->isEnabled());
+    EXPECT_FALSE(box.Button(NameListEditor::kDeleteButton)->isEnabled());
     box.setEnabled(true);
     EXPECT_TRUE(box.List()->isEnabled());
-    EXPECT_TRUE(box.Button(CXVSListBox::kNewButton)->isEnabled());
+    EXPECT_TRUE(box.Button(NameListEditor::kNewButton)->isEnabled());
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options/cpsdlgoptions.h"
+#include "options/optionsdialog.h"
 #include "settings/cxsettings.h"
 
 #include "fixtures/settingspaths.h"
@@ -25,9 +25,9 @@ TEST(Look, SnapshotsOfTheOptionsSheet)
     CXSettings settings(SettingsPathsBelow(home), CXSettings::Access::ReadOnly);
     settings.SetEnableForceExtract2Folder(true);
 
-    CPSDLGOptions sheet(settings);
+    OptionsDialog sheet(settings);
     sheet.show();
-    for (int page = 0; page < CPSDLGOptions::kPageCount; ++page) {
+    for (int page = 0; page < OptionsDialog::kPageCount; ++page) {
         sheet.SetActivePage(page);
         sheet.grab().save(folder + QStringLiteral("/options-%1.png").arg(page));
     }

@@ -31,7 +31,7 @@ QString TestName()
 }
 
 // Records what reaches the running copy, on the listener thread.
-class RecordingInstance : public CSingleInstance
+class RecordingInstance : public SingleInstance
 {
 public:
     ~RecordingInstance() override { StopListening(); }
@@ -110,7 +110,7 @@ TEST(SingleInstanceChild, Run)
     const QString mode = qEnvironmentVariable(kChildModeVariable);
     if (mode.isEmpty())
         GTEST_SKIP() << "runs only as a child of the hand-over tests";
-    CSingleInstance instance;
+    SingleInstance instance;
     const bool first = instance.Create(
         TestName(), qEnvironmentVariable("PICTROVE_SI_COMMAND"), qEnvironmentVariable("PICTROVE_SI_FOLDER"));
     std::printf("%s %s\n", kResultMarker, first ? "first" : "second");
@@ -150,7 +150,7 @@ TEST(SingleInstance, CopyKilledWhileHoldingTheNameDoesNotBlockTheNextStart)
     ChildStart holder(QStringLiteral("hold"), folder.path(), QStringLiteral("pictrove"));
     ASSERT_EQ(holder.Result(), QStringLiteral("first"));
     {
-        CSingleInstance later;
+        SingleInstance later;
         EXPECT_FALSE(later.Create(TestName(), QStringLiteral("pictrove"), folder.path()));
     }
     holder.Crash();
@@ -168,7 +168,7 @@ TEST(SingleInstance, CopyKilledWhileHoldingTheNameDoesNotBlockTheNextStart)
 TEST(SingleInstance, SocketIsReachableByItsOwnerOnly)
 {
     QTemporaryDir folder;
-    CSingleInstance running;
+    SingleInstance running;
     ASSERT_TRUE(running.Create(TestName(), QString(), folder.path()));
     struct stat info;
     ASSERT_EQ(stat(QFile::encodeName(running.Impl().SocketPath()).constData(), &info), 0);
@@ -179,7 +179,7 @@ TEST(SingleInstance, SocketIsReachableByItsOwnerOnly)
 // and then ends; the stop is not lost.
 TEST(SingleInstance, StopWhileInsideWakeUpWaitsForItAndEnds)
 {
-    class SlowInstance : public CSingleInstance
+    class SlowInstance : public SingleInstance
     {
     public:
         ~SlowInstance() override { StopListening(); }
@@ -196,7 +196,7 @@ TEST(SingleInstance, StopWhileInsideWakeUpWaitsForItAndEnds)
     QTemporaryDir folder;
     SlowInstance running;
     ASSERT_TRUE(running.Create(TestName(), QString(), folder.path()));
-    CSingleInstance later;
+    SingleInstance later;
     ASSERT_FALSE(later.Create(TestName(), QStringLiteral("pictrove"), folder.path()));
     ASSERT_TRUE(running.entered.tryAcquire(1, kBoundMs));
 
@@ -210,7 +210,7 @@ TEST(SingleInstance, StopWhileInsideWakeUpWaitsForItAndEnds)
 TEST(SingleInstance, BaseWakeUpQueuesTheHandlerToTheContextThread)
 {
     QTemporaryDir folder;
-    CSingleInstance running;
+    SingleInstance running;
     ASSERT_TRUE(running.Create(TestName(), QString(), folder.path()));
     QObject context;
     QStringList received;
@@ -219,7 +219,7 @@ TEST(SingleInstance, BaseWakeUpQueuesTheHandlerToTheContextThread)
         received << text;
         onContextThread = QThread::currentThread() == context.thread();
     });
-    CSingleInstance later;
+    SingleInstance later;
     ASSERT_FALSE(later.Create(TestName(), QStringLiteral("pictrove /x"), folder.path()));
     const QDeadlineTimer guard(kBoundMs);
     while (received.isEmpty() && !guard.hasExpired())
@@ -231,7 +231,7 @@ TEST(SingleInstance, BaseWakeUpQueuesTheHandlerToTheContextThread)
 
 TEST(SingleInstanceData, KeepsAtMost255Characters)
 {
-    CSingleInstanceData data;
+    SingleInstanceData data;
     const QString fits(kMaxHandOverLength, QLatin1Char('a'));
     data.SetCommandLine(fits);
     EXPECT_EQ(data.GetCommandLine(), fits);

@@ -19,7 +19,7 @@ void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::No
     QApplication::sendEvent(target, &press);
 }
 
-TEST(CXAcceleratorFilter, F1IsHelpFromAnyControlOfTheWindow)
+TEST(AcceleratorFilter, F1IsHelpFromAnyControlOfTheWindow)
 {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
@@ -31,7 +31,7 @@ TEST(CXAcceleratorFilter, F1IsHelpFromAnyControlOfTheWindow)
     QWidget dialog;
 
     QList<int> commands;
-    CXAcceleratorFilter filter;
+    AcceleratorFilter filter;
     qApp->installEventFilter(&filter);
     filter.SetWindow(&window, [&commands](int command) { commands << command; });
 

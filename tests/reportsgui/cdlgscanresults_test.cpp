@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resultstesthelpers.h"
 
-#include "reports/gui/cdlgscanresults.h"
+#include "reports/gui/scanresultsdialog.h"
 
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -31,7 +31,7 @@ TEST(ScanResults, ShowsTheSummaryAndTheSortedInvalidArchives)
 {
     RecordingLauncher launcher;
     ScopedDesktopLauncher scoped(launcher);
-    CDLGScanResults dialog(KnownScan());
+    ScanResultsDialog dialog(KnownScan());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Scan Results - Pictrove");
     EXPECT_EQ(SummaryRows(dialog),
@@ -66,7 +66,7 @@ TEST(ScanResults, ShowsTheSummaryAndTheSortedInvalidArchives)
     ScanReportData allSkipped = KnownScan();
     allSkipped.invalidArchives.clear();
     allSkipped.validArchives.clear();
-    CDLGScanResults clean(allSkipped);
+    ScanResultsDialog clean(allSkipped);
     EXPECT_TRUE(SummaryRows(clean).contains("Total Archives Found:|0"));
     EXPECT_TRUE(SummaryRows(clean).contains("Skipped Archives:|1"));
     EXPECT_FALSE(clean.DetailsButton()->isEnabled());
@@ -86,7 +86,7 @@ TEST(ScanResults, SaveReportReplacesTheFileAndOpensIt)
 
     RecordingLauncher launcher;
     ScopedDesktopLauncher scoped(launcher);
-    CDLGScanResults dialog(KnownScan());
+    ScanResultsDialog dialog(KnownScan());
     QString proposed;
     dialog.SetSaveAsFunction([&](QWidget*, const QString& name) {
         proposed = name;

@@ -2,7 +2,7 @@
 #include "resultstesthelpers.h"
 
 #include "archive/causecodes.h"
-#include "reports/gui/cdlgunpackresults.h"
+#include "reports/gui/unpackresultsdialog.h"
 
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -47,7 +47,7 @@ TEST(UnpackResults, ShowsTheSummaryAndTheArchivesWithErrors)
 {
     RecordingLauncher launcher;
     ScopedDesktopLauncher scoped(launcher);
-    CDLGUnpackResults dialog(KnownRun());
+    UnpackResultsDialog dialog(KnownRun());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Unzip Results - Pictrove");
     EXPECT_EQ(SummaryRows(dialog),
@@ -74,7 +74,7 @@ TEST(UnpackResults, ShowsTheSummaryAndTheArchivesWithErrors)
     clean.numberOfErrors = 0;
     clean.numberSkipped = 1;
     clean.errorArchives.clear();
-    CDLGUnpackResults withoutErrors(clean);
+    UnpackResultsDialog withoutErrors(clean);
     EXPECT_FALSE(withoutErrors.DetailsButton()->isEnabled());
     EXPECT_EQ(withoutErrors.DetailsList()->rowCount(), 0);
     EXPECT_TRUE(SummaryRows(withoutErrors).contains("Number Skipped (Duplicate):|1 photo"));
@@ -86,7 +86,7 @@ TEST(UnpackResults, SaveReportWritesTheUnpackReport)
     const QString path = dir.filePath("unpack.txt");
     RecordingLauncher launcher;
     ScopedDesktopLauncher scoped(launcher);
-    CDLGUnpackResults dialog(KnownRun());
+    UnpackResultsDialog dialog(KnownRun());
     QString proposed;
     dialog.SetSaveAsFunction([&](QWidget*, const QString& name) {
         proposed = name;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "reports/gui/cdlgscanresults.h"
-#include "reports/gui/cdlgunpackresults.h"
+#include "reports/gui/scanresultsdialog.h"
+#include "reports/gui/unpackresultsdialog.h"
 
 #include <QDir>
 
@@ -32,7 +32,7 @@ TEST(Look, SnapshotsOfTheResultsDialogs)
     for (int i = 0; i < 46; ++i)
         scan.validArchives.append(
             { QStringLiteral("/home/ann/Pictures/Downloads/set %1.zip").arg(i), 200 + i });
-    CDLGScanResults dialog(scan);
+    ScanResultsDialog dialog(scan);
     dialog.show();
     dialog.grab().save(folder + QStringLiteral("/scan-short.png"));
     dialog.ToggleDetails();
@@ -52,7 +52,7 @@ TEST(Look, SnapshotsOfTheResultsDialogs)
     CXArchiveItem failed;
     unpack.errorArchives = { { scan.scanPath + "/Wedding/Reception.zip", { failed, failed } },
         { scan.scanPath + "/City Lights.rar", { failed } } };
-    CDLGUnpackResults results(unpack);
+    UnpackResultsDialog results(unpack);
     results.show();
     results.ToggleDetails();
     results.grab().save(folder + QStringLiteral("/unpack-tall.png"));

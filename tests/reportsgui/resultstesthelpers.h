@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fixtures/recordinglauncher.h"
-#include "reports/gui/cxresultsdialog.h"
+#include "reports/gui/resultsdialog.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -12,7 +12,7 @@
 
 #include <functional>
 
-inline QStringList SummaryRows(const CXResultsDialog& dialog)
+inline QStringList SummaryRows(const ResultsDialog& dialog)
 {
     QStringList rows;
     const QTreeWidget* list = dialog.SummaryList();

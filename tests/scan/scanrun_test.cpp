@@ -5,7 +5,7 @@
 #include "catalogue/cxarchivelist.h"
 #include "imaging/codeccatalogue.h"
 #include "runs/runobserver.h"
-#include "search/cxmtfilesearch.h"
+#include "search/foldersearch.h"
 #include "settings/cxsettings.h"
 
 #include "fixtures/rar4writer.h"
@@ -108,11 +108,11 @@ protected:
     // The folder search, then the worker, as the window and the command line run them.
     void Scan()
     {
-        CXMTFileSearch search(2, "Search");
+        FolderSearch search(2, "Search");
         std::atomic<bool> searching { true };
         m_run.SearchFolder(m_root, search, searching);
         QStringList found;
-        for (const CXMTFileData& file : search.Results())
+        for (const FoundFile& file : search.Results())
             found << file.path;
         m_run.StartScan(found);
         m_run.WaitUntilDone();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "search/cxmtfilesearch.h"
+#include "search/foldersearch.h"
 
 #include "fixtures/testenvironment.h"
 #include "util/logicalorder.h"
@@ -69,10 +69,10 @@ protected:
         MakeLink("missing", r + "/broken.zip");
     }
 
-    QStringList Found(const CXMTFileSearch& search) const
+    QStringList Found(const FolderSearch& search) const
     {
         QStringList paths;
-        for (const CXMTFileData& record : search.Results())
+        for (const FoundFile& record : search.Results())
             paths << record.path.mid(m_root.size() + 1);
         return paths;
     }
@@ -91,7 +91,7 @@ const QStringList kExpectedFolders { ".hidden", "Case", "deep", "deep/l1", "deep
 
 TEST_F(CXMTFileSearchTest, FindsEveryArchiveOnceInLogicalOrder)
 {
-    CXMTFileSearch search(2, "test");
+    FolderSearch search(2, "test");
     search.SetExtensions(" .ZIP;.rar; ");
     std::atomic<bool> running = true;
     EXPECT_TRUE(search.Search(m_root + "/", running, true));
@@ -114,7 +114,7 @@ TEST_F(CXMTFileSearchTest, ReportsFoldersOnTheCallingThreadAndFilesOnWorkers)
     bool wrongThread = false;
     bool wrongTag = false;
     const std::thread::id caller = std::this_thread::get_id();
-    CXMTFileSearch search(2, "test", [&](const CXMTFileData& record) {
+    FolderSearch search(2, "test", [&](const FoundFile& record) {
         std::lock_guard guard(lock);
         const bool isFolder = QFileInfo(record.path).isDir();
         (isFolder ? folders : files) << record.path.mid(m_root.size() + 1);
@@ -141,7 +141,7 @@ TEST_F(CXMTFileSearchTest, ReportsFoldersOnTheCallingThreadAndFilesOnWorkers)
 
 TEST_F(CXMTFileSearchTest, SearchingAgainReusesThePool)
 {
-    CXMTFileSearch search(2, "test");
+    FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
     std::atomic<bool> running = true;
     search.Search(m_root, running, true);
@@ -156,7 +156,7 @@ TEST_F(CXMTFileSearchTest, SearchingAgainReusesThePool)
     search.Search(m_temp.path() + "/second", running, false);
     EXPECT_EQ(search.ResultCount(), first.size() + 1);
     EXPECT_TRUE(std::is_sorted(search.Results().begin(), search.Results().end(),
-        [](const CXMTFileData& a, const CXMTFileData& b) { return CompareLogical(a.path, b.path) < 0; }));
+        [](const FoundFile& a, const FoundFile& b) { return CompareLogical(a.path, b.path) < 0; }));
 }
 
 TEST_F(CXMTFileSearchTest, ManyFoldersMergeIntoOneSortedList)
@@ -170,12 +170,12 @@ TEST_F(CXMTFileSearchTest, ManyFoldersMergeIntoOneSortedList)
         }
     }
     std::sort(expected.begin(), expected.end(), LogicalLess());
-    CXMTFileSearch search(4, "test");
+    FolderSearch search(4, "test");
     search.SetExtensions(kArchives);
     std::atomic<bool> running = true;
     search.Search(m_root + "/many", running, true);
     QStringList found;
-    for (const CXMTFileData& record : search.Results())
+    for (const FoundFile& record : search.Results())
         found << record.path.mid(m_root.size() + 1);
     EXPECT_EQ(found, expected);
     EXPECT_EQ(found.mid(0, 3), (QStringList { "many/f0/a9.zip", "many/f0/a10.zip", "many/f0/b.zip" }));
@@ -188,7 +188,7 @@ TEST_F(CXMTFileSearchTest, ClearingRunningStopsTheSearch)
         MakeFile(QString("%1/many/f%2/x.zip").arg(m_root).arg(folder));
     std::atomic<bool> running = true;
     int foldersAfterStop = 0;
-    CXMTFileSearch search(2, "test", [&](const CXMTFileData& record) {
+    FolderSearch search(2, "test", [&](const FoundFile& record) {
         if (QFileInfo(record.path).isDir() && !running)
             ++foldersAfterStop;
         running = false;
@@ -211,7 +211,7 @@ TEST_F(CXMTFileSearchTest, EveryFolderJobPassesTheCheckPoint)
 {
     std::atomic<bool> running = true;
     std::atomic<int> passed = 0;
-    CXMTFileSearch search(2, "test");
+    FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
     search.SetCheckPoint([&] { ++passed; });
     search.Search(m_root, running, true);
@@ -228,7 +228,7 @@ TEST_F(CXMTFileSearchTest, EveryFolderJobPassesTheCheckPoint)
 
 TEST_F(CXMTFileSearchTest, WithoutWorkersEndsAtOnce)
 {
-    CXMTFileSearch search(0, "none");
+    FolderSearch search(0, "none");
     search.SetExtensions(kArchives);
     std::atomic<bool> running = true;
     EXPECT_FALSE(search.Search(m_root, running, true));
@@ -237,7 +237,7 @@ TEST_F(CXMTFileSearchTest, WithoutWorkersEndsAtOnce)
 
 TEST_F(CXMTFileSearchTest, ARootThatIsNoFolderYieldsNothing)
 {
-    CXMTFileSearch search(2, "test");
+    FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
     std::atomic<bool> running = true;
     for (const QString& root :
@@ -251,7 +251,7 @@ TEST_F(CXMTFileSearchTest, ARootThatIsNoFolderYieldsNothing)
 
 TEST_F(CXMTFileSearchTest, NonRecursiveSearchListsTheRootOnly)
 {
-    CXMTFileSearch search(2, "test");
+    FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
     search.SetRecursive(false);
     std::atomic<bool> running = true;
@@ -268,12 +268,12 @@ TEST_F(CXMTFileSearchTest, RecordsFullSizeAndTimes)
     const struct timeval times[2] = { { 1600000000, 0 }, { 1500000000, 0 } };
     ASSERT_EQ(utimes(QFile::encodeName(big).constData(), times), 0);
 
-    CXMTFileSearch search(2, "test");
+    FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
     std::atomic<bool> running = true;
     search.Search(m_root + "/big", running, true);
     ASSERT_EQ(search.ResultCount(), 1);
-    const CXMTFileData* record = search.ResultAt(0);
+    const FoundFile* record = search.ResultAt(0);
     EXPECT_EQ(record->name, "five.zip");
     EXPECT_EQ(record->size, quint64(fiveGiB));
     EXPECT_EQ(record->modified, 1500000000);
@@ -355,20 +355,20 @@ TEST_P(PassingOver, OnlyRegularFilesInsideTheRootAreResultsAndTheRestIsListed)
     MakeFile(outside + "/o.zip");
     c.make(root, outside);
 
-    CXMTFileSearch search(2, "test");
+    FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
     std::atomic<bool> running = true;
     search.Search(root, running, true);
 
     QStringList found;
-    for (const CXMTFileData& record : search.Results())
+    for (const FoundFile& record : search.Results())
         found << record.path.mid(root.size() + 1);
     EXPECT_EQ(found, c.found);
     if (c.skipped.isEmpty()) {
         EXPECT_TRUE(search.Skipped().empty());
     } else {
         ASSERT_EQ(search.Skipped().size(), 1u);
-        const CXMTSkippedPath& skipped = search.Skipped().front();
+        const SkippedPath& skipped = search.Skipped().front();
         if (c.skipped == kTooLong) {
             EXPECT_GE(QFile::encodeName(skipped.path).size(), PATH_MAX);
             EXPECT_LT(QFile::encodeName(PathFolder(skipped.path)).size(), PATH_MAX);
@@ -460,7 +460,7 @@ TEST(PassingOverAsUser, AnUnreadableFolderIsListed)
     const QString root = temp.path();
     MakeFile(root + "/locked/x.zip");
     ASSERT_EQ(chmod(QFile::encodeName(root + "/locked").constData(), 0), 0);
-    CXMTFileSearch search(2, "test");
+    FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
     std::atomic<bool> running = true;
     search.Search(root, running, true);

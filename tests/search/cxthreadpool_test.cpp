@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "search/cxthreadpool.h"
+#include "search/threadpool.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ template <typename Predicate> void SpinUntil(Predicate done)
 
 TEST(CXThreadPoolTest, FrontJobsRunBeforeBackJobs)
 {
-    CXThreadPool pool(1, "order");
+    ThreadPool pool(1, "order");
     auto gate = std::make_shared<Gate>();
     std::mutex lock;
     std::vector<char> order;
@@ -71,7 +71,7 @@ TEST(CXThreadPoolTest, FrontJobsRunBeforeBackJobs)
 
 TEST(CXThreadPoolTest, IsNotIdleWhileAJobRuns)
 {
-    CXThreadPool pool(2, "idle");
+    ThreadPool pool(2, "idle");
     EXPECT_TRUE(pool.IsIdle());
     auto gate = std::make_shared<Gate>();
     pool.Submit([gate] { gate->Pass(); }, true);
@@ -84,7 +84,7 @@ TEST(CXThreadPoolTest, IsNotIdleWhileAJobRuns)
 
 TEST(CXThreadPoolTest, WorkersAreReusedAcrossBatches)
 {
-    CXThreadPool pool(2, "reuse");
+    ThreadPool pool(2, "reuse");
     std::atomic<int> done = 0;
     std::mutex lock;
     std::vector<std::thread::id> seen;
@@ -112,7 +112,7 @@ TEST(CXThreadPoolTest, DestroyLetsGoOfAJobThatOutlastsTheBudget)
     auto queuedRan = std::make_shared<std::atomic<bool>>(false);
     auto finished = std::make_shared<std::atomic<bool>>(false);
     {
-        CXThreadPool pool(1, "budget");
+        ThreadPool pool(1, "budget");
         pool.SetShutdownBudget(100);
         pool.Submit(
             [gate, finished] {
@@ -136,7 +136,7 @@ TEST(CXThreadPoolTest, DestroyLetsGoOfAJobThatOutlastsTheBudget)
 
 TEST(CXThreadPoolTest, CreateWithoutThreadsSucceeds)
 {
-    CXThreadPool pool;
+    ThreadPool pool;
     EXPECT_TRUE(pool.Create(0, "none"));
     EXPECT_EQ(pool.ThreadCount(), 0);
     EXPECT_TRUE(pool.IsIdle());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/cxsystray.h"
+#include "shell/trayicon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,13 +58,13 @@ struct TrayFixture
     }
     StandInTray* Icon() { return made.isEmpty() ? nullptr : made.last(); }
     QList<StandInTray*> made;
-    CXSysTray tray;
+    TrayIcon tray;
 };
 
-TEST(CSysTrayIcon, IconIdIsAddedOnceAndShownInPlace)
+TEST(TrayIcons, IconIdIsAddedOnceAndShownInPlace)
 {
     TrayFixture fixture(true);
-    CXSysTray& tray = fixture.tray;
+    TrayIcon& tray = fixture.tray;
     EXPECT_FALSE(tray.AddIcon(QIcon(), 1, QStringLiteral("x"))) << "a null icon adds nothing";
     EXPECT_FALSE(tray.HasIcon(1));
     ASSERT_TRUE(tray.Create(SomeIcon()));
@@ -80,7 +80,7 @@ TEST(CSysTrayIcon, IconIdIsAddedOnceAndShownInPlace)
     EXPECT_TRUE(tray.IsShown());
     tray.Hide();
     EXPECT_FALSE(fixture.Icon()->visible);
-    EXPECT_TRUE(tray.HasIcon(CXSysTray::kIconId));
+    EXPECT_TRUE(tray.HasIcon(TrayIcon::kIconId));
 
     EXPECT_TRUE(tray.AddIcon(SomeIcon(), 2, QString(200, QLatin1Char('t'))));
     EXPECT_EQ(fixture.Icon()->tip.size(), 127);
@@ -88,10 +88,10 @@ TEST(CSysTrayIcon, IconIdIsAddedOnceAndShownInPlace)
     EXPECT_FALSE(tray.HasIcon(2));
 }
 
-TEST(CXSysTray, MenuGreysEverythingButShowWhileARunGoes)
+TEST(TrayIcon, MenuGreysEverythingButShowWhileARunGoes)
 {
     TrayFixture fixture(true);
-    CXSysTray& tray = fixture.tray;
+    TrayIcon& tray = fixture.tray;
     QStringList labels;
     for (QAction* action : tray.Menu()->actions())
         labels << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -100,36 +100,36 @@ TEST(CXSysTray, MenuGreysEverythingButShowWhileARunGoes)
             QStringLiteral("About..."), QStringLiteral("-"), QStringLiteral("Exit") }));
 
     tray.SetRunBusy(true);
-    EXPECT_TRUE(tray.MenuAction(CXSysTray::kCommandShow)->isEnabled());
+    EXPECT_TRUE(tray.MenuAction(TrayIcon::kCommandShow)->isEnabled());
     for (const int command :
-        { CXSysTray::kCommandOptions, CXSysTray::kCommandAbout, CXSysTray::kCommandExit })
+        { TrayIcon::kCommandOptions, TrayIcon::kCommandAbout, TrayIcon::kCommandExit })
         EXPECT_FALSE(tray.MenuAction(command)->isEnabled()) << command;
     tray.SetRunBusy(false);
-    EXPECT_TRUE(tray.MenuAction(CXSysTray::kCommandExit)->isEnabled());
+    EXPECT_TRUE(tray.MenuAction(TrayIcon::kCommandExit)->isEnabled());
 
     QList<int> commands;
-    QObject::connect(&tray, &CXSysTray::commandTriggered, [&commands](int command) { commands << command; });
-    tray.MenuAction(CXSysTray::kCommandAbout)->trigger();
-    EXPECT_EQ(commands, QList<int> { CXSysTray::kCommandAbout });
+    QObject::connect(&tray, &TrayIcon::commandTriggered, [&commands](int command) { commands << command; });
+    tray.MenuAction(TrayIcon::kCommandAbout)->trigger();
+    EXPECT_EQ(commands, QList<int> { TrayIcon::kCommandAbout });
 }
 
-TEST(CXSysTray, DoubleClickShowsTheWindowEvenDuringARun)
+TEST(TrayIcon, DoubleClickShowsTheWindowEvenDuringARun)
 {
     TrayFixture fixture(true);
-    CXSysTray& tray = fixture.tray;
+    TrayIcon& tray = fixture.tray;
     ASSERT_TRUE(tray.Create(SomeIcon()));
     tray.SetRunBusy(true);
     QList<int> commands;
-    QObject::connect(&tray, &CXSysTray::commandTriggered, [&commands](int command) { commands << command; });
+    QObject::connect(&tray, &TrayIcon::commandTriggered, [&commands](int command) { commands << command; });
     fixture.Icon()->onClick(TrayClick::LeftDoubleClick);
     fixture.Icon()->onClick(TrayClick::LeftUp);
-    EXPECT_EQ(commands, QList<int> { CXSysTray::kCommandShow });
+    EXPECT_EQ(commands, QList<int> { TrayIcon::kCommandShow });
 }
 
-TEST(CXSysTray, MinimisingToTheTrayHidesTheWindowAndShowingBringsItBack)
+TEST(TrayIcon, MinimisingToTheTrayHidesTheWindowAndShowingBringsItBack)
 {
     TrayFixture fixture(true);
-    CXSysTray& tray = fixture.tray;
+    TrayIcon& tray = fixture.tray;
     ASSERT_TRUE(tray.Create(SomeIcon()));
     QWidget window;
     window.show();
@@ -148,10 +148,10 @@ TEST(CXSysTray, MinimisingToTheTrayHidesTheWindowAndShowingBringsItBack)
     EXPECT_TRUE(tray.IsShown());
 }
 
-TEST(CXSysTray, WithoutATrayMinimisingMinimisesNormally)
+TEST(TrayIcon, WithoutATrayMinimisingMinimisesNormally)
 {
     TrayFixture fixture(false);
-    CXSysTray& tray = fixture.tray;
+    TrayIcon& tray = fixture.tray;
     ASSERT_TRUE(tray.Create(SomeIcon()));
     QWidget window;
     window.show();
@@ -164,11 +164,11 @@ TEST(CXSysTray, WithoutATrayMinimisingMinimisesNormally)
     EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
 }
 
-TEST(CXSysTray, DestructionTakesTheIconOutOfTheTray)
+TEST(TrayIcon, DestructionTakesTheIconOutOfTheTray)
 {
     auto shown = std::make_shared<bool>(false);
     {
-        CXSysTray tray([shown] {
+        TrayIcon tray([shown] {
             class Watched : public StandInTray
             {
             public:

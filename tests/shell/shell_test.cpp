@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/cdlgabout.h"
-#include "shell/csplashwnd.h"
-#include "shell/cxhelpwindow.h"
+#include "shell/aboutdialog.h"
+#include "shell/splashscreen.h"
+#include "shell/helpwindow.h"
 #include "shell/helptopics.h"
 #include "shell/shellresources.h"
 #include "update/updatecheck.h"
@@ -20,7 +20,7 @@
 namespace {
 
 // Lets the splash's timer fire and its deferred deletion happen.
-void FinishSplash(QPointer<CSplashWnd>& splash)
+void FinishSplash(QPointer<SplashScreen>& splash)
 {
     while (splash) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
@@ -28,71 +28,71 @@ void FinishSplash(QPointer<CSplashWnd>& splash)
     }
 }
 
-class SplashScreen : public ::testing::Test
+class SplashScreenTest : public ::testing::Test
 {
 protected:
     void TearDown() override
     {
-        QPointer<CSplashWnd> left = CSplashWnd::Current();
+        QPointer<SplashScreen> left = SplashScreen::Current();
         if (left)
             left->close();
         FinishSplash(left);
-        CSplashWnd::EnableSplashScreen(false);
+        SplashScreen::EnableSplashScreen(false);
     }
 };
 
-TEST_F(SplashScreen, NotCreatedWhenTheSettingIsOff)
+TEST_F(SplashScreenTest, NotCreatedWhenTheSettingIsOff)
 {
-    CSplashWnd::EnableSplashScreen(true);
-    EXPECT_EQ(CSplashWnd::ShowSplashScreen(false), nullptr);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    SplashScreen::EnableSplashScreen(true);
+    EXPECT_EQ(SplashScreen::ShowSplashScreen(false), nullptr);
+    EXPECT_EQ(SplashScreen::Current(), nullptr);
 }
 
-TEST_F(SplashScreen, NotCreatedUntilTheApplicationAllowsIt)
+TEST_F(SplashScreenTest, NotCreatedUntilTheApplicationAllowsIt)
 {
-    CSplashWnd::EnableSplashScreen(false);
-    EXPECT_EQ(CSplashWnd::ShowSplashScreen(true), nullptr);
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
+    SplashScreen::EnableSplashScreen(false);
+    EXPECT_EQ(SplashScreen::ShowSplashScreen(true), nullptr);
+    EXPECT_EQ(SplashScreen::Current(), nullptr);
 }
 
-TEST_F(SplashScreen, AtMostOneAtATime)
+TEST_F(SplashScreenTest, AtMostOneAtATime)
 {
-    CSplashWnd::EnableSplashScreen(true);
-    CSplashWnd* first = CSplashWnd::ShowSplashScreen(true);
+    SplashScreen::EnableSplashScreen(true);
+    SplashScreen* first = SplashScreen::ShowSplashScreen(true);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->size(), QSize(480, 300));
 
-    EXPECT_EQ(CSplashWnd::ShowSplashScreen(true), nullptr);
-    EXPECT_EQ(CSplashWnd::Current(), first);
+    EXPECT_EQ(SplashScreen::ShowSplashScreen(true), nullptr);
+    EXPECT_EQ(SplashScreen::Current(), first);
 }
 
-TEST_F(SplashScreen, EndsAfterItsDurationAndAllowsTheNext)
+TEST_F(SplashScreenTest, EndsAfterItsDurationAndAllowsTheNext)
 {
-    CSplashWnd::EnableSplashScreen(true);
-    QPointer<CSplashWnd> splash = CSplashWnd::ShowSplashScreen(true, nullptr, 0);
+    SplashScreen::EnableSplashScreen(true);
+    QPointer<SplashScreen> splash = SplashScreen::ShowSplashScreen(true, nullptr, 0);
     ASSERT_TRUE(splash);
 
     FinishSplash(splash);
 
-    EXPECT_EQ(CSplashWnd::Current(), nullptr);
-    EXPECT_NE(CSplashWnd::ShowSplashScreen(true), nullptr);
+    EXPECT_EQ(SplashScreen::Current(), nullptr);
+    EXPECT_NE(SplashScreen::ShowSplashScreen(true), nullptr);
 }
 
-TEST_F(SplashScreen, ImageThatDoesNotLoadShowsNothing)
+TEST_F(SplashScreenTest, ImageThatDoesNotLoadShowsNothing)
 {
-    CSplashWnd::EnableSplashScreen(true);
-    EXPECT_EQ(CSplashWnd::ShowSplashScreen(true, nullptr, 3000, QStringLiteral(":/no/such.png")), nullptr);
+    SplashScreen::EnableSplashScreen(true);
+    EXPECT_EQ(SplashScreen::ShowSplashScreen(true, nullptr, 3000, QStringLiteral(":/no/such.png")), nullptr);
 }
 
-TEST_F(SplashScreen, NoticeHasTwoLines)
+TEST_F(SplashScreenTest, NoticeHasTwoLines)
 {
-    EXPECT_EQ(CSplashWnd::NoticeText().count(QLatin1Char('\n')), 1);
+    EXPECT_EQ(SplashScreen::NoticeText().count(QLatin1Char('\n')), 1);
 }
 
 TEST(AboutBox, ShowsNameVersionAndLogo)
 {
-    CDLGAbout about;
+    AboutDialog about;
     const auto* name = about.findChild<QLabel*>(QStringLiteral("productName"));
     const auto* version = about.findChild<QLabel*>(QStringLiteral("versionLabel"));
     const auto* logo = about.findChild<QLabel*>(QStringLiteral("logo"));
@@ -107,7 +107,7 @@ TEST(AboutBox, ShowsNameVersionAndLogo)
 TEST(AboutBox, VersionTextUsesTheFourParts)
 {
     EXPECT_EQ(
-        CDLGAbout::VersionText(VersionNumbers { 2, 13, 7, 40 }), QStringLiteral("Version 2.13 Build (7.40)"));
+        AboutDialog::VersionText(VersionNumbers { 2, 13, 7, 40 }), QStringLiteral("Version 2.13 Build (7.40)"));
 }
 
 TEST(ProgramIcon, HasEverySize)
@@ -148,7 +148,7 @@ TEST(HelpTopics, NamesOutsideTheHelpFolderAreRefused)
 
 TEST(HelpWindow, OpensAtTheNamedTopic)
 {
-    CXHelpWindow* window = CXHelpWindow::ShowHelp(QStringLiteral("options-smart-extraction.htm"));
+    HelpWindow* window = HelpWindow::ShowHelp(QStringLiteral("options-smart-extraction.htm"));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->CurrentUrl().fileName(), QStringLiteral("options-smart-extraction.htm"));
@@ -157,7 +157,7 @@ TEST(HelpWindow, OpensAtTheNamedTopic)
     EXPECT_TRUE(browser->document()->toPlainText().contains(QStringLiteral("Extract to Here")));
 
     // The same window moves to the next topic asked for.
-    EXPECT_EQ(CXHelpWindow::ShowHelp(kHelpIndexTopic), window);
+    EXPECT_EQ(HelpWindow::ShowHelp(kHelpIndexTopic), window);
     EXPECT_EQ(window->CurrentUrl().fileName(), QStringLiteral("index.htm"));
     EXPECT_FALSE(window->ShowTopic(QStringLiteral("missing.htm")));
     EXPECT_EQ(window->CurrentUrl().fileName(), QStringLiteral("index.htm"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "update/cxwebfile.h"
+#include "update/webfile.h"
 
 #include "loopbackhttpserver.h"
 
@@ -9,16 +9,16 @@
 
 namespace {
 
-using Status = CXWebFile::Status;
+using Status = WebFile::Status;
 
-TEST(CXWebFile, ReadsTheWholeBodyAcrossPieces)
+TEST(WebFile, ReadsTheWholeBodyAcrossPieces)
 {
     // Three-byte characters over several 2048-byte pieces: every piece
     // boundary falls inside a character somewhere.
     const QString expected = QString(3000, QChar(0x20AC)) + QStringLiteral("end");
     LoopbackHttpServer server;
     server.SetAnswer(200, expected.toUtf8());
-    CXWebFile web;
+    WebFile web;
     QString text;
 
     ASSERT_TRUE(web.ReadText(QString(), nullptr, server.BaseUrl() + QStringLiteral("/big"), text));
@@ -28,13 +28,13 @@ TEST(CXWebFile, ReadsTheWholeBodyAcrossPieces)
     EXPECT_EQ(text, expected);
 }
 
-TEST(CXWebFile, DeliversPendingEventsWhileReading)
+TEST(WebFile, DeliversPendingEventsWhileReading)
 {
     LoopbackHttpServer server;
     server.SetAnswer(200, QByteArray(10000, 'x'));
     bool delivered = false;
     QTimer::singleShot(0, [&] { delivered = true; });
-    CXWebFile web;
+    WebFile web;
     QString text;
 
     ASSERT_TRUE(web.ReadText(QString(), nullptr, server.BaseUrl(), text));
@@ -42,11 +42,11 @@ TEST(CXWebFile, DeliversPendingEventsWhileReading)
     EXPECT_TRUE(delivered);
 }
 
-TEST(CXWebFile, SendsTheReferrerWhenGiven)
+TEST(WebFile, SendsTheReferrerWhenGiven)
 {
     LoopbackHttpServer server;
     server.SetAnswer(200, "ok");
-    CXWebFile web;
+    WebFile web;
     QString text;
 
     ASSERT_TRUE(
@@ -56,7 +56,7 @@ TEST(CXWebFile, SendsTheReferrerWhenGiven)
     EXPECT_TRUE(server.Requests().first().contains("Referer: http://referrer.example/page\r\n"));
 }
 
-TEST(CXWebFile, StatusesFrom400To415Fail)
+TEST(WebFile, StatusesFrom400To415Fail)
 {
     struct Case
     {
@@ -67,7 +67,7 @@ TEST(CXWebFile, StatusesFrom400To415Fail)
     for (const Case& c : cases) {
         LoopbackHttpServer server;
         server.SetAnswer(c.status, "body");
-        CXWebFile web;
+        WebFile web;
         QString text;
 
         EXPECT_EQ(web.ReadText(QString(), nullptr, server.BaseUrl(), text), c.ok) << c.status;
@@ -77,13 +77,13 @@ TEST(CXWebFile, StatusesFrom400To415Fail)
     }
 }
 
-TEST(CXWebFile, UrlOfMoreThan2048CharactersIsNotRequested)
+TEST(WebFile, UrlOfMoreThan2048CharactersIsNotRequested)
 {
     LoopbackHttpServer server;
     server.SetAnswer(200, "ok");
     const QString base = server.BaseUrl() + QStringLiteral("/?q=");
-    const QString longest = base + QString(CXWebFile::kMaxUrlLength - base.size(), QLatin1Char('a'));
-    CXWebFile web;
+    const QString longest = base + QString(WebFile::kMaxUrlLength - base.size(), QLatin1Char('a'));
+    WebFile web;
     QString text;
 
     EXPECT_TRUE(web.ReadText(QString(), nullptr, longest, text));
@@ -93,7 +93,7 @@ TEST(CXWebFile, UrlOfMoreThan2048CharactersIsNotRequested)
     EXPECT_EQ(server.Requests().size(), 1);
 }
 
-TEST(CXWebFile, CancelStopsAReadThatWouldGoOn)
+TEST(WebFile, CancelStopsAReadThatWouldGoOn)
 {
     // The server sends part of the body and keeps the connection open; once
     // the part is out, the cancel flag is set.
@@ -101,7 +101,7 @@ TEST(CXWebFile, CancelStopsAReadThatWouldGoOn)
     server.SetAnswer(200, QByteArray(3000, 'x'));
     std::atomic<bool> cancel { false };
     server.HoldConnectionOpen([&] { cancel = true; });
-    CXWebFile web;
+    WebFile web;
     QString text;
 
     EXPECT_FALSE(web.ReadText(QString(), &cancel, server.BaseUrl(), text));
@@ -109,11 +109,11 @@ TEST(CXWebFile, CancelStopsAReadThatWouldGoOn)
     EXPECT_EQ(web.LastStatus(), Status::Cancelled);
 }
 
-TEST(CXWebFile, SetCancelFlagSendsNothing)
+TEST(WebFile, SetCancelFlagSendsNothing)
 {
     LoopbackHttpServer server;
     const std::atomic<bool> cancel { true };
-    CXWebFile web;
+    WebFile web;
     QString text;
 
     EXPECT_FALSE(web.ReadText(QString(), &cancel, server.BaseUrl(), text));
@@ -122,7 +122,7 @@ TEST(CXWebFile, SetCancelFlagSendsNothing)
     EXPECT_TRUE(server.Requests().isEmpty());
 }
 
-TEST(CXWebFile, UnreachableServerFails)
+TEST(WebFile, UnreachableServerFails)
 {
     quint16 closedPort = 0;
     {
@@ -130,7 +130,7 @@ TEST(CXWebFile, UnreachableServerFails)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         closedPort = probe.serverPort();
     }
-    CXWebFile web;
+    WebFile web;
     QString text = QStringLiteral("old");
 
     EXPECT_FALSE(
@@ -140,9 +140,9 @@ TEST(CXWebFile, UnreachableServerFails)
     EXPECT_TRUE(text.isEmpty());
 }
 
-TEST(CXWebFile, OnlyWebAddressesAreRequested)
+TEST(WebFile, OnlyWebAddressesAreRequested)
 {
-    CXWebFile web;
+    WebFile web;
     QString text;
     EXPECT_FALSE(web.ReadText(QString(), nullptr, QStringLiteral("file:///etc/hostname"), text));
     EXPECT_EQ(web.LastStatus(), Status::InvalidUrl);

@@ -3,25 +3,25 @@
 
 #include <QKeyEvent>
 
-CXAcceleratorFilter::CXAcceleratorFilter(QObject* parent)
+AcceleratorFilter::AcceleratorFilter(QObject* parent)
     : QObject(parent)
 {
 }
 
-void CXAcceleratorFilter::SetWindow(QWidget* window, CommandHandler handler)
+void AcceleratorFilter::SetWindow(QWidget* window, CommandHandler handler)
 {
     m_window = window;
     m_handler = std::move(handler);
 }
 
-int CXAcceleratorFilter::CommandForKey(int key, Qt::KeyboardModifiers modifiers)
+int AcceleratorFilter::CommandForKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_F1 && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier)
         return kHelpCommand;
     return 0;
 }
 
-bool CXAcceleratorFilter::eventFilter(QObject* watched, QEvent* event)
+bool AcceleratorFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !m_window || !m_handler || !watched->isWidgetType())
         return false;

@@ -14,12 +14,12 @@ inline constexpr int kHelpCommand = 32937;
 // whichever of its controls has the keyboard focus: an application-wide event
 // filter, so a list or a box that would take the key never sees it. Keys
 // pressed in another window (a dialog, a message box) are left alone.
-class CXAcceleratorFilter : public QObject
+class AcceleratorFilter : public QObject
 {
 public:
     using CommandHandler = std::function<void(int command)>;
 
-    explicit CXAcceleratorFilter(QObject* parent = nullptr);
+    explicit AcceleratorFilter(QObject* parent = nullptr);
 
     // Sends the commands of keys pressed inside window to handler; a null
     // window turns translation off.

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "mainwindow/checklistview.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+
+class CXArchiveFile;
+class CXArchiveList;
+class StatusLine;
+class CXSettings;
+class QMenu;
+
+// The main window's archive list: one row per catalogued archive, its eight
+// columns, the filter by archive kind, the context menu and the double click.
+// Row values are catalogue indexes.
+class ArchiveListView : public CheckListView
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        kColumnName,
+        kColumnType,
+        kColumnModified,
+        kColumnSize,
+        kColumnPhotos,
+        kColumnFolders,
+        kColumnMerge,
+        kColumnExtractTo,
+        kColumnCount
+    };
+
+    enum Filter
+    {
+        kFilterAll = 0,
+        kFilterZip = 1,
+        kFilterRar = 2,
+    };
+
+    // Commands of the context menu.
+    static constexpr int kCommandCheckAll = 32934;
+    static constexpr int kCommandUncheckAll = 32929;
+    static constexpr int kCommandInvert = 32938;
+    static constexpr int kCommandOpen = 32910;
+    static constexpr int kCommandShow = 32911;
+    static constexpr int kCommandShowAll = 32931;
+    static constexpr int kCommandShowZip = 32935;
+    static constexpr int kCommandShowRar = 32936;
+    static constexpr int kCommandClearList = 32917;
+
+    struct CheckedSummary
+    {
+        int rows = 0;
+        quint64 photoBytes = 0;
+        qint64 photos = 0;
+    };
+
+    ArchiveListView(CXSettings& settings, CXArchiveList& catalogue, QWidget* parent = nullptr);
+
+    // The status line that rebuilding reports to (may be null).
+    void SetStatusLine(StatusLine* status) { m_status = status; }
+    // The source folder as chosen in the window, for relative names.
+    void SetSourceFolder(const QString& folder) { m_sourceFolder = folder; }
+
+    // Inserts the eight columns with their titles, alignment and stored
+    // widths (never narrower than their title or contents need), enables
+    // sorting and sorts by the stored column and direction.
+    void SetupColumns();
+    // Writes the column widths and the sort order into the settings.
+    void StoreColumnSettings();
+
+    // Fills the list from the catalogue; returns the number of rows shown.
+    // With useAutoCheck new rows are checked per AutoCheck, otherwise each
+    // keeps the check it had before, also while the filter hid it.
+    int RebuildList(bool useAutoCheck);
+    // True while RebuildList runs.
+    // Column 0 takes the width the other columns leave, when the setting asks.
+    void AutoSizeNameColumn();
+    void RetitleNameColumn();
+    void RetitleExtractToColumn();
+    // Rewrites column 0 or 7 of every row after the options changed, keeping
+    // the selected row and the order.
+    void RewriteColumn(int column);
+
+    int FindRow(int catalogueIndex) const;
+    // Adds what the last unpack run did with the archive (UnpackResultText)
+    // to its row's tip.
+    void ShowUnpackResult(int catalogueIndex, bool extractedWhole);
+    // Over checked rows whose value is a valid catalogue index.
+    CheckedSummary CheckedTotals() const;
+
+    int CurrentFilter() const { return m_filter; }
+    // Sets the filter and rebuilds without auto-check.
+    void SetFilter(int filter);
+    // Every scan starts with all archives shown and no hidden checks.
+    void ResetFilter()
+    {
+        m_filter = kFilterAll;
+        m_hiddenChecked.clear();
+    }
+
+    // While an unpack run goes: no context menu, no sorting, and check boxes
+    // change only through SetRowChecked.
+    void SetUnpackRunning(bool running);
+
+    // The context menu as it would show now; its actions carry their command
+    // numbers as data. Null when no menu is shown (empty list, unpack run).
+    std::unique_ptr<QMenu> BuildContextMenu();
+    void RunCommand(int command);
+
+    // Texts of the eight cells of a record's row.
+    QStringList RowTexts(const CXArchiveFile& record) const;
+    QString DisplayName(const CXArchiveFile& record) const;
+    static QString ModifiedText(qint64 secondsSinceEpoch);
+
+signals:
+    void clearListRequested();
+    // Rebuilding started (true) or ended (false).
+    void fillingChanged(bool filling);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString NameColumnTitle() const;
+    QString ExtractToColumnTitle() const;
+    int MinimumColumnWidth(int column) const;
+    void SetStatus(int state, const QString& text);
+    void CheckRows(bool checked);
+    void InvertAllRows();
+    QString FirstSelectedPath() const;
+    void OpenArchive();
+    void ShowArchiveInFileManager();
+    void OnDoubleClicked(QTreeWidgetItem* item);
+    void RequestUpdateControls();
+
+    CXSettings& m_settings;
+    CXArchiveList& m_catalogue;
+    StatusLine* m_status = nullptr;
+    QString m_sourceFolder;
+    int m_filter = kFilterAll;
+    QSet<int> m_hiddenChecked; // catalogue indexes checked while the filter hides them
+    bool m_filling = false;
+    bool m_unpackRunning = false;
+};

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QTreeWidget>
+
+// A list of rows with a check box each and columns of text, sorted by any
+// column with a comparison that knows numbers, sizes and dates (see
+// CompareListTexts). Each row carries a value of its owner's choosing.
+//
+// Rows are checked by the user or by the program. While user changes are
+// locked (an unpack run goes), clicks and keys that would set or clear a
+// check box are refused; SetRowChecked still works, for the run itself.
+class CheckListView : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CheckListView(QWidget* parent = nullptr);
+    ~CheckListView() override;
+
+    // Sets up column index (raising the column count when needed).
+    void InsertColumn(int index, const QString& title, Qt::Alignment alignment, int width);
+    void SetColumnTitle(int index, const QString& title);
+    QString ColumnTitle(int index) const;
+    Qt::Alignment ColumnAlignment(int index) const;
+
+    // Appends a row with text in column 0, unchecked; returns its index.
+    int AddRow(const QString& text);
+    // False when the row or column does not exist.
+    bool SetCellText(int row, int column, const QString& text);
+    QString CellText(int row, int column) const;
+    // The tooltip over every cell of the row.
+    void SetRowTip(int row, const QString& tip);
+    // Setting the value of a row that does not exist does nothing.
+    void SetRowValue(int row, qint32 value);
+    // The row's value; -1 for a row that does not exist.
+    qint32 GetRowValue(int row) const;
+    void DeleteRow(int row);
+    void DeleteAllRows();
+    int RowCount() const { return topLevelItemCount(); }
+
+    bool IsRowChecked(int row) const;
+    // Always allowed: the program's own change.
+    void SetRowChecked(int row, bool checked);
+    void SetUserCheckChangesLocked(bool locked);
+    int CheckedRowCount() const;
+
+    // Sorts every row by column, sets the header's arrow and keeps both.
+    void Sort(int column, bool ascending);
+    // Column clicks sort only while sorting is enabled (off at construction).
+    void EnableSorting(bool enabled) { m_sortingEnabled = enabled; }
+    // -1 until the first sort.
+    int GetSortColumn() const { return m_sortColumn; }
+    bool IsSortAscending() const { return m_sortAscending; }
+
+    // Left and right mouse presses are ignored while blocked.
+
+    // Gives the list the focus and selects row (scrolled into view); -1
+    // selects every row.
+    void SelectRow(int row);
+    // Selected rows in ascending order.
+    QList<int> SelectedRows() const;
+
+    // While suppressed, row changes do not ask for the controls to be updated.
+    void SetUpdatesSuppressed(bool suppressed) { m_updatesSuppressed = suppressed; }
+    bool UpdatesSuppressed() const { return m_updatesSuppressed; }
+
+signals:
+    // A row's check box or the selection changed while updates were not
+    // suppressed: the owner recomputes its controls.
+    void updateControlsRequested();
+
+private:
+    class Row;
+    friend class Row;
+
+    // Whether a check-box change may go ahead; notes it when it does.
+    bool AllowCheckChange() const;
+    void NoteRowChanged();
+    void OnHeaderClicked(int column);
+    void ShowSortIndicator();
+
+    QList<Qt::Alignment> m_alignments;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+    bool m_sortingEnabled = false;
+    bool m_checksLocked = false;
+    bool m_programChange = false;
+    bool m_updatesSuppressed = false;
+};

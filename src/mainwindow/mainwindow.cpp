@@ -1,0 +1,585 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow/mainwindow.h"
+
+#include "controls/headerband.h"
+#include "controls/imagebutton.h"
+#include "controls/statusline.h"
+#include "controls/messageboxes.h"
+#include "mainwindow/archivelistview.h"
+#include "mainwindow/startcommandline.h"
+#include "runs/scanrun.h"
+#include "shell/aboutdialog.h"
+#include "shell/splashscreen.h"
+#include "shell/helpwindow.h"
+#include "shell/trayicon.h"
+#include "shell/helptopics.h"
+#include "shell/shellresources.h"
+#include "update/updatecheck.h"
+#include "update/updateserver.h"
+#include "util/appinfo.h"
+#include "util/logicalorder.h"
+#include "util/messagepump.h"
+#include "util/textformat.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSizeGrip>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ButtonInfo
+{
+    int command;
+    ButtonImage image;
+    const char* label;
+    const char* tip;
+};
+
+// In the order of the row, left to right; this is also the tab order.
+const ButtonInfo kButtons[] = {
+    { MainWindow::kCommandBrowse, ButtonImage::Browse, "&Browse", "Choose Source Folder" },
+    { MainWindow::kCommandScanMenu, ButtonImage::Scan, "S&can", "Scan Source Folder" },
+    { MainWindow::kCommandGo, ButtonImage::Go, "&Go", "Start Processing" },
+    { MainWindow::kCommandPause, ButtonImage::Pause, "&Pause", "Pause Processing" },
+    { MainWindow::kCommandStop, ButtonImage::Stop, "S&top", "Stop Processing" },
+    { MainWindow::kCommandOptions, ButtonImage::Options, "&Options", "Configure Options" },
+    { MainWindow::kCommandAboutMenu, ButtonImage::About, "&About", "Show About..." },
+    { MainWindow::kCommandHelp, ButtonImage::Help, "&Help", "Show Help File" },
+    { MainWindow::kCommandExit, ButtonImage::Exit, "E&xit", nullptr },
+};
+
+bool FolderExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QAction* AddCommand(QMenu& menu, const QString& text, int command, bool enabled)
+{
+    QAction* action = menu.addAction(text);
+    action->setData(command);
+    action->setEnabled(enabled);
+    return action;
+}
+
+} // namespace
+
+int MainWindow::RunModal(QDialog& dialog)
+{
+    if (m_setup.runDialog)
+        return m_setup.runDialog(dialog);
+    return dialog.exec();
+}
+
+MessageBoxService& MainWindow::Boxes()
+{
+    return m_setup.messageBoxes ? *m_setup.messageBoxes : m_desktopBoxes;
+}
+
+void MainWindow::BuildControls()
+{
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(3);
+    m_header = new HeaderBand(this);
+    outer->addWidget(m_header);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 10);
+    body->setSpacing(9);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 4, 0);
+    row->setSpacing(0);
+    auto* label = new QLabel(QStringLiteral("&Source Folder:"), this);
+    m_sourceBox = new QComboBox(this);
+    m_sourceBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_sourceBox->setMinimumContentsLength(20);
+    m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    label->setBuddy(m_sourceBox);
+    row->addWidget(label);
+    row->addSpacing(6);
+    row->addWidget(m_sourceBox, 1);
+    row->addSpacing(12);
+
+    int position = 0;
+    for (const ButtonInfo& info : kButtons) {
+        // Gaps: Browse 4 Scan, 12, Go 2 Pause 2 Stop, 12, Options 4 About 4 Help 4 Exit.
+        if (position == 2 || position == 5)
+            row->addSpacing(12);
+        else if (position == 3 || position == 4)
+            row->addSpacing(2);
+        else if (position != 0)
+            row->addSpacing(4);
+        auto* button = new ImageButton(info.image, QString::fromUtf8(info.label), this);
+        button->setFocusPolicy(Qt::StrongFocus);
+        const int command = info.command;
+        connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
+        m_buttons[command - kCommandScanMenu] = button;
+        row->addWidget(button);
+        ++position;
+    }
+    body->addLayout(row);
+
+    m_list = new ArchiveListView(m_settings, m_catalogue, this);
+    body->addWidget(m_list, 1);
+    m_status = new StatusLine(this);
+    body->addWidget(m_status);
+    outer->addLayout(body, 1);
+
+    m_grip = new QSizeGrip(this);
+    m_grip->resize(m_grip->sizeHint());
+
+    m_list->SetStatusLine(m_status);
+    connect(m_list, &CheckListView::updateControlsRequested, this, &MainWindow::UpdateControls);
+    connect(m_list, &ArchiveListView::clearListRequested, this, [this] { RunCommand(kCommandClearList); });
+    connect(m_list, &ArchiveListView::fillingChanged, this, [this](bool filling) {
+        // Filling the list after a scan counts as the scan's end; a rebuild
+        // for a filter change does not.
+        m_scanFinishing = filling || m_inEndOfScan;
+        UpdateControls();
+    });
+    connect(m_sourceBox, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_updatesSuppressed || !m_initialised)
+            return;
+        TransferFromControls();
+        Button(kCommandScanMenu)->setEnabled(!IsRunBusy() && FolderExists(m_sourceFolder));
+    });
+}
+
+void MainWindow::Initialise()
+{
+    setWindowTitle(kAppDisplayName);
+    m_status->SetState(kStateInitializing);
+
+    m_status->SetText(QStringLiteral("Application Settings"));
+    m_settings.StartUp();
+
+    if (m_setup.allowSplash)
+        SplashScreen::ShowSplashScreen(m_settings.ShowSplashscreen(), this);
+
+    m_status->SetText(QStringLiteral("Source Paths"));
+    FillSourceBox();
+
+    m_status->SetText(QStringLiteral("Application Settings"));
+    m_taskbar.Create(m_setup.taskbarSink ? m_setup.taskbarSink : TaskbarProgress::LauncherEntrySink());
+
+    m_sourceFolder = m_settings.LastLocationPath();
+    if (!FolderExists(m_sourceFolder))
+        m_sourceFolder = m_settings.DefaultLocation();
+    SelectFolderInBox(m_sourceFolder);
+
+    m_header->SetPicture(ProgramIcon());
+    m_header->SetTitle(HeaderBand::QuickStartTitle());
+    m_header->SetRichText(HeaderBand::QuickStartText());
+
+    setWindowIcon(ProgramIcon());
+
+    m_status->SetText(QStringLiteral("User Interface"));
+    SetButtonTips();
+    m_list->SetupColumns();
+    m_list->SetSourceFolder(m_sourceFolder);
+
+    m_tray = std::make_unique<TrayIcon>(m_setup.trayFactory);
+    m_tray->Create(ProgramIcon());
+    if (m_settings.AlwaysShowIcon())
+        m_tray->Show();
+    connect(m_tray.get(), &TrayIcon::commandTriggered, this, &MainWindow::RunCommand);
+
+    const QSize wanted = m_settings.IsZoomed()
+        ? QSize(kMinimumWidth, kMinimumHeight)
+        : QSize(m_settings.WindowWidth(), m_settings.WindowHeight()).expandedTo(minimumSize());
+    resize(wanted);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + area.width() / 2 - wanted.width() / 2,
+            area.y() + area.height() / 2 - wanted.height() / 2);
+    }
+
+    m_status->SetState(kStateReady);
+    m_status->ClearTexts();
+    m_initialised = true;
+    UpdateControls();
+}
+
+void MainWindow::FillSourceBox()
+{
+    m_updatesSuppressed = true;
+    for (const QString& path : m_settings.History()) {
+        if (m_sourceBox->findText(path, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0 && FolderExists(path))
+            SelectFolderInBox(path);
+    }
+    m_updatesSuppressed = false;
+}
+
+void MainWindow::SelectFolderInBox(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    int index = m_sourceBox->findText(folder, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        // The box is kept in logical order.
+        index = 0;
+        while (index < m_sourceBox->count() && CompareLogical(m_sourceBox->itemText(index), folder) < 0)
+            ++index;
+        m_sourceBox->insertItem(index, folder);
+    }
+    const bool suppressed = m_updatesSuppressed;
+    m_updatesSuppressed = true;
+    m_sourceBox->setCurrentIndex(index);
+    m_updatesSuppressed = suppressed;
+}
+
+void MainWindow::TransferFromControls()
+{
+    if (m_sourceBox->currentIndex() >= 0)
+        m_sourceFolder = m_sourceBox->currentText();
+}
+
+QString MainWindow::SourceFolder() const
+{
+    return m_sourceFolder;
+}
+
+int MainWindow::Filter() const
+{
+    return m_list->CurrentFilter();
+}
+
+ImageButton* MainWindow::Button(int command) const
+{
+    if (command < kCommandScanMenu || command > kCommandExit)
+        return nullptr;
+    return m_buttons[command - kCommandScanMenu];
+}
+
+void MainWindow::SetButtonTips()
+{
+    const bool shown = m_settings.ShowTooltips();
+    for (const ButtonInfo& info : kButtons) {
+        QString tip = info.tip ? QString::fromUtf8(info.tip) : QString();
+        if (info.command == kCommandGo && IsUnpackPaused())
+            tip = QStringLiteral("Resume Processing");
+        if (info.command == kCommandExit)
+            tip = QStringLiteral("Exit '%1'").arg(kAppDisplayName);
+        Button(info.command)->SetTip(tip, shown);
+    }
+}
+
+bool MainWindow::ScanMenuFolderExists() const
+{
+    return FolderExists(m_sourceBox->currentIndex() >= 0 ? m_sourceBox->currentText() : m_sourceFolder);
+}
+
+void MainWindow::UpdateControls()
+{
+    if (!m_initialised)
+        return;
+    if (m_closing) {
+        SetButtonTips();
+        return;
+    }
+    const bool searching = m_scanRun->GetState() == ScanRun::State::Searching;
+    const bool scanning = m_scanning || searching;
+    const bool unpacking = m_unpack && !scanning;
+    const bool idle = !scanning && !unpacking;
+    const bool finishing = m_scanFinishing;
+
+    bool box = true, browse = true, scanMenu = true, go = false, pause = false, stop = false;
+    bool exit = true, list = true;
+    if (scanning) {
+        box = browse = exit = list = false;
+        scanMenu = !finishing && !searching;
+    } else if (unpacking) {
+        box = browse = scanMenu = exit = false;
+        go = IsUnpackPaused();
+        pause = !IsUnpackPaused();
+        stop = true;
+    } else {
+        browse = !finishing;
+        scanMenu = ScanMenuFolderExists() && !finishing;
+        go = m_list->CheckedRowCount() > 0 && !finishing;
+        exit = !finishing;
+    }
+    m_sourceBox->setEnabled(box);
+    Button(kCommandBrowse)->setEnabled(browse);
+    Button(kCommandScanMenu)->setEnabled(scanMenu);
+    Button(kCommandGo)->setEnabled(go);
+    Button(kCommandPause)->setEnabled(pause);
+    Button(kCommandStop)->setEnabled(stop);
+    Button(kCommandOptions)->setEnabled(idle && !finishing);
+    Button(kCommandAboutMenu)->setEnabled(true);
+    Button(kCommandHelp)->setEnabled(true);
+    Button(kCommandExit)->setEnabled(exit);
+    m_list->setEnabled(list);
+    if (m_tray)
+        m_tray->SetRunBusy(!idle);
+
+    if (idle && !m_updatesSuppressed && !m_list->UpdatesSuppressed())
+        CheckedSelectionText();
+    SetButtonTips();
+}
+
+void MainWindow::CheckedSelectionText()
+{
+    const ArchiveListView::CheckedSummary totals = m_list->CheckedTotals();
+    if (totals.rows > 0) {
+        m_status->SetSecondText(
+            QStringLiteral("%1 / %2 Selected (%3 / %4)")
+                .arg(FormatCount(totals.rows),
+                    FormatCountWithNoun(m_list->RowCount(), QStringLiteral("Archive"), false),
+                    FormatCountWithNoun(totals.photos, QStringLiteral("Photo"), false),
+                    FormatByteSize(totals.photoBytes)));
+    } else {
+        m_status->ClearTexts();
+    }
+    const int found = m_catalogue.CountNotRemoved();
+    if (found > 0) {
+        QString text = QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found));
+        if (m_list->CurrentFilter() == ArchiveListView::kFilterZip)
+            text
+                += QStringLiteral(" (%1 RAR Archives not shown)").arg(FormatCount(m_catalogue.GetRarCount()));
+        else if (m_list->CurrentFilter() == ArchiveListView::kFilterRar)
+            text
+                += QStringLiteral(" (%1 ZIP Archives not shown)").arg(FormatCount(m_catalogue.GetZipCount()));
+        m_status->SetText(text);
+    }
+}
+
+bool MainWindow::Confirm(int kind, const QString& text)
+{
+    if (kind == kConfirmRescan)
+        return Boxes().AskOkCancel(this, text);
+
+    bool asked = true;
+    switch (kind) {
+    case kConfirmExit:
+        asked = m_settings.ConfirmExit();
+        break;
+    case kConfirmCancelProcessing:
+        asked = m_settings.ConfirmCancelProcessing();
+        break;
+    case kConfirmCancelScanning:
+        asked = m_settings.ConfirmCancelScanning();
+        break;
+    case kConfirmDeleteArchive:
+        asked = m_settings.ConfirmDeleteArchive();
+        break;
+    default:
+        return false;
+    }
+    if (!asked)
+        return true;
+    if (isHidden())
+        show();
+    const ConfirmAnswer answer = Boxes().AskYesNo(this, text, true);
+    if (answer.dontAskAgain) {
+        switch (kind) {
+        case kConfirmExit:
+            m_settings.SetConfirmExit(false);
+            break;
+        case kConfirmCancelProcessing:
+            m_settings.SetConfirmCancelProcessing(false);
+            break;
+        case kConfirmCancelScanning:
+            m_settings.SetConfirmCancelScanning(false);
+            break;
+        default:
+            m_settings.SetConfirmDeleteArchive(false);
+            break;
+        }
+        m_settings.Save();
+    }
+    return answer.yes;
+}
+
+void MainWindow::Inform(const QString& text)
+{
+    Boxes().Inform(this, text);
+}
+
+int MainWindow::AskDeleteArchiveBox(const QString& text, bool moreToCome)
+{
+    return Boxes().AskDelete(this, text, moreToCome);
+}
+
+void MainWindow::RunCommand(int command)
+{
+    if (m_closing)
+        return;
+    if (command != kCommandTrayShow)
+        TransferFromControls();
+    switch (command) {
+    case kCommandBrowse:
+        Browse();
+        break;
+    case kCommandScanMenu: {
+        std::unique_ptr<QMenu> menu = BuildScanMenu();
+        ShowMenuBelow(*menu, Button(kCommandScanMenu));
+        break;
+    }
+    case kCommandStartScan:
+        StartScanCommand();
+        break;
+    case kCommandPauseScan:
+        PauseScan();
+        break;
+    case kCommandStopScan:
+        StopScan();
+        break;
+    case kCommandClearList:
+        ClearList();
+        break;
+    case kCommandGo:
+        Go();
+        break;
+    case kCommandPause:
+        Pause();
+        break;
+    case kCommandStop:
+        Stop();
+        break;
+    case kCommandOptions:
+        Options();
+        break;
+    case kCommandTrayOptions:
+        if (!IsRunBusy())
+            Options();
+        break;
+    case kCommandAboutMenu: {
+        std::unique_ptr<QMenu> menu = BuildAboutMenu();
+        ShowMenuBelow(*menu, Button(kCommandAboutMenu));
+        break;
+    }
+    case kCommandAbout:
+        About();
+        break;
+    case kCommandTrayAbout:
+        if (!IsRunBusy())
+            About();
+        break;
+    case kCommandHomePage:
+        OpenHomePage();
+        break;
+    case kCommandSupport:
+        OpenSupportPage();
+        break;
+    case kCommandCheckUpdates:
+        CheckUpdates();
+        break;
+    case kCommandHelp:
+    case kCommandHelpKey:
+        Help();
+        break;
+    case kCommandExit:
+        Exit(false);
+        break;
+    case kCommandTrayExit:
+        Exit(true);
+        break;
+    case kCommandTrayShow:
+        ShowFromTray();
+        break;
+    default:
+        if (command >= ArchiveListView::kCommandClearList && command <= ArchiveListView::kCommandInvert)
+            m_list->RunCommand(command);
+        break;
+    }
+}
+
+std::unique_ptr<QMenu> MainWindow::BuildScanMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    AddCommand(*menu, QStringLiteral("Start Scan"), kCommandStartScan, !m_scanning);
+    AddCommand(*menu, IsScanPaused() ? QStringLiteral("Resume Scan") : QStringLiteral("Pause Scan"),
+        kCommandPauseScan, m_scanning);
+    AddCommand(*menu, QStringLiteral("Stop Scan"), kCommandStopScan, m_scanning);
+    menu->addSeparator();
+    AddCommand(*menu, QStringLiteral("Clear List"), kCommandClearList,
+        !IsRunBusy() && !m_scanFinishing && m_list->RowCount() > 0);
+    return menu;
+}
+
+std::unique_ptr<QMenu> MainWindow::BuildAboutMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    AddCommand(*menu, QStringLiteral("About..."), kCommandAbout, true);
+    menu->addSeparator();
+    AddCommand(*menu, HomePageMenuText(), kCommandHomePage, true);
+    AddCommand(*menu, QStringLiteral("Help Desk"), kCommandSupport, true);
+    menu->addSeparator();
+    AddCommand(*menu, QStringLiteral("Check for Updates..."), kCommandCheckUpdates, true);
+    return menu;
+}
+
+void MainWindow::ShowMenuBelow(QMenu& menu, QWidget* button)
+{
+    activateWindow();
+    const QSize size = menu.sizeHint();
+    const QPoint at = button->mapToGlobal(QPoint(button->width() / 2 - size.width() / 2, button->height()));
+    QAction* chosen = menu.exec(at);
+    if (chosen && chosen->isEnabled())
+        RunCommand(chosen->data().toInt());
+}
+
+void MainWindow::Browse()
+{
+    const QString title = QStringLiteral("Choose the location to scan.");
+    const QString picked = m_setup.pickFolder
+        ? m_setup.pickFolder(this, title, m_sourceFolder)
+        : QFileDialog::getExistingDirectory(this, title, m_sourceFolder, QFileDialog::ShowDirsOnly);
+    if (picked.isEmpty())
+        return;
+    m_sourceFolder = QDir::cleanPath(QFileInfo(picked).absoluteFilePath());
+    m_status->SetState(kStateScanning);
+    m_status->SetText(m_sourceFolder);
+    m_settings.AddToHistory(m_sourceFolder);
+    m_settings.Save();
+    PumpPendingMessages();
+    if (FolderExists(m_sourceFolder))
+        SelectFolderInBox(m_sourceFolder);
+    WaitWithMessages(3);
+    UpdateControls();
+    StartScanCommand();
+}
+
+void MainWindow::ClearList()
+{
+    m_list->SetUpdatesSuppressed(true);
+    m_list->setUpdatesEnabled(false);
+    m_list->DeleteAllRows();
+    m_list->setUpdatesEnabled(true);
+    m_list->SetUpdatesSuppressed(false);
+    m_catalogue.Clear();
+    m_catalogue.Reset();
+    UpdateControls();
+}
+
+void MainWindow::About()
+{
+    AboutDialog about(this);
+    RunModal(about);
+}
+
+void MainWindow::Help()
+{
+    HelpWindow::ShowHelp(kHelpIndexTopic, this);
+}
+
+void MainWindow::CheckUpdates()
+{
+    const UpdateCheckResult result = CheckForUpdates([this](const UpdateCheckResult& question) {
+        return Boxes().AskYesNo(this, question.message, false).yes;
+    });
+    if (result.kind != UpdateCheckResult::Kind::NewVersion)
+        Inform(result.message);
+}

@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "archive/backends/archivebackends.h"
+#include "catalogue/cxarchivelist.h"
+#include "catalogue/cxselitem.h"
+#include "controls/messageboxes.h"
+#include "mainwindow/taskbarprogress.h"
+#include "mainwindow/runtimer.h"
+#include "settings/cxsettings.h"
+#include "shell/trayicons.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+
+class ArchiveListView;
+class HeaderBand;
+class ImageButton;
+class StatusLine;
+class FolderSearch;
+class TrayIcon;
+class QComboBox;
+class QDialog;
+class QMenu;
+class QSizeGrip;
+class ScanRun;
+class UnpackSession;
+class WindowRunObserver;
+
+// What the main window is made with; tests give their own folders, tray,
+// boxes and dialogs.
+struct MainWindowSetup
+{
+    // The folder picker Browse shows; empty: the desktop's folder dialog.
+    using FolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+    // Runs the window's modal dialogs (options sheet, about box, results);
+    // empty: exec().
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+
+    CXSettingsPaths paths = CXSettingsPaths::Default();
+    // Empty: the desktop's tray.
+    TrayBackendFactory trayFactory;
+    bool allowSplash = true;
+    // Shown as the taskbar progress; empty: the launcher entry.
+    TaskbarProgress::Sink taskbarSink;
+    // How the runs open archives; empty: OpenArchive.
+    ArchiveOpener openArchive;
+    // Every question and notice of the window; null: the desktop's boxes.
+    MessageBoxService* messageBoxes = nullptr;
+    FolderPicker pickFolder;
+    DialogRunner runDialog;
+};
+
+// The program's main window: the source folder, the nine command buttons,
+// the archive list and the status line. It starts, pauses and stops the scan
+// and unpack runs of the engine and handles their reports on the UI thread.
+// Escape and the close button run the Exit command; the program ends only
+// when Exit accepts (exitAccepted).
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Command numbers of the buttons, menus and accelerators.
+    static constexpr int kCommandScanMenu = 1002;
+    static constexpr int kCommandBrowse = 1003;
+    static constexpr int kCommandGo = 1004;
+    static constexpr int kCommandPause = 1005;
+    static constexpr int kCommandStop = 1006;
+    static constexpr int kCommandOptions = 1007;
+    static constexpr int kCommandAboutMenu = 1008;
+    static constexpr int kCommandHelp = 1009;
+    static constexpr int kCommandExit = 1010;
+    static constexpr int kCommandAbout = 32892;
+    static constexpr int kCommandHomePage = 32893;
+    static constexpr int kCommandSupport = 32894;
+    static constexpr int kCommandCheckUpdates = 32895;
+    static constexpr int kCommandStartScan = 32907;
+    static constexpr int kCommandPauseScan = 32908;
+    static constexpr int kCommandStopScan = 32909;
+    static constexpr int kCommandClearList = 32927;
+    static constexpr int kCommandHelpKey = 32937;
+    static constexpr int kCommandTrayShow = 32770;
+    static constexpr int kCommandTrayOptions = 32771;
+    static constexpr int kCommandTrayAbout = 32772;
+    static constexpr int kCommandTrayExit = 32773;
+    // The delayed rescan after the options changed what a scan finds.
+
+    static constexpr int kMinimumWidth = 864;
+    static constexpr int kMinimumHeight = 600;
+
+    // The kinds of Confirm.
+    enum ConfirmKind
+    {
+        kConfirmExit = 0,
+        kConfirmCancelProcessing = 1,
+        kConfirmCancelScanning = 2,
+        kConfirmDeleteArchive = 3,
+        kConfirmRescan = 4,
+    };
+
+    using Setup = MainWindowSetup;
+
+    explicit MainWindow(Setup setup = Setup());
+    ~MainWindow() override;
+
+    // Runs a command as its button, menu item or accelerator does.
+    void RunCommand(int command);
+
+    void UpdateControls();
+    // Asks the question of kind (see ConfirmKind); true for Yes or OK, or
+    // when the setting of the kind has switched the question off.
+    bool Confirm(int kind, const QString& text);
+
+    // Run control.
+    void BeginScan();
+    // The checked rows' archives, in row order.
+    CXSelection CheckedSelection() const;
+
+    void SaveWindowState();
+    void MinimizeWindow();
+    void ShowFromTray();
+    void BringToFront();
+
+    // The folder given on the command line, of this start or a later one:
+    // selects it and scans it when the window is idle; a busy window only
+    // comes to the front.
+    void OpenFolderFromCommandLine(const QString& folder);
+    // A later start handed over its command line.
+    void OnAnotherStart(const QString& commandLine);
+
+    // The Scan and About menus as they would show now; actions carry their
+    // command numbers as data.
+    std::unique_ptr<QMenu> BuildScanMenu();
+    std::unique_ptr<QMenu> BuildAboutMenu();
+
+    // State, for the tray, the application and the tests.
+    bool IsScanning() const { return m_scanning; }
+    bool IsUnpacking() const { return m_unpack != nullptr; }
+    bool IsRunBusy() const { return IsScanning() || IsUnpacking(); }
+    bool IsScanPaused() const;
+    bool IsUnpackPaused() const;
+    bool IsHiddenInTray() const { return m_hiddenInTray; }
+    QString SourceFolder() const;
+    int Filter() const;
+
+    CXSettings& Settings() { return m_settings; }
+    CXArchiveList& Catalogue() { return m_catalogue; }
+    ArchiveListView* List() const { return m_list; }
+    StatusLine* Status() const { return m_status; }
+    QComboBox* SourceBox() const { return m_sourceBox; }
+    ImageButton* Button(int command) const;
+    TrayIcon& Tray() const { return *m_tray; }
+    TaskbarProgress& Taskbar() { return m_taskbar; }
+    const CXSelection& Selection() const { return m_selection; }
+
+signals:
+    // Exit was accepted: the window state is saved and the program may end.
+    void exitAccepted();
+    // The end of a run has been handled.
+    void scanEnded();
+    void unpackEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class WindowRunObserver;
+
+    void BuildControls();
+    void CreateRuns();
+    void Initialise();
+    void FillSourceBox();
+    void SelectFolderInBox(const QString& folder);
+    void SetButtonTips();
+    void ShowMenuBelow(QMenu& menu, QWidget* button);
+    void TransferFromControls();
+    void CheckedSelectionText();
+    bool ScanMenuFolderExists() const;
+
+    // Commands.
+    void Browse();
+    void StartScanCommand();
+    void PauseScan();
+    void StopScan();
+    void ClearList();
+    void Go();
+    void Pause();
+    void Stop();
+    void Options();
+    void About();
+    void Help();
+    void CheckUpdates();
+    void Exit(bool fromTray);
+
+    // Message boxes and modal dialogs.
+    MessageBoxService& Boxes();
+    void Inform(const QString& text);
+    int RunModal(QDialog& dialog);
+    int AskDeleteArchiveBox(const QString& text, bool moreToCome);
+
+    // Reports of the runs, on the UI thread.
+    void OnStatusState(int state);
+    void OnScanFolder(const QString& folder);
+    void OnScanFinished();
+    void OnUnpackFinished();
+    void OnRemoveRow(int index);
+    void OnUncheckRow(int index);
+    void OnEnsureRowVisible(int index);
+    void OnStopRequested(bool notEnoughSpace);
+    // cancelled: the user stopped the run.
+    void EndOfScan(bool cancelled);
+    void EndOfUnpack(bool cancelled);
+    void DeleteAfterAllArchives();
+    void NotifyRunEnded(const QString& text);
+
+    Setup m_setup;
+    QtMessageBoxService m_desktopBoxes;
+    CXSettings m_settings;
+    CXArchiveList m_catalogue;
+    TaskbarProgress m_taskbar;
+    RunTimer m_scanTimer;
+    RunTimer m_unpackTimer;
+    QDateTime m_scanStart;
+    QDateTime m_scanEnd;
+
+    QString m_sourceFolder;
+    QString m_savedScanText;
+    QString m_savedUnpackText;
+    CXSelection m_selection;
+    QList<int> m_selectedRows;
+    std::set<int> m_extractedWhole;
+
+    HeaderBand* m_header = nullptr;
+    QComboBox* m_sourceBox = nullptr;
+    ImageButton* m_buttons[9] = {};
+    ArchiveListView* m_list = nullptr;
+    StatusLine* m_status = nullptr;
+    QSizeGrip* m_grip = nullptr;
+    std::unique_ptr<TrayIcon> m_tray;
+
+    std::unique_ptr<WindowRunObserver> m_observer;
+    std::unique_ptr<FolderSearch> m_search;
+    std::unique_ptr<ScanRun> m_scanRun;
+    // The unpack run, from Go until its end has been handled.
+    std::unique_ptr<UnpackSession> m_unpack;
+    std::atomic<bool> m_searchRunning { false };
+
+    // Run-state flags.
+    // From the start of a scan until its end has been handled.
+    bool m_scanning = false;
+    bool m_scanFinishing = false;
+    bool m_updatesSuppressed = false;
+    bool m_hiddenInTray = false;
+    bool m_closing = false;
+    bool m_initialised = false;
+    // A stop question is open: an end report that arrives meanwhile waits for the answer.
+    bool m_askingStopScan = false;
+    bool m_askingStopUnpack = false;
+    bool m_scanEndPending = false;
+    bool m_unpackEndPending = false;
+    bool m_inEndOfScan = false;
+    bool m_inEndOfUnpack = false;
+};

@@ -1,0 +1,509 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starting, pausing and stopping the scan and unpack runs, and what the
+// window does when a run reports or ends.
+
+#include "controls/statusline.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/archivelistview.h"
+#include "mainwindow/windowrunobserver.h"
+#include "platform/desktopnotification.h"
+#include "platform/fileops.h"
+#include "reports/gui/scanresultsdialog.h"
+#include "reports/gui/unpackresultsdialog.h"
+#include "reports/scanreport.h"
+#include "reports/unpackreport.h"
+#include "runs/archivedisposal.h"
+#include "runs/photospace.h"
+#include "runs/scanrun.h"
+#include "runs/unpacksession.h"
+#include "search/foldersearch.h"
+#include "shell/trayicon.h"
+#include "util/messagepump.h"
+#include "util/paths.h"
+#include "util/textformat.h"
+
+#include <QDir>
+#include <QThread>
+
+namespace {
+
+// The reports of the deletion after all archives, which runs on the window's
+// own thread: applied at once, in order.
+class DirectRowObserver : public UnpackObserver
+{
+public:
+    DirectRowObserver(ArchiveListView& list, StatusLine& status)
+        : m_list(list)
+        , m_status(status)
+    {
+    }
+    void StatusText(int which, const QString& text) override
+    {
+        if (which == kStatusMainText)
+            m_status.SetText(text);
+        else if (which == kStatusSecondText)
+            m_status.SetSecondText(text);
+    }
+    void StatusState(int state) override { m_status.SetState(state); }
+    void ScanFolder(const QString&) override { }
+    void EnsureRowVisible(int) override { }
+    void RemoveRow(int index) override
+    {
+        const int row = m_list.FindRow(index);
+        if (row >= 0)
+            m_list.DeleteRow(row);
+    }
+    void UncheckRow(int) override { }
+    void TaskbarStep() override { }
+    void StopRequested(UnpackStopReason) override { }
+
+private:
+    ArchiveListView& m_list;
+    StatusLine& m_status;
+};
+
+} // namespace
+
+MainWindow::MainWindow(Setup setup)
+    : QWidget(nullptr, Qt::Window)
+    , m_setup(std::move(setup))
+    , m_settings(m_setup.paths)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    BuildControls();
+    CreateRuns();
+    Initialise();
+}
+
+void MainWindow::CreateRuns()
+{
+    m_observer = std::make_unique<WindowRunObserver>(*this);
+    m_search = std::make_unique<FolderSearch>(ProcessorCount(), QStringLiteral("Search"));
+    m_scanRun = std::make_unique<ScanRun>(m_catalogue, *m_observer, m_setup.openArchive);
+    // The worker's last reports are queued before this one, so they are in
+    // place when the end is handled.
+    connect(m_scanRun.get(), &ScanRun::finished, this, [this](bool completed) {
+        if (completed)
+            OnScanFinished();
+    });
+}
+
+MainWindow::~MainWindow()
+{
+    m_closing = true;
+    m_searchRunning = false;
+    if (m_unpack)
+        m_unpack->Stop();
+    if (m_scanRun)
+        m_scanRun->StopScan();
+    m_unpack.reset();
+    m_scanRun.reset();
+}
+
+bool MainWindow::IsScanPaused() const
+{
+    return m_scanning && m_scanRun->IsPaused();
+}
+
+bool MainWindow::IsUnpackPaused() const
+{
+    return m_unpack && m_unpack->GetState() == UnpackSession::State::Paused;
+}
+
+void MainWindow::StartScanCommand()
+{
+    if (IsRunBusy())
+        return;
+    m_savedScanText = m_sourceFolder;
+    NormalizeFolder(m_savedScanText, true, false);
+    m_catalogue.Clear();
+    m_scanTimer.Start();
+    m_scanStart = QDateTime::currentDateTime();
+    m_status->SetState(kStateSearching);
+    BeginScan();
+    UpdateControls();
+}
+
+void MainWindow::BeginScan()
+{
+    m_scanning = true;
+    m_scanEndPending = false;
+
+    m_status->ClearTexts();
+    m_list->ResetFilter();
+    m_list->SetSourceFolder(m_sourceFolder);
+
+    m_catalogue.Clear();
+    m_search->ClearResults();
+    m_list->DeleteAllRows();
+    m_list->repaint();
+
+    m_taskbar.SetIndeterminate(true);
+    UpdateControls();
+    PumpPendingMessages();
+
+    m_status->SetState(kStateSearching);
+    m_status->SetText(m_sourceFolder);
+    m_scanRun->SetOptions(ScanOptionsFrom(m_settings));
+
+    // The search runs here; the engine hands the catalogue its extension
+    // lists and empties its invalid and skipped lists first.
+    m_searchRunning = true;
+    m_scanRun->SearchFolder(m_savedScanText, *m_search, m_searchRunning);
+    QStringList found;
+    for (const FoundFile& file : m_search->Results())
+        found << file.path;
+
+    UpdateControls();
+    if (m_closing)
+        return;
+    m_scanRun->StartScan(found);
+}
+
+void MainWindow::PauseScan()
+{
+    if (m_scanRun->IsRunning()) {
+        if (m_scanRun->IsPaused()) {
+            m_taskbar.SetIndeterminate(true);
+            m_status->SetState(kStateScanning);
+            m_status->SetText(m_savedScanText);
+            m_scanRun->Resume();
+        } else {
+            m_taskbar.SetIndeterminate(false);
+            m_taskbar.Reset();
+            m_status->SetSecondText(QString());
+            m_status->SetState(kStatePausing);
+            m_status->SetText(QString());
+            // "Paused" follows once the worker is held at its gate.
+            m_scanRun->Pause();
+        }
+    }
+    UpdateControls();
+}
+
+void MainWindow::StopScan()
+{
+    if (!m_scanning || m_askingStopScan)
+        return;
+    // The worker is held while the question is open; a scan the user had
+    // paused stays paused when the answer is No.
+    m_scanRun->HoldForQuestion();
+    m_askingStopScan = true;
+    const bool yes = Confirm(kConfirmCancelScanning,
+        QStringLiteral("Are you sure you want to cancel and discard the scanning results?"));
+    m_askingStopScan = false;
+    if (!yes) {
+        m_scanRun->ReleaseFromQuestion();
+        if (m_scanEndPending) {
+            m_scanEndPending = false;
+            EndOfScan(false);
+        }
+        UpdateControls();
+        return;
+    }
+    m_scanRun->StopScan();
+    m_scanRun->ReleaseFromQuestion();
+    m_scanEndPending = false;
+    EndOfScan(true);
+}
+
+void MainWindow::Go()
+{
+    if (m_unpack) {
+        if (IsUnpackPaused()) {
+            m_savedUnpackText = m_unpack->CurrentArchive();
+            m_status->SetState(kStateExtracting);
+            m_status->SetText(m_savedUnpackText);
+            m_unpack->Resume();
+        }
+        UpdateControls();
+        return;
+    }
+    if (IsRunBusy() || m_scanFinishing)
+        return;
+
+    const ArchiveListView::CheckedSummary totals = m_list->CheckedTotals();
+    if (totals.rows == 0)
+        return;
+    UnpackSessionSetup setup;
+    setup.catalogue = &m_catalogue;
+    setup.selection = CheckedSelection();
+    setup.options = UnpackOptionsFrom(m_settings);
+    setup.sourceFolder = m_sourceFolder;
+    setup.observer = m_observer.get();
+    setup.questions = m_observer.get();
+    setup.openArchive = m_setup.openArchive;
+    auto session = std::make_unique<UnpackSession>(std::move(setup));
+    if (const auto shortfall = session->FindShortfall()) {
+        Inform(FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available));
+        m_status->SetState(kStateReady);
+        return;
+    }
+
+    m_list->SetUnpackRunning(true);
+    m_list->repaint();
+
+    m_unpackTimer.Start();
+    m_unpackEndPending = false;
+    m_extractedWhole.clear();
+    m_unpack = std::move(session);
+    UnpackSession* started = m_unpack.get();
+    connect(started, &UnpackSession::finished, this, [this, started](bool completed) {
+        if (completed && m_unpack.get() == started)
+            OnUnpackFinished();
+    });
+    UpdateControls();
+
+    m_taskbar.SetIndeterminate(false);
+    m_taskbar.Reset();
+
+    m_selection = m_unpack->Selection();
+    m_selectedRows.clear();
+    for (const CXSelItem& item : m_selection)
+        m_selectedRows << item.row;
+
+    m_status->SetText(QString());
+    PumpPendingMessages();
+    m_taskbar.SetTotal(m_selection.size());
+    m_unpack->Start();
+}
+
+CXSelection MainWindow::CheckedSelection() const
+{
+    CXSelection selection;
+    for (int row = 0; row < m_list->RowCount(); ++row) {
+        const int index = m_list->GetRowValue(row);
+        if (m_list->IsRowChecked(row) && m_catalogue.GetAt(index))
+            selection.push_back({ index, row });
+    }
+    return selection;
+}
+
+void MainWindow::Pause()
+{
+    if (m_unpack && m_unpack->GetState() == UnpackSession::State::Running) {
+        // The run shows "Pausing" and then "Paused" once its worker is held.
+        m_unpack->Pause();
+    }
+    UpdateControls();
+}
+
+void MainWindow::Stop()
+{
+    if (!m_unpack || m_askingStopUnpack)
+        return;
+    m_unpack->HoldForQuestion();
+    if (!m_unpack->IsAborted()) {
+        m_askingStopUnpack = true;
+        const bool yes = Confirm(kConfirmCancelProcessing,
+            QStringLiteral("Are you sure you want to cancel the unpacking operation?"));
+        m_askingStopUnpack = false;
+        // A run that gave up by itself meanwhile ends without asking again.
+        if (!yes && !m_unpack->IsAborted()) {
+            m_unpack->ReleaseFromQuestion();
+            if (m_unpackEndPending) {
+                m_unpackEndPending = false;
+                EndOfUnpack(false);
+            }
+            UpdateControls();
+            return;
+        }
+    }
+    m_unpack->Stop();
+    m_unpackEndPending = false;
+    EndOfUnpack(true);
+}
+
+void MainWindow::OnStatusState(int state)
+{
+    // The scan's "Paused" belongs to a pause the user still holds.
+    if (m_scanning && state == kStatePaused && (!IsScanPaused() || m_askingStopScan))
+        return;
+    // A report that arrives once the run has ended, or while its end is
+    // handled, is stale.
+    if (!IsRunBusy() || m_inEndOfScan || m_inEndOfUnpack)
+        return;
+    // Texts the worker posted before this state are already queued ahead of it.
+    m_status->SetState(state);
+}
+
+void MainWindow::OnScanFolder(const QString& folder)
+{
+    if (folder != m_savedScanText)
+        m_savedScanText = folder;
+}
+
+void MainWindow::OnScanFinished()
+{
+    if (!m_scanning || m_inEndOfScan)
+        return;
+    if (m_askingStopScan) {
+        m_scanEndPending = true;
+        return;
+    }
+    EndOfScan(false);
+}
+
+void MainWindow::EndOfScan(bool cancelled)
+{
+    if (m_inEndOfScan)
+        return;
+    m_inEndOfScan = true;
+    m_scanRun->WaitUntilDone();
+    const bool wasAway = isHidden() || isMinimized();
+
+    BringToFront();
+    m_scanFinishing = true;
+    UpdateControls();
+    m_taskbar.SetIndeterminate(false);
+    m_taskbar.Reset();
+    m_status->ClearTexts();
+    m_status->SetSecondText(QString());
+
+    int found = 0;
+    if (cancelled) {
+        m_catalogue.Clear();
+        m_catalogue.Reset();
+        m_status->SetState(kStateReady);
+        m_status->ClearTexts();
+    } else {
+        m_scanTimer.Stop();
+        m_scanEnd = QDateTime::currentDateTime();
+        found = m_list->RebuildList(true);
+        m_status->SetState(kStateReady);
+        m_status->SetText(QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found)));
+        if (m_settings.ShowScanResults()) {
+            // The scan still counts as running while the results are shown.
+            ScanReportData report = m_scanRun->Report(m_sourceFolder, m_scanStart, m_scanEnd);
+            report.elapsed = m_scanTimer.ElapsedText();
+            ScanResultsDialog results(report, this);
+            RunModal(results);
+        }
+        PumpPendingMessages();
+    }
+
+    m_scanning = false;
+    m_scanFinishing = false;
+    m_scanEndPending = false;
+    m_inEndOfScan = false;
+    UpdateControls();
+    if (wasAway && !cancelled)
+        NotifyRunEnded(QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found)));
+    emit scanEnded();
+}
+
+void MainWindow::OnUnpackFinished()
+{
+    if (!m_unpack || m_inEndOfUnpack)
+        return;
+    if (m_askingStopUnpack) {
+        m_unpackEndPending = true;
+        return;
+    }
+    EndOfUnpack(false);
+}
+
+void MainWindow::OnStopRequested(bool)
+{
+    // The run gave up by itself (too little space, or Cancel in a deletion
+    // question): it ends as aborted and Stop asks nothing.
+    if (m_unpack && !m_askingStopUnpack)
+        Stop();
+}
+
+void MainWindow::EndOfUnpack(bool cancelled)
+{
+    if (m_inEndOfUnpack)
+        return;
+    m_inEndOfUnpack = true;
+    m_unpack->WaitForEnd();
+    m_extractedWhole = m_unpack->ExtractedWhole();
+    const int processed = m_unpack->ProcessedCount();
+    const bool wasAway = isHidden() || isMinimized();
+
+    BringToFront();
+    m_unpackTimer.Stop();
+    m_list->SetUnpackRunning(false);
+    m_list->repaint();
+
+    m_status->SetState(kStateReady);
+    m_status->SetSecondText(QString());
+    const QString done = QStringLiteral("Processed %1 Archives in %2")
+                             .arg(FormatCount(qint64(m_selection.size())), m_unpackTimer.ElapsedText());
+    m_status->SetText(cancelled ? QString() : done);
+
+    if (!cancelled)
+        DeleteAfterAllArchives();
+    for (int i = 0; i < processed && i < int(m_selection.size()); ++i) {
+        const int index = m_selection[size_t(i)].index;
+        m_list->ShowUnpackResult(index, m_extractedWhole.count(index) != 0);
+    }
+
+    if (m_settings.ShowUnpackResults() && !cancelled) {
+        UnpackResultsDialog results(m_unpack->Report(m_unpackTimer.ElapsedText()), this);
+        RunModal(results);
+    }
+
+    m_status->SetState(kStateReady);
+    m_status->SetSecondText(QString());
+    PumpPendingMessages();
+
+    m_unpack.reset();
+    m_unpackEndPending = false;
+    m_savedUnpackText.clear();
+    m_inEndOfUnpack = false;
+    UpdateControls();
+    m_taskbar.Reset();
+    if (wasAway)
+        NotifyRunEnded(cancelled ? QStringLiteral("The unpacking operation was cancelled.") : done);
+    emit unpackEnded();
+}
+
+void MainWindow::DeleteAfterAllArchives()
+{
+    const DeletionAfterAll plan = m_unpack->PlanDeletionAfterAll();
+    if (plan.paths.isEmpty())
+        return;
+    if (!Confirm(kConfirmDeleteArchive, plan.question))
+        return;
+    // Only archives that are really gone lose their row; the others keep it,
+    // and the user hears why they stayed.
+    DirectRowObserver rows(*m_list, *m_status);
+    m_unpack->DeleteAfterAll(plan, &rows);
+    QStringList kept;
+    for (const int index : plan.indexes) {
+        const CXArchiveFile* record = m_catalogue.GetAt(index);
+        if (record && !record->GetArchiveMessage().isEmpty())
+            kept << record->GetPath() + QStringLiteral("\n\n") + record->GetArchiveMessage();
+    }
+    if (!kept.isEmpty())
+        Inform(kept.join(QStringLiteral("\n\n")));
+}
+
+void MainWindow::OnRemoveRow(int index)
+{
+    const int row = m_list->FindRow(index);
+    if (row >= 0)
+        m_list->DeleteRow(row);
+}
+
+void MainWindow::OnUncheckRow(int index)
+{
+    const int row = m_list->FindRow(index);
+    if (row >= 0)
+        m_list->SetRowChecked(row, false);
+}
+
+void MainWindow::OnEnsureRowVisible(int index)
+{
+    const int row = m_list->FindRow(index);
+    if (row >= 0)
+        m_list->scrollToItem(m_list->topLevelItem(row));
+}
+
+void MainWindow::NotifyRunEnded(const QString& text)
+{
+    SendDesktopNotification(QStringLiteral("Pictrove"), text);
+}

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "options/optionspage.h"
+
+#include "options/namelisteditor.h"
+#include "options/settingchoicebox.h"
+#include "settings/cxsettings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+OptionsPage::OptionsPage(CXSettings& settings, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_group(new QGroupBox(QStringLiteral("Options")))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_group);
+}
+
+QCheckBox* OptionsPage::AddSwitch(SettingId id)
+{
+    const SettingDescriptor& setting = DescriptorOf(id);
+    auto* box = new QCheckBox(QString::fromUtf8(setting.label));
+    box->setObjectName(QLatin1String(setting.name));
+    box->setChecked(m_settings.IsOn(id));
+    m_controls.append({ id, box });
+    return box;
+}
+
+SettingChoiceBox* OptionsPage::AddChoice(SettingId id, bool sorted)
+{
+    auto* box = new SettingChoiceBox(id, sorted);
+    box->Fill();
+    box->Select(m_settings.Number(id));
+    m_controls.append({ id, box });
+    return box;
+}
+
+NameListEditor* OptionsPage::AddNameList(SettingId id)
+{
+    const SettingDescriptor& setting = DescriptorOf(id);
+    auto* list = new NameListEditor(QString::fromUtf8(setting.label));
+    list->setObjectName(QLatin1String(setting.name));
+    list->SetStandardButtons(NameListEditor::kNewButton | NameListEditor::kDeleteButton);
+    list->SetNamesText(m_settings.Text(id));
+    m_controls.append({ id, list });
+    return list;
+}
+
+void OptionsPage::CollectValues(OptionsValues& values) const
+{
+    for (const auto& [id, control] : m_controls) {
+        if (const auto* box = qobject_cast<const QCheckBox*>(control))
+            values.Set(id, box->isChecked() ? 1 : 0);
+        else if (const auto* choice = qobject_cast<const SettingChoiceBox*>(control))
+            values.Set(id, choice->SelectedValue());
+        else if (const auto* list = qobject_cast<const NameListEditor*>(control))
+            values.Set(id, list->NamesText());
+    }
+}
+
+void OptionsPage::ShowMessage(QMessageBox::Icon icon, const QString& text)
+{
+    if (m_message)
+        m_message(this, icon, text);
+    else
+        ShowOptionsMessageBox(this, icon, text);
+}

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "reports/gui/resultsdialog.h"
+#include "reports/unpackreport.h"
+
+// The results of an unpack run: the summary, the archives in which errors
+// occurred (tall form) and the unpack report.
+class UnpackResultsDialog : public ResultsDialog
+{
+public:
+    // data.validation holds ValidationLevelText of the run's level.
+    explicit UnpackResultsDialog(const UnpackReportData& data, QWidget* parent = nullptr);
+
+protected:
+    QString ProposedReportName() const override;
+    int ReportSteps() const override;
+    bool WriteReport(const QString& path, const std::function<void()>& step) override;
+    void ReportFinished(const std::function<void()>& step) override;
+    QString ArchiveOfRow(int row) const override;
+
+private:
+    void FillErrorsList();
+
+    UnpackReportData m_data;
+};
