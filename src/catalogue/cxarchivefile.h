@@ -31,7 +31,7 @@ public:
     qint64 GetCreated() const { return m_created; }
     // Last-write time, read with the other facts; shown as "Last Modified".
     qint64 GetModified() const { return m_modified; }
-    quint64 GetSize() const { return m_size; }
+    quint64 GetFileSize() const { return m_size; }
     int GetPhotos() const { return m_photos; }
     int GetArchiveType() const { return m_archiveType; }
     // The analysis' verdict: Here or Folder.

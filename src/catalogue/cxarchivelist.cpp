@@ -30,16 +30,16 @@ int CXArchiveList::Add(const CXArchiveFile& record)
     return index;
 }
 
-CXArchiveFile* CXArchiveList::GetAt(int index)
+CXArchiveFile* CXArchiveList::At(int index)
 {
-    if (index < 0 || index >= GetCount())
+    if (index < 0 || index >= Count())
         return nullptr;
     return &m_archives[size_t(index)];
 }
 
-const CXArchiveFile* CXArchiveList::GetAt(int index) const
+const CXArchiveFile* CXArchiveList::At(int index) const
 {
-    if (index < 0 || index >= GetCount())
+    if (index < 0 || index >= Count())
         return nullptr;
     return &m_archives[size_t(index)];
 }

@@ -17,10 +17,10 @@ public:
     // Inserts a copy at its sorted place and returns its index; a record with
     // the same path is not added again, and its index is returned.
     int Add(const CXArchiveFile& record);
-    int GetCount() const { return int(m_archives.size()); }
+    int Count() const { return int(m_archives.size()); }
     // nullptr when index is out of range.
-    CXArchiveFile* GetAt(int index);
-    const CXArchiveFile* GetAt(int index) const;
+    CXArchiveFile* At(int index);
+    const CXArchiveFile* At(int index) const;
     // The index of the record with exactly this path, or -1.
     int Find(const QString& path) const;
     // Removes every record; the counters and lists stay as they are.

@@ -43,8 +43,8 @@ CliAnswerMode AnswerMode(const CliArguments& arguments)
 CXSelection SelectArchives(const CXArchiveList& catalogue, const QStringList& globs)
 {
     CXSelection selection;
-    for (int index = 0; index < catalogue.GetCount(); ++index) {
-        if (MatchesOnlyGlobs(catalogue.GetAt(index)->GetPath(), globs))
+    for (int index = 0; index < catalogue.Count(); ++index) {
+        if (MatchesOnlyGlobs(catalogue.At(index)->GetPath(), globs))
             selection.push_back({ index, int(selection.size()) });
     }
     return selection;

@@ -56,8 +56,8 @@ QString ScanTable(const CXArchiveList& catalogue, const CXSettings& settings, co
     std::vector<QStringList> rows;
     qint64 photos = 0;
     quint64 photoBytes = 0;
-    for (int i = 0; i < catalogue.GetCount(); ++i) {
-        const CXArchiveFile* record = catalogue.GetAt(i);
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const CXArchiveFile* record = catalogue.At(i);
         rows.push_back(ArchiveRowTexts(*record, settings, sourceFolder));
         photos += record->GetPhotos();
         photoBytes += record->GetPhotoBytes();
@@ -77,7 +77,7 @@ QString ScanTable(const CXArchiveList& catalogue, const CXSettings& settings, co
     }
     text += PassedOverText(catalogue, run);
     text += QStringLiteral("\nPhoto Archives Found: %1 (%2 ZIP, %3 RAR), %4, %5 on disk\n")
-                .arg(FormatCount(catalogue.GetCount()), FormatCount(catalogue.GetZipCount()),
+                .arg(FormatCount(catalogue.Count()), FormatCount(catalogue.GetZipCount()),
                     FormatCount(catalogue.GetRarCount()),
                     FormatCountWithNoun(photos, QStringLiteral("Photo"), false), FormatByteSize(photoBytes));
     text += QStringLiteral("Invalid Archives: %1, Skipped Archives: %2, Links to Folders Not Followed: %3\n")
@@ -111,12 +111,12 @@ QJsonObject PassedOverJson(const CXArchiveList& catalogue, const ScanRun& run)
 QString ScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QString& sourceFolder)
 {
     QJsonArray archives;
-    for (int i = 0; i < catalogue.GetCount(); ++i) {
-        const CXArchiveFile* record = catalogue.GetAt(i);
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const CXArchiveFile* record = catalogue.At(i);
         archives.append(QJsonObject {
             { "path", record->GetPath() },
             { "type", record->GetArchiveType() == kArchiveZip ? "zip" : "rar" },
-            { "size", qint64(record->GetSize()) },
+            { "size", qint64(record->GetFileSize()) },
             { "created", qint64(record->GetCreated()) },
             { "photos", record->GetPhotos() },
             { "folders", record->GetFolderCount() },

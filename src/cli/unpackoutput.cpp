@@ -16,7 +16,7 @@ QString UnpackOutcome::Result(int position) const
     const int index = selection[size_t(position)].index;
     if (position >= processed)
         return QStringLiteral("not processed");
-    return UnpackResultText(*catalogue->GetAt(index), extractedWhole.count(index) != 0);
+    return UnpackResultText(*catalogue->At(index), extractedWhole.count(index) != 0);
 }
 
 bool UnpackOutcome::AllExtracted() const
@@ -31,7 +31,7 @@ bool UnpackOutcome::AllExtracted() const
 bool UnpackOutcome::AnyArchiveMessage() const
 {
     for (const CXSelItem& item : selection) {
-        if (!catalogue->GetAt(item.index)->GetArchiveMessage().isEmpty())
+        if (!catalogue->At(item.index)->GetArchiveMessage().isEmpty())
             return true;
     }
     return false;
@@ -81,7 +81,7 @@ QString UnpackJson(const UnpackOutcome& outcome)
     QJsonArray archives;
     for (int position = 0; position < int(outcome.selection.size()); ++position) {
         const int index = outcome.selection[size_t(position)].index;
-        const CXArchiveFile& record = *outcome.catalogue->GetAt(index);
+        const CXArchiveFile& record = *outcome.catalogue->At(index);
         QJsonObject archive { { "path", record.GetPath() }, { "result", outcome.Result(position) },
             { "duplicatesSkipped", record.GetDuplicatesSkipped() }, { "errorCount", record.GetErrorCount() },
             { "photosExtracted", record.GetPhotosExtracted() },
@@ -104,7 +104,7 @@ QString UnpackText(const UnpackOutcome& outcome)
     QString text;
     for (int position = 0; position < int(outcome.selection.size()); ++position) {
         const int index = outcome.selection[size_t(position)].index;
-        const CXArchiveFile& record = *outcome.catalogue->GetAt(index);
+        const CXArchiveFile& record = *outcome.catalogue->At(index);
         text += record.GetPath() + QLatin1Char('\n');
         if (outcome.dryRun) {
             if (outcome.planned) {

@@ -11,6 +11,8 @@ class QLabel;
 // the text needs more lines, so no line is ever cut.
 class HeaderBand : public QFrame
 {
+    Q_OBJECT
+
 public:
     explicit HeaderBand(QWidget* parent = nullptr);
 

@@ -23,6 +23,8 @@ enum class ButtonImage
 // drawn greyed and takes no clicks; its tooltip follows the ShowTooltips rule.
 class ImageButton : public QToolButton
 {
+    Q_OBJECT
+
 public:
     ImageButton(ButtonImage image, const QString& label, QWidget* parent = nullptr);
 

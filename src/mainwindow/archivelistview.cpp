@@ -178,8 +178,8 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
     setUpdatesEnabled(false);
 
     int added = 0;
-    for (int index = 0; index < m_catalogue.GetCount(); ++index) {
-        const CXArchiveFile& record = *m_catalogue.GetAt(index);
+    for (int index = 0; index < m_catalogue.Count(); ++index) {
+        const CXArchiveFile& record = *m_catalogue.At(index);
         if (record.GetPhotos() == -1)
             continue;
         if ((m_filter == kFilterZip && record.GetArchiveType() == kArchiveRar)
@@ -246,14 +246,14 @@ void ArchiveListView::RewriteColumn(int column)
         RetitleExtractToColumn();
     else if (column == kColumnName)
         RetitleNameColumn();
-    if (m_catalogue.GetCount() == 0)
+    if (m_catalogue.Count() == 0)
         return;
     const QList<int> selected = SelectedRows();
     const int remembered = selected.isEmpty() ? -1 : GetRowValue(selected.first());
     SetUpdatesSuppressed(true);
     setUpdatesEnabled(false);
     for (int row = 0; row < RowCount(); ++row) {
-        if (const CXArchiveFile* record = m_catalogue.GetAt(GetRowValue(row)))
+        if (const CXArchiveFile* record = m_catalogue.At(GetRowValue(row)))
             SetCellText(row, column, RowTexts(*record).at(column));
     }
     if (GetSortColumn() >= 0)
@@ -276,7 +276,7 @@ int ArchiveListView::FindRow(int catalogueIndex) const
 
 void ArchiveListView::ShowUnpackResult(int catalogueIndex, bool extractedWhole)
 {
-    const CXArchiveFile* record = m_catalogue.GetAt(catalogueIndex);
+    const CXArchiveFile* record = m_catalogue.At(catalogueIndex);
     const int row = FindRow(catalogueIndex);
     if (record && row >= 0)
         SetRowTip(row,
@@ -290,7 +290,7 @@ ArchiveListView::CheckedSummary ArchiveListView::CheckedTotals() const
     for (int row = 0; row < RowCount(); ++row) {
         if (!IsRowChecked(row))
             continue;
-        const CXArchiveFile* record = m_catalogue.GetAt(GetRowValue(row));
+        const CXArchiveFile* record = m_catalogue.At(GetRowValue(row));
         if (!record)
             continue;
         ++summary.rows;
@@ -433,7 +433,7 @@ QString ArchiveListView::FirstSelectedPath() const
     const QList<int> selected = SelectedRows();
     if (selected.isEmpty())
         return QString();
-    const CXArchiveFile* record = m_catalogue.GetAt(GetRowValue(selected.first()));
+    const CXArchiveFile* record = m_catalogue.At(GetRowValue(selected.first()));
     return record ? record->GetPath() : QString();
 }
 

@@ -275,7 +275,7 @@ CXSelection MainWindow::CheckedSelection() const
     CXSelection selection;
     for (int row = 0; row < m_list->RowCount(); ++row) {
         const int index = m_list->GetRowValue(row);
-        if (m_list->IsRowChecked(row) && m_catalogue.GetAt(index))
+        if (m_list->IsRowChecked(row) && m_catalogue.At(index))
             selection.push_back({ index, row });
     }
     return selection;
@@ -474,7 +474,7 @@ void MainWindow::DeleteAfterAllArchives()
     m_unpack->DeleteAfterAll(plan, &rows);
     QStringList kept;
     for (const int index : plan.indexes) {
-        const CXArchiveFile* record = m_catalogue.GetAt(index);
+        const CXArchiveFile* record = m_catalogue.At(index);
         if (record && !record->GetArchiveMessage().isEmpty())
             kept << record->GetPath() + QStringLiteral("\n\n") + record->GetArchiveMessage();
     }

@@ -46,18 +46,18 @@ AutoMergeFoldersPage::AutoMergeFoldersPage(CXSettings& settings, QWidget* parent
     UpdateEnabling();
 }
 
-void AutoMergeFoldersPage::OnSetActive()
+void AutoMergeFoldersPage::Activate()
 {
     SetDisplayed();
 }
 
-bool AutoMergeFoldersPage::OnKillActive()
+bool AutoMergeFoldersPage::ValidatePage()
 {
     SetDisplayed();
     return true;
 }
 
-bool AutoMergeFoldersPage::OnOK()
+bool AutoMergeFoldersPage::Accept()
 {
     SetDisplayed();
     return true;

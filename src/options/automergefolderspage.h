@@ -8,12 +8,14 @@ class QLabel;
 // folder they are extracted into.
 class AutoMergeFoldersPage : public OptionsPage
 {
+    Q_OBJECT
+
 public:
     explicit AutoMergeFoldersPage(CXSettings& settings, QWidget* parent = nullptr);
 
-    void OnSetActive() override;
-    bool OnKillActive() override;
-    bool OnOK() override;
+    void Activate() override;
+    bool ValidatePage() override;
+    bool Accept() override;
 
 private:
     void UpdateEnabling();

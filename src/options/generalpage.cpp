@@ -67,7 +67,7 @@ GeneralPage::GeneralPage(CXSettings& settings, QWidget* parent)
     UpdateTrayIconBox();
 }
 
-void GeneralPage::OnSetActive()
+void GeneralPage::Activate()
 {
     UpdateTrayIconBox();
 }

@@ -9,10 +9,12 @@ class QPushButton;
 // archives and what a double-click opens, and the source-folder history.
 class GeneralPage : public OptionsPage
 {
+    Q_OBJECT
+
 public:
     explicit GeneralPage(CXSettings& settings, QWidget* parent = nullptr);
 
-    void OnSetActive() override;
+    void Activate() override;
 
     // "Clear Source Folder History" was pressed: the history of the settings
     // record is empty even when the sheet is cancelled.

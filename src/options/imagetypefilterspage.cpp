@@ -141,12 +141,12 @@ void ImageTypeFiltersPage::ShowFilterText()
     m_filters->setCursorPosition(0);
 }
 
-void ImageTypeFiltersPage::OnSetActive()
+void ImageTypeFiltersPage::Activate()
 {
     m_suppressItemChanges = false;
 }
 
-bool ImageTypeFiltersPage::OnKillActive()
+bool ImageTypeFiltersPage::ValidatePage()
 {
     if (m_filterText.isEmpty()) {
         ShowMessage(QMessageBox::Information, kNoFormatMessage);
@@ -157,7 +157,7 @@ bool ImageTypeFiltersPage::OnKillActive()
     return true;
 }
 
-void ImageTypeFiltersPage::OnCancel()
+void ImageTypeFiltersPage::Reject()
 {
     m_suppressItemChanges = true;
 }

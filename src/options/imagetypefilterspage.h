@@ -14,12 +14,14 @@ class QTableWidgetItem;
 // formats; the page cannot be left with no format checked.
 class ImageTypeFiltersPage : public OptionsPage
 {
+    Q_OBJECT
+
 public:
     explicit ImageTypeFiltersPage(CXSettings& settings, QWidget* parent = nullptr);
 
-    void OnSetActive() override;
-    bool OnKillActive() override;
-    void OnCancel() override;
+    void Activate() override;
+    bool ValidatePage() override;
+    void Reject() override;
 
     void CollectValues(OptionsValues& values) const override;
 

@@ -73,6 +73,8 @@ QIcon ButtonIcon(int bit, const QPalette& palette)
 // its text (a new one is removed by the list box).
 class NameDelegate : public QStyledItemDelegate
 {
+    Q_OBJECT
+
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -90,6 +92,8 @@ public:
 // The list of a NameListEditor: reports edits and keys to its owner.
 class NameListView : public QListWidget
 {
+    Q_OBJECT
+
 public:
     explicit NameListView(NameListEditor* owner)
         : m_owner(owner)
@@ -239,7 +243,7 @@ void NameListEditor::RemoveItem(int index)
     delete m_list->takeItem(index);
 }
 
-int NameListEditor::GetCount() const
+int NameListEditor::Count() const
 {
     return m_list->count();
 }
@@ -283,7 +287,7 @@ void NameListEditor::SetNamesText(const QString& text)
 QString NameListEditor::NamesText() const
 {
     QStringList names;
-    for (int i = 0; i < GetCount(); ++i)
+    for (int i = 0; i < Count(); ++i)
         names << GetItemText(i);
     return names.join(QLatin1Char(','));
 }
@@ -308,8 +312,8 @@ void NameListEditor::OnDelete()
     if (row < 0)
         return;
     RemoveItem(row);
-    if (GetCount() > 0)
-        SelectItem(qMin(row, GetCount() - 1));
+    if (Count() > 0)
+        SelectItem(qMin(row, Count() - 1));
 }
 
 void NameListEditor::OnMoveUp()
@@ -322,7 +326,7 @@ void NameListEditor::OnMoveUp()
 void NameListEditor::OnMoveDown()
 {
     const int row = GetSelItem();
-    if (row >= 0 && row + 1 < GetCount())
+    if (row >= 0 && row + 1 < Count())
         MoveItem(row, row + 1);
 }
 
@@ -361,3 +365,5 @@ void NameListEditor::MoveItem(int from, int to)
     m_list->insertItem(to, item);
     SelectItem(to);
 }
+
+#include "namelisteditor.moc"

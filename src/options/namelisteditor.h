@@ -35,7 +35,7 @@ public:
     // Adds an entry at position (-1 appends); returns its position.
     int AddItem(const QString& text, int data = 0, int position = -1);
     void RemoveItem(int index);
-    int GetCount() const;
+    int Count() const;
     // The selected entry, or -1.
     int GetSelItem() const;
     void SelectItem(int index);

@@ -89,7 +89,7 @@ OptionsDialog::OptionsDialog(
     }
     m_activePage = firstPage;
     m_visited[firstPage] = true;
-    Page(firstPage)->OnSetActive();
+    Page(firstPage)->Activate();
 }
 
 OptionsValues OptionsDialog::Values() const
@@ -125,10 +125,10 @@ OptionsPage* OptionsDialog::Page(int page) const
 
 void OptionsDialog::OnSave()
 {
-    if (!Page(m_activePage)->OnKillActive())
+    if (!Page(m_activePage)->ValidatePage())
         return;
     for (int page = 0; page < kPageCount; ++page) {
-        if (m_visited[page] && !Page(page)->OnOK()) {
+        if (m_visited[page] && !Page(page)->Accept()) {
             SetActivePage(page);
             return;
         }
@@ -139,7 +139,7 @@ void OptionsDialog::OnSave()
 void OptionsDialog::reject()
 {
     for (int page = 0; page < kPageCount; ++page)
-        Page(page)->OnCancel();
+        Page(page)->Reject();
     QDialog::reject();
 }
 
@@ -151,7 +151,7 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const int index = m_tabs->tabBar()->tabAt(mouse->position().toPoint());
         if (index >= 0 && index != m_activePage) {
-            if (!Page(m_activePage)->OnKillActive())
+            if (!Page(m_activePage)->ValidatePage())
                 return true;
             m_leaveApproved = true;
         }
@@ -166,14 +166,14 @@ void OptionsDialog::OnCurrentChanged(int index)
     // Keys and programmatic changes reach here without asking: a refusal
     // switches back.
     const bool approved = std::exchange(m_leaveApproved, false);
-    if (!approved && !Page(m_activePage)->OnKillActive()) {
+    if (!approved && !Page(m_activePage)->ValidatePage()) {
         const QSignalBlocker blocker(m_tabs);
         m_tabs->setCurrentIndex(m_activePage);
         return;
     }
     m_activePage = index;
     m_visited[index] = true;
-    Page(index)->OnSetActive();
+    Page(index)->Activate();
 }
 
 void OptionsDialog::OnHelp()

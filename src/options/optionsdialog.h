@@ -22,6 +22,8 @@ class QTabWidget;
 // history (see HistoryCleared).
 class OptionsDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     enum Page
     {

@@ -19,17 +19,20 @@ class SettingChoiceBox;
 // before it is left and when "Save" is pressed.
 class OptionsPage : public QWidget
 {
+    Q_OBJECT
+
 public:
     OptionsPage(CXSettings& settings, QWidget* parent);
 
     // The page has become the active one.
-    virtual void OnSetActive() { }
+    virtual void Activate() { }
     // The page is about to be left (or "Save" was pressed while it is active).
     // False keeps it active.
-    virtual bool OnKillActive() { return true; }
+    virtual bool ValidatePage() { return true; }
     // "Save": the last read of the controls. False keeps the sheet open.
-    virtual bool OnOK() { return true; }
-    virtual void OnCancel() { }
+    virtual bool Accept() { return true; }
+    // Cancel: the sheet closes without saving.
+    virtual void Reject() { }
 
     // Whether the page was displayed, so that its values are to be applied.
     bool IsDisplayed() const { return m_displayed; }

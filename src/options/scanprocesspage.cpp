@@ -62,12 +62,12 @@ ScanProcessPage::ScanProcessPage(CXSettings& settings, QWidget* parent)
     UpdateEnabling();
 }
 
-void ScanProcessPage::OnSetActive()
+void ScanProcessPage::Activate()
 {
     SetDisplayed();
 }
 
-bool ScanProcessPage::OnKillActive()
+bool ScanProcessPage::ValidatePage()
 {
     SetDisplayed();
     return true;

@@ -8,11 +8,13 @@
 // extraction and how photos are validated.
 class ScanProcessPage : public OptionsPage
 {
+    Q_OBJECT
+
 public:
     explicit ScanProcessPage(CXSettings& settings, QWidget* parent = nullptr);
 
-    void OnSetActive() override;
-    bool OnKillActive() override;
+    void Activate() override;
+    bool ValidatePage() override;
 
 private:
     void UpdateEnabling();

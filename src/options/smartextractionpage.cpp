@@ -16,7 +16,7 @@ namespace {
 QStringList Entries(const NameListEditor* list)
 {
     QStringList names;
-    for (int i = 0; i < list->GetCount(); ++i)
+    for (int i = 0; i < list->Count(); ++i)
         names << list->GetItemText(i);
     return names;
 }
@@ -79,12 +79,12 @@ void SmartExtractionPage::UpdateGroup(const ForceGroup& group)
     group.action->setEnabled(on);
 }
 
-void SmartExtractionPage::OnSetActive()
+void SmartExtractionPage::Activate()
 {
     SetDisplayed();
 }
 
-bool SmartExtractionPage::OnKillActive()
+bool SmartExtractionPage::ValidatePage()
 {
     if (!CheckDuplicates())
         return false;
@@ -92,7 +92,7 @@ bool SmartExtractionPage::OnKillActive()
     return true;
 }
 
-bool SmartExtractionPage::OnOK()
+bool SmartExtractionPage::Accept()
 {
     return CheckDuplicates();
 }

@@ -12,12 +12,14 @@ class QLabel;
 // not stand in both lists while both are switched on.
 class SmartExtractionPage : public OptionsPage
 {
+    Q_OBJECT
+
 public:
     explicit SmartExtractionPage(CXSettings& settings, QWidget* parent = nullptr);
 
-    void OnSetActive() override;
-    bool OnKillActive() override;
-    bool OnOK() override;
+    void Activate() override;
+    bool ValidatePage() override;
+    bool Accept() override;
 
     // The names found in both lists without regard to case: lower-cased, each
     // once, sorted.

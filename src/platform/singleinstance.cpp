@@ -107,6 +107,8 @@ void SingleInstanceData::Clear()
 // the window's thread is busy, and calls WakeUp there.
 class SingleInstanceImpl::Listener : public QThread
 {
+    Q_OBJECT
+
 public:
     Listener(SingleInstanceImpl& impl, const QString& socketPath)
         : m_impl(impl)
@@ -283,3 +285,5 @@ void SingleInstance::StopListening()
 {
     m_impl->StopListening();
 }
+
+#include "singleinstance.moc"

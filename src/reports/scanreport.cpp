@@ -81,8 +81,8 @@ ScanReportData ScanReportFromCatalogue(const CXArchiveList& catalogue, const QSt
     data.rarCount = catalogue.GetRarCount();
     data.invalidArchives = catalogue.GetInvalidArchives();
     data.skippedArchives = catalogue.GetSkippedArchives();
-    for (int i = 0; i < catalogue.GetCount(); ++i) {
-        const CXArchiveFile* record = catalogue.GetAt(i);
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const CXArchiveFile* record = catalogue.At(i);
         data.validArchives.append({record->GetPath(), record->GetPhotos()});
         data.totalPhotos += record->GetPhotos();
         data.sizeOnDisk += record->GetPhotoBytes();

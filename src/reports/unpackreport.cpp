@@ -48,7 +48,7 @@ UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSel
 {
     UnpackReportData data;
     for (const CXSelItem& item : selection) {
-        const CXArchiveFile* record = catalogue.GetAt(item.index);
+        const CXArchiveFile* record = catalogue.At(item.index);
         if (!record)
             continue;
         data.numberSkipped += record->GetDuplicatesSkipped();
@@ -59,8 +59,8 @@ UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSel
         if (!record->GetArchiveMessage().isEmpty())
             data.archiveMessages.append({ record->GetPath(), record->GetArchiveMessage() });
     }
-    for (int index = 0; index < catalogue.GetCount(); ++index) {
-        const CXArchiveFile* record = catalogue.GetAt(index);
+    for (int index = 0; index < catalogue.Count(); ++index) {
+        const CXArchiveFile* record = catalogue.At(index);
         QList<CXArchiveItem> errors;
         QList<CXArchiveItem> renamed;
         for (const CXArchiveItem& item : record->GetResults())

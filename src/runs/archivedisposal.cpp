@@ -49,7 +49,7 @@ DeletionAfterAll PlanDeletionAfterAll(
     DeletionAfterAll plan;
     QString named;
     for (const CXSelItem& item : selection) {
-        const CXArchiveFile* record = catalogue.GetAt(item.index);
+        const CXArchiveFile* record = catalogue.At(item.index);
         if (!record || !record->GetResults().isEmpty() || !extractedWhole.count(item.index))
             continue;
         if (!InsertSortedUnique(plan.paths, record->GetPath()))
@@ -80,7 +80,7 @@ int DeleteAfterAll(
         observer->StatusState(toTrash ? kStateRecycling : kStateDeleting);
     int removed = 0;
     for (const int index : plan.indexes) {
-        CXArchiveFile* record = catalogue.GetAt(index);
+        CXArchiveFile* record = catalogue.At(index);
         if (!record)
             continue;
         const ArchiveRemoval removal = RemoveArchive(*record, toTrash);

@@ -45,7 +45,7 @@ std::optional<SpaceShortfall> FindSpaceShortfall(
 {
     std::vector<PhotoSpaceNeed> needs;
     for (const CXSelItem& item : selection) {
-        if (const CXArchiveFile* record = catalogue.GetAt(item.index))
+        if (const CXArchiveFile* record = catalogue.At(item.index))
             needs.push_back(PhotoSpaceNeedOf(options, *record));
     }
     return FindSpaceShortfall(needs);

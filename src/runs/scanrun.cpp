@@ -233,7 +233,7 @@ void ScanRun::ScanArchive(const QString& path)
     for (const QString& volume : volumes.laterVolumes)
         record.AppendVolume(volume);
     m_catalogue.Add(record);
-    m_catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
+    m_catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
 }
 
 ScanReportData ScanRun::Report(

@@ -23,12 +23,15 @@ enum class UnpackStopReason
 class UnpackObserver : public RunObserver
 {
 public:
-    virtual void EnsureRowVisible(int index) = 0; // LVM_ENSUREVISIBLE
-    virtual void RemoveRow(int index) = 0; // LVM_DELETEITEM
-    virtual void UncheckRow(int index) = 0; // LVM_SETITEMSTATE, state image 1
+    // The archive being worked on scrolls into view.
+    virtual void EnsureRowVisible(int index) = 0;
+    // The archive was removed: its row goes.
+    virtual void RemoveRow(int index) = 0;
+    // The archive was handled: its check box is cleared.
+    virtual void UncheckRow(int index) = 0;
     // One more archive processed: the taskbar progress steps by one.
     virtual void TaskbarStep() = 0;
-    // The Stop command (1006), posted.
+    // The window's Stop command, posted.
     virtual void StopRequested(UnpackStopReason reason) = 0;
 };
 

@@ -249,7 +249,7 @@ bool UnpackRun::UnpackArchives()
         if (!m_gate.Pass(m_running))
             break;
         const int index = m_setup.selection[size_t(i)].index;
-        CXArchiveFile* record = m_setup.catalogue->GetAt(index);
+        CXArchiveFile* record = m_setup.catalogue->At(index);
         if (!record)
             continue;
         if (!HasSpaceFor(*record)) {

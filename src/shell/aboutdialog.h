@@ -9,6 +9,8 @@ struct VersionNumbers;
 // maker's notices, closed with OK.
 class AboutDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
 

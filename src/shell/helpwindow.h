@@ -10,6 +10,8 @@ class QTextBrowser;
 // Forward and Contents. Links to web pages open in the desktop's browser.
 class HelpWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 

@@ -11,6 +11,8 @@
 // exists at a time, and only once the application has allowed splashes.
 class SplashScreen : public QSplashScreen
 {
+    Q_OBJECT
+
 public:
     static constexpr int kDefaultDurationMs = 3000;
 

@@ -38,7 +38,7 @@ TEST(CXArchiveFileTest, AResetRecordIsEmpty)
     EXPECT_TRUE(record.GetPath().isEmpty());
     EXPECT_EQ(record.GetPhotos(), 0);
     EXPECT_EQ(record.GetArchiveType(), kArchiveOther);
-    EXPECT_EQ(record.GetSize(), 0u);
+    EXPECT_EQ(record.GetFileSize(), 0u);
     EXPECT_EQ(record.GetCreated(), 0);
     EXPECT_TRUE(record.GetResults().isEmpty());
     EXPECT_TRUE(record.GetMergeFolders().isEmpty());
@@ -61,13 +61,13 @@ TEST(CXArchiveFileTest, ReadsTheFileFactsWithTheFullSize)
     EXPECT_EQ(record.GetPath(), path);
     EXPECT_EQ(record.GetFolder(), temp.path() + "/");
     EXPECT_EQ(record.GetFileName(), "Holiday Photos.Zip");
-    EXPECT_EQ(record.GetSize(), quint64(fiveGiB));
+    EXPECT_EQ(record.GetFileSize(), quint64(fiveGiB));
     EXPECT_EQ(record.GetModified(), 1500000000);
     EXPECT_EQ(record.GetPhotos(), -1);
     EXPECT_EQ(record.GetArchiveType(), kArchiveZip);
 
     CXArchiveList list;
-    list.CountArchive(record.GetArchiveType(), record.GetSize());
+    list.CountArchive(record.GetArchiveType(), record.GetFileSize());
     list.CountArchive(kArchiveRar, 1);
     EXPECT_EQ(list.GetTotalSize(), quint64(fiveGiB) + 1);
     EXPECT_EQ(list.GetZipCount(), 1);
@@ -79,7 +79,7 @@ TEST(CXArchiveFileTest, AMissingFileStillMakesARecord)
     const CXArchiveFile record("/nonexistent/folder/gone.rar");
     EXPECT_EQ(record.GetCreated(), 0);
     EXPECT_EQ(record.GetModified(), 0);
-    EXPECT_EQ(record.GetSize(), 0u);
+    EXPECT_EQ(record.GetFileSize(), 0u);
     EXPECT_EQ(record.GetPhotos(), -1);
     EXPECT_EQ(record.GetArchiveType(), kArchiveRar);
     EXPECT_EQ(record.GetFolder(), "/nonexistent/folder/");
@@ -91,8 +91,8 @@ TEST(CXArchiveListTest, KeepsCaseInsensitiveOrderAndCaseDistinctRecords)
     for (const char* path : { "/t/b.zip", "/t/a9.zip", "/t/a.zip", "/t/C.rar", "/t/a10.zip", "/t/A.zip" })
         list.Add(CXArchiveFile(path));
     QStringList paths;
-    for (int i = 0; i < list.GetCount(); ++i)
-        paths << list.GetAt(i)->GetPath();
+    for (int i = 0; i < list.Count(); ++i)
+        paths << list.At(i)->GetPath();
     // Plain order, not logical: a10 comes before a9.
     EXPECT_EQ(
         paths, (QStringList { "/t/A.zip", "/t/a.zip", "/t/a10.zip", "/t/a9.zip", "/t/b.zip", "/t/C.rar" }));
@@ -109,18 +109,18 @@ TEST(CXArchiveListTest, AddingAPathAgainReturnsTheExistingRecord)
     EXPECT_EQ(list.Add(record), 1);
     record.SetPhotos(9);
     EXPECT_EQ(list.Add(record), 1);
-    EXPECT_EQ(list.GetCount(), 2);
-    EXPECT_EQ(list.GetAt(1)->GetPhotos(), 7);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.At(1)->GetPhotos(), 7);
 }
 
 TEST(CXArchiveListTest, AnIndexOutOfRangeGivesNoRecord)
 {
     CXArchiveList list;
-    EXPECT_EQ(list.GetAt(0), nullptr);
+    EXPECT_EQ(list.At(0), nullptr);
     list.Add(CXArchiveFile("/t/a.zip"));
-    EXPECT_NE(list.GetAt(0), nullptr);
-    EXPECT_EQ(list.GetAt(1), nullptr);
-    EXPECT_EQ(list.GetAt(-1), nullptr);
+    EXPECT_NE(list.At(0), nullptr);
+    EXPECT_EQ(list.At(1), nullptr);
+    EXPECT_EQ(list.At(-1), nullptr);
 }
 
 TEST(CXArchiveListTest, CountsRecordsNotRemovedAndClearsResults)
@@ -129,16 +129,16 @@ TEST(CXArchiveListTest, CountsRecordsNotRemovedAndClearsResults)
     EXPECT_EQ(list.CountNotRemoved(), 0);
     for (const char* path : { "/t/a.zip", "/t/b.zip", "/t/c.rar" })
         list.Add(CXArchiveFile(path));
-    list.GetAt(0)->AppendResult(CXArchiveItem("p.jpg", "/t/p.jpg", 10, 20));
-    list.GetAt(2)->AppendResult(CXArchiveItem("q.jpg", "/t/c/q.jpg", 10, 20));
-    list.GetAt(1)->SetRemoved(1);
+    list.At(0)->AppendResult(CXArchiveItem("p.jpg", "/t/p.jpg", 10, 20));
+    list.At(2)->AppendResult(CXArchiveItem("q.jpg", "/t/c/q.jpg", 10, 20));
+    list.At(1)->SetRemoved(1);
     EXPECT_EQ(list.CountNotRemoved(), 2);
 
     list.ClearResults();
-    for (int i = 0; i < list.GetCount(); ++i)
-        EXPECT_TRUE(list.GetAt(i)->GetResults().isEmpty());
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_TRUE(list.At(i)->GetResults().isEmpty());
     list.Clear();
-    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(CXArchiveListTest, InvalidAndSkippedListsHoldEachPathOnceInLogicalOrder)
@@ -156,7 +156,7 @@ TEST(CXArchiveListTest, InvalidAndSkippedListsHoldEachPathOnceInLogicalOrder)
     list.Add(CXArchiveFile("/t/a.zip"));
     list.CountArchive(kArchiveZip, 5);
     list.Reset();
-    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.GetTotalSize(), 0u);
     EXPECT_EQ(list.GetZipCount(), 0);
     EXPECT_TRUE(list.GetInvalidArchives().isEmpty());

@@ -244,7 +244,7 @@ TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
     ASSERT_TRUE(WriteBytes(PathIn("solid-whole.rar"), solid));
     catalogue.Add(CXArchiveFile(PathIn("solid-whole.rar")));
     CXSelection selection;
-    for (int index = 0; index < catalogue.GetCount(); ++index)
+    for (int index = 0; index < catalogue.Count(); ++index)
         selection.push_back({ index, index });
 
     UnpackRunSetup setup;
@@ -261,7 +261,7 @@ TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
     for (const CutArchive& cut : cuts) {
         SCOPED_TRACE(cut.name.toStdString());
         EXPECT_EQ(ReadFile(PathIn(cut.name)), cut.bytes);
-        const CXArchiveFile& record = *catalogue.GetAt(catalogue.Find(PathIn(cut.name)));
+        const CXArchiveFile& record = *catalogue.At(catalogue.Find(PathIn(cut.name)));
         EXPECT_EQ(record.GetRemoved(), 0);
         ASSERT_FALSE(record.GetResults().isEmpty());
         EXPECT_EQ(record.GetResults().last().refusal, cut.archiveRecord);

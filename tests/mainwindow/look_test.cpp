@@ -55,7 +55,7 @@ TEST(Look, SnapshotsOfTheBuildingBlocks)
         record.SetFolderCount(n % 3);
         record.SetExtractTo(ExtractTarget(1 + n % 2));
         catalogue.Add(record);
-        catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
+        catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
         ++n;
     }
 

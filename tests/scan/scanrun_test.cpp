@@ -131,8 +131,8 @@ protected:
     QStringList CataloguedPaths() const
     {
         QStringList paths;
-        for (int i = 0; i < m_catalogue.GetCount(); ++i)
-            paths << m_catalogue.GetAt(i)->GetPath();
+        for (int i = 0; i < m_catalogue.Count(); ++i)
+            paths << m_catalogue.At(i)->GetPath();
         return paths;
     }
 
@@ -170,7 +170,7 @@ TEST_F(ScanRunTest, FilesEveryKindOfArchive)
     EXPECT_FALSE(m_observer.mainTexts.contains(Path("x.r")));
     EXPECT_EQ(m_observer.finished, 1);
 
-    const CXArchiveFile* record = m_catalogue.GetAt(0);
+    const CXArchiveFile* record = m_catalogue.At(0);
     EXPECT_EQ(record->GetPhotos(), 2);
     EXPECT_EQ(record->GetPhotoBytes(), 20u);
     EXPECT_EQ(record->GetArchiveType(), 0);
@@ -197,7 +197,7 @@ TEST_F(ScanRunTest, FilesAVolumeSetOnceUnderItsFirstVolume)
 TEST_F(ScanRunTest, EmptyTreeFinishesAtOnce)
 {
     Scan();
-    EXPECT_EQ(m_catalogue.GetCount(), 0);
+    EXPECT_EQ(m_catalogue.Count(), 0);
     EXPECT_EQ(m_catalogue.GetZipCount() + m_catalogue.GetRarCount(), 0);
     EXPECT_EQ(m_observer.finished, 1);
 }
@@ -238,11 +238,11 @@ TEST_F(ScanRunTest, PauseHoldsBeforeTheNextArchiveUntilResumed)
     m_observer.holdFirstArchive = true;
     StartScan({ "a.zip", "b.zip" });
     PauseInsideFirstArchive(m_run, m_observer);
-    EXPECT_EQ(m_catalogue.GetCount(), 1);
+    EXPECT_EQ(m_catalogue.Count(), 1);
     EXPECT_TRUE(m_run.IsRunning());
     m_run.Resume();
     m_run.WaitUntilDone();
-    EXPECT_EQ(m_catalogue.GetCount(), 2);
+    EXPECT_EQ(m_catalogue.Count(), 2);
     EXPECT_EQ(m_observer.finished, 1);
 }
 
@@ -255,7 +255,7 @@ TEST_F(ScanRunTest, StopWhilePausedEndsWithoutHanging)
     PauseInsideFirstArchive(m_run, m_observer);
     m_run.StopScan();
     EXPECT_FALSE(m_run.IsRunning());
-    EXPECT_EQ(m_catalogue.GetCount(), 1);
+    EXPECT_EQ(m_catalogue.Count(), 1);
     EXPECT_EQ(m_observer.finished, 0);
 }
 
@@ -266,9 +266,9 @@ TEST_F(ScanRunTest, SeveralArchivesAreJudgedOncePerFolderAndSetsCountOnce)
     PhotoZip("pair/x.zip", { "1.jpg" });
     PhotoZip("pair/y.zip", { "1.jpg" });
     Scan();
-    ASSERT_EQ(m_catalogue.GetCount(), 3);
-    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("alone/x.zip")))->GetExtractTo(), ExtractTarget::Here);
-    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("pair/x.zip")))->GetExtractTo(), ExtractTarget::Folder);
+    ASSERT_EQ(m_catalogue.Count(), 3);
+    EXPECT_EQ(m_catalogue.At(m_catalogue.Find(Path("alone/x.zip")))->GetExtractTo(), ExtractTarget::Here);
+    EXPECT_EQ(m_catalogue.At(m_catalogue.Find(Path("pair/x.zip")))->GetExtractTo(), ExtractTarget::Folder);
 }
 
 } // namespace

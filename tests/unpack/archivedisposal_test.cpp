@@ -43,8 +43,8 @@ protected:
     {
         for (const QString& name : names)
             m_catalogue.Add(CXArchiveFile(Make(name)));
-        for (int index = 0; index < m_catalogue.GetCount(); ++index)
-            MarkRead(*m_catalogue.GetAt(index));
+        for (int index = 0; index < m_catalogue.Count(); ++index)
+            MarkRead(*m_catalogue.At(index));
         for (const QString& name : names) {
             const int index = m_catalogue.Find(m_dir.filePath(name));
             m_selection.push_back({ index, int(m_selection.size()) });
@@ -81,7 +81,7 @@ TEST_F(DeletionAfterAllTest, OneArchiveAndNone)
 TEST_F(DeletionAfterAllTest, ListsOnlyArchivesExtractedWhole)
 {
     Catalogue({ "a.zip", "b.zip", "c.zip" });
-    m_catalogue.GetAt(1)->AppendResult(CXArchiveItem("1.jpg", "/x/1.jpg", 1, 2));
+    m_catalogue.At(1)->AppendResult(CXArchiveItem("1.jpg", "/x/1.jpg", 1, 2));
     m_whole.erase(2); // could not be opened: no results, but never offered
     const DeletionAfterAll plan = PlanDeletionAfterAll(m_catalogue, m_selection, m_whole);
     EXPECT_EQ(plan.paths, QStringList({ m_dir.filePath("a.zip") }));
@@ -94,7 +94,7 @@ TEST_F(DeletionAfterAllTest, OnlyArchivesReallyGoneLoseTheirRows)
     // b.zip cannot be deleted: a folder with content stands at its path.
     QFile::remove(m_dir.filePath("b.zip"));
     QDir().mkpath(m_dir.filePath("b.zip/inner"));
-    CXArchiveFile* set = m_catalogue.GetAt(m_catalogue.Find(m_dir.filePath("c.part1.rar")));
+    CXArchiveFile* set = m_catalogue.At(m_catalogue.Find(m_dir.filePath("c.part1.rar")));
     set->AppendVolume(Make("c.part2.rar"));
     MarkRead(*set);
     const DeletionAfterAll plan = PlanDeletionAfterAll(m_catalogue, m_selection, m_whole);
@@ -103,8 +103,8 @@ TEST_F(DeletionAfterAllTest, OnlyArchivesReallyGoneLoseTheirRows)
     RecordingObserver observer;
     EXPECT_EQ(DeleteAfterAll(m_catalogue, plan, false, &observer), 2);
     EXPECT_EQ(observer.Events(), QStringList({ "state 9", "remove 0", "remove 2" }));
-    EXPECT_EQ(m_catalogue.GetAt(1)->GetRemoved(), 0);
-    EXPECT_EQ(m_catalogue.GetAt(1)->GetArchiveMessage(),
+    EXPECT_EQ(m_catalogue.At(1)->GetRemoved(), 0);
+    EXPECT_EQ(m_catalogue.At(1)->GetArchiveMessage(),
         "Kept: b.zip changed during the run (it is no longer the file that was read).");
     EXPECT_EQ(set->GetRemoved(), 1);
     EXPECT_FALSE(QFile::exists(m_dir.filePath("c.part2.rar")));

@@ -141,7 +141,7 @@ TEST_P(DisposalAfterEach, DeletesOnlyWhatTheAnswersAndResultsAllow)
     EXPECT_EQ(run.ProcessedCount(), 3);
     EXPECT_FALSE(run.IsAborted());
     for (int index = 0; index < 3; ++index) {
-        const CXArchiveFile& record = *m_catalogue.GetAt(index);
+        const CXArchiveFile& record = *m_catalogue.At(index);
         const bool gone = c.gone.contains(index);
         EXPECT_EQ(QFile::exists(record.GetPath()), !gone) << record.GetFileName().toStdString();
         EXPECT_EQ(record.GetRemoved(), gone ? 1 : 0);
@@ -206,14 +206,14 @@ TEST_F(UnpackRunTest, CancelKeepsTheArchiveAndAbortsWithoutFinishing)
     EXPECT_EQ(m_extracted, QStringList({ "a.zip", "b.zip" }));
     EXPECT_FALSE(QFile::exists(PathOf("a.zip")));
     EXPECT_TRUE(QFile::exists(PathOf("b.zip")));
-    EXPECT_EQ(m_catalogue.GetAt(1)->GetRemoved(), 0);
+    EXPECT_EQ(m_catalogue.At(1)->GetRemoved(), 0);
 }
 
 TEST_F(UnpackRunTest, TooLittleSpaceStopsBeforeTheArchive)
 {
     m_settings.SetAfterExtraction(AfterExtractionAction::DoNothing);
     m_settings.SetCheckDiskSpaceBeforeUnpacking(false);
-    m_catalogue.GetAt(1)->SetPhotoBytes(quint64(1) << 62);
+    m_catalogue.At(1)->SetPhotoBytes(quint64(1) << 62);
     UnpackRun run(MakeSetup());
     RunToEnd(run);
     EXPECT_EQ(m_extracted, QStringList({ "a.zip" }));
@@ -228,9 +228,9 @@ TEST_F(UnpackRunTest, TooLittleSpaceStopsBeforeTheArchive)
 TEST_F(UnpackRunTest, NoToAllChecksTheSpaceAgain)
 {
     m_questions.Script({ kDeleteNoToAll });
-    m_catalogue.GetAt(0)->SetPhotoBytes(1);
+    m_catalogue.At(0)->SetPhotoBytes(1);
     m_during = [this](const ExtractionContext&, const std::atomic<int>&) {
-        m_catalogue.GetAt(0)->SetPhotoBytes(quint64(1) << 62);
+        m_catalogue.At(0)->SetPhotoBytes(quint64(1) << 62);
     };
     UnpackRun run(MakeSetup());
     RunToEnd(run);

@@ -13,6 +13,8 @@
 // the test's thread; the code under test processes its events while it waits.
 class LoopbackHttpServer : public QObject
 {
+    Q_OBJECT
+
 public:
     LoopbackHttpServer()
     {

@@ -16,6 +16,8 @@ inline constexpr int kHelpCommand = 32937;
 // pressed in another window (a dialog, a message box) are left alone.
 class AcceleratorFilter : public QObject
 {
+    Q_OBJECT
+
 public:
     using CommandHandler = std::function<void(int command)>;
 

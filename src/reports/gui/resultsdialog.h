@@ -22,6 +22,8 @@ using SaveAsFunction = std::function<QString(QWidget* parent, const QString& pro
 // "Done" is the only way out.
 class ResultsDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     // A row of the summary list: label and value.
     using SummaryRow = QPair<QString, QString>;

@@ -8,6 +8,8 @@
 // their test (tall form) and the scan report.
 class ScanResultsDialog : public ResultsDialog
 {
+    Q_OBJECT
+
 public:
     explicit ScanResultsDialog(const ScanReportData& data, QWidget* parent = nullptr);
 

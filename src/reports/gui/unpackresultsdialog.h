@@ -8,6 +8,8 @@
 // occurred (tall form) and the unpack report.
 class UnpackResultsDialog : public ResultsDialog
 {
+    Q_OBJECT
+
 public:
     // data.validation holds ValidationLevelText of the run's level.
     explicit UnpackResultsDialog(const UnpackReportData& data, QWidget* parent = nullptr);

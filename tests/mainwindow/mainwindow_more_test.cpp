@@ -2,7 +2,7 @@
 #include "catalogue/cxarchivelist.h"
 #include "controls/statusline.h"
 #include "fixtures/gui/scriptedmessageboxes.h"
-#include "maindialogtesthelpers.h"
+#include "mainwindowtesthelpers.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/archivelistview.h"
 #include "options/optionsdialog.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-class MainDialogRunTest : public ::testing::Test
+class MainWindowRunTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -101,7 +101,7 @@ protected:
     std::function<int(OptionsDialog&)> m_sheetDriver;
 };
 
-TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFinishes)
+TEST_F(MainWindowRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFinishes)
 {
     MakeArchives(3);
     auto dialog = MakeDialog();
@@ -145,7 +145,7 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
     EXPECT_EQ(ScanMenuText(*dialog, MainWindow::kCommandPauseScan), QStringLiteral("Resume Scan"));
     // Held at the gate before the second archive: one archive filed, none begun since.
     EXPECT_EQ(archivesBegun.load(), 1);
-    EXPECT_EQ(dialog->Catalogue().GetCount(), 1);
+    EXPECT_EQ(dialog->Catalogue().Count(), 1);
     // However many events go by, the held scan stays where it is.
     for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
@@ -169,7 +169,7 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
 
 // Options that change what a scan finds ask whether to rescan: OK scans the
 // folder again, Cancel empties the list.
-class RescanAfterOptionsTest : public MainDialogRunTest, public ::testing::WithParamInterface<bool>
+class RescanAfterOptionsTest : public MainWindowRunTest, public ::testing::WithParamInterface<bool>
 {
 };
 
@@ -214,7 +214,7 @@ TEST_P(RescanAfterOptionsTest, ChangedImageFiltersAskToRescan)
         EXPECT_EQ(dialog->Status()->Text(), QStringLiteral("Photo Archives Found: 3"));
     } else {
         EXPECT_EQ(dialog->List()->RowCount(), 0);
-        EXPECT_EQ(dialog->Catalogue().GetCount(), 0);
+        EXPECT_EQ(dialog->Catalogue().Count(), 0);
         EXPECT_FALSE(dialog->IsScanning());
         EXPECT_EQ(m_scansEnded, 1);
     }

@@ -39,7 +39,7 @@ void ClickTab(OptionsDialog& sheet, int page)
     QApplication::sendEvent(bar, &release);
 }
 
-TEST(OptionsSheet, SaveAtOnceAppliesOnlyTheGeneralPage)
+TEST(OptionsDialog, SaveAtOnceAppliesOnlyTheGeneralPage)
 {
     TestSettings settings;
     settings->SetShowTooltips(true);
@@ -76,7 +76,7 @@ TEST(OptionsSheet, SaveAtOnceAppliesOnlyTheGeneralPage)
     EXPECT_EQ(settings->Extract2FolderNames(), folderNames);
 }
 
-TEST(OptionsSheet, MinimizeToTrayChecksAndGreysTheTrayIconBox)
+TEST(OptionsDialog, MinimizeToTrayChecksAndGreysTheTrayIconBox)
 {
     TestSettings settings;
     settings->SetMinimizeToTray(false);
@@ -102,7 +102,7 @@ TEST(OptionsSheet, MinimizeToTrayChecksAndGreysTheTrayIconBox)
     EXPECT_FALSE(Find<QCheckBox>(opened, "AlwaysShowIcon")->isEnabled());
 }
 
-TEST(OptionsSheet, DoNothingAfterExtractionDisablesWhenToDelete)
+TEST(OptionsDialog, DoNothingAfterExtractionDisablesWhenToDelete)
 {
     TestSettings settings;
     settings->SetAfterExtraction(AfterExtractionAction(7));
@@ -129,7 +129,7 @@ TEST(OptionsSheet, DoNothingAfterExtractionDisablesWhenToDelete)
     EXPECT_EQ(values.Number(SettingId::WhenToDelete), 1);
 }
 
-TEST(OptionsSheet, AnEmptyImageFilterKeepsThePageActive)
+TEST(OptionsDialog, AnEmptyImageFilterKeepsThePageActive)
 {
     RecordedMessages recorded;
     TestSettings settings;
@@ -171,7 +171,7 @@ TEST(OptionsSheet, AnEmptyImageFilterKeepsThePageActive)
     EXPECT_EQ(recorded.messages.size(), 3u);
 }
 
-TEST(OptionsSheet, ForceNamesInBothListsAreReportedOnceInLowerCase)
+TEST(OptionsDialog, ForceNamesInBothListsAreReportedOnceInLowerCase)
 {
     RecordedMessages recorded;
     TestSettings settings;
@@ -201,7 +201,7 @@ TEST(OptionsSheet, ForceNamesInBothListsAreReportedOnceInLowerCase)
     EXPECT_EQ(sheet.Values().Text(SettingId::Extract2FolderNames), "large,set,Photo,PHOTO");
 }
 
-TEST(OptionsSheet, ClearedHistoryStaysClearedAfterCancel)
+TEST(OptionsDialog, ClearedHistoryStaysClearedAfterCancel)
 {
     TestSettings settings;
     settings->SetHistory({ "/a", "/b" });

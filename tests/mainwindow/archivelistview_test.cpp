@@ -99,7 +99,7 @@ protected:
         record.SetMergeMatched(facts.mergeMatched);
         record.SetAutoMerge(facts.autoMerge);
         catalogue.Add(record);
-        catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
+        catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
         return path;
     }
 
@@ -177,7 +177,7 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
         EXPECT_EQ(list.CellText(city, column), cityCells[column]) << column;
     }
     EXPECT_EQ(list.topLevelItem(beach)->toolTip(3), zip);
-    EXPECT_EQ(catalogue.GetAt(list.GetRowValue(beach))->GetPath(), zip);
+    EXPECT_EQ(catalogue.At(list.GetRowValue(beach))->GetPath(), zip);
 
     const QStringList titles { QStringLiteral("Archive (Filename)"), QStringLiteral("Type"),
         QStringLiteral("Last Modified"), QStringLiteral("Size"), QStringLiteral("Photos"),
@@ -205,7 +205,7 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
 TEST_F(ArchiveListTest, NameColumnShowsTheChosenForm)
 {
     const QString path = Add({ QStringLiteral("2019/a.zip"), LocalTime(2019, 6, 1, 9, 0, 0), 10, 1 });
-    const CXArchiveFile& record = *catalogue.GetAt(0);
+    const CXArchiveFile& record = *catalogue.At(0);
     struct Case
     {
         int mode;

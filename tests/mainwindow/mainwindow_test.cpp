@@ -3,7 +3,7 @@
 #include "controls/imagebutton.h"
 #include "controls/statusline.h"
 #include "fixtures/gui/scriptedmessageboxes.h"
-#include "maindialogtesthelpers.h"
+#include "mainwindowtesthelpers.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/archivelistview.h"
 #include "mainwindow/startcommandline.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-class MainDialogTest : public ::testing::Test
+class MainWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -119,7 +119,7 @@ protected:
     QStringList m_dialogs;
 };
 
-TEST_F(MainDialogTest, BrowseScansTheFolderAndFillsTheRows)
+TEST_F(MainWindowTest, BrowseScansTheFolderAndFillsTheRows)
 {
     MakeArchives(3);
     auto dialog = MakeDialog();
@@ -146,7 +146,7 @@ TEST_F(MainDialogTest, BrowseScansTheFolderAndFillsTheRows)
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
 
-TEST_F(MainDialogTest, TheFilterNamesTheHiddenArchivesAndKeepsTheWindowIdle)
+TEST_F(MainWindowTest, TheFilterNamesTheHiddenArchivesAndKeepsTheWindowIdle)
 {
     MakeArchives(3);
     auto dialog = MakeDialog();
@@ -160,7 +160,7 @@ TEST_F(MainDialogTest, TheFilterNamesTheHiddenArchivesAndKeepsTheWindowIdle)
     EXPECT_EQ(Enabled(*dialog), QStringLiteral("EEEE--EEEEE"));
 }
 
-TEST_F(MainDialogTest, ControlsFollowTheRunState)
+TEST_F(MainWindowTest, ControlsFollowTheRunState)
 {
     MakeArchives(2);
     auto dialog = MakeDialog();
@@ -210,7 +210,7 @@ TEST_F(MainDialogTest, ControlsFollowTheRunState)
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
 
-TEST_F(MainDialogTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
+TEST_F(MainWindowTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
 {
     const QStringList archives = MakeArchives(3);
     auto dialog = MakeDialog();
@@ -225,8 +225,8 @@ TEST_F(MainDialogTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
     EXPECT_EQ(dialog->List()->RowCount(), 3);
     EXPECT_EQ(dialog->List()->CheckedRowCount(), 0);
     int extracted = 0;
-    for (int index = 0; index < dialog->Catalogue().GetCount(); ++index) {
-        const QString folder = QFileInfo(dialog->Catalogue().GetAt(index)->GetPath()).absolutePath();
+    for (int index = 0; index < dialog->Catalogue().Count(); ++index) {
+        const QString folder = QFileInfo(dialog->Catalogue().At(index)->GetPath()).absolutePath();
         const int photos = int(QDir(folder).entryList({ QStringLiteral("*.jpg") }, QDir::Files).size())
             + int(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
         if (photos > 0)
@@ -238,7 +238,7 @@ TEST_F(MainDialogTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
     // The rows of the processed archives say what became of them.
     for (int row = 0; row < dialog->List()->RowCount(); ++row) {
         const int index = dialog->List()->GetRowValue(row);
-        const QString path = dialog->Catalogue().GetAt(index)->GetPath();
+        const QString path = dialog->Catalogue().At(index)->GetPath();
         EXPECT_EQ(dialog->List()->topLevelItem(row)->toolTip(0),
             index == unchecked ? path : path + QStringLiteral("\nLast unpack: extracted"));
     }
@@ -246,7 +246,7 @@ TEST_F(MainDialogTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
     EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("Photo Archives Found: 3")));
 }
 
-TEST_F(MainDialogTest, DeletingAfterEachArchiveTakesTheRowsOut)
+TEST_F(MainWindowTest, DeletingAfterEachArchiveTakesTheRowsOut)
 {
     const QStringList archives = MakeArchives(3);
     auto dialog = MakeDialog();
@@ -263,7 +263,7 @@ TEST_F(MainDialogTest, DeletingAfterEachArchiveTakesTheRowsOut)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
 }
 
-TEST_F(MainDialogTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
+TEST_F(MainWindowTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
 {
     const QStringList archives = MakeArchives(7);
     auto dialog = MakeDialog();
@@ -289,7 +289,7 @@ TEST_F(MainDialogTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
 
 // When the Trash cannot take an archive, the user hears why, the archive
 // stays where it was and so does its row - after each archive or after all.
-TEST_F(MainDialogTest, AFailedMoveToTheTrashShowsWhyAndKeepsTheRow)
+TEST_F(MainWindowTest, AFailedMoveToTheTrashShowsWhyAndKeepsTheRow)
 {
     const QString dataFolder = qEnvironmentVariable("XDG_DATA_HOME");
     for (const int when : { 0, 1 }) {
@@ -326,7 +326,7 @@ TEST_F(MainDialogTest, AFailedMoveToTheTrashShowsWhyAndKeepsTheRow)
     }
 }
 
-TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
+TEST_F(MainWindowTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
 {
     const QStringList archives = MakeArchives(3);
     auto dialog = MakeDialog();
@@ -350,13 +350,13 @@ TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
 
-TEST_F(MainDialogTest, GoRefusesWhenThePhotosCannotFit)
+TEST_F(MainWindowTest, GoRefusesWhenThePhotosCannotFit)
 {
     const QStringList archives = MakeArchives(2);
     auto dialog = MakeDialog();
     ASSERT_TRUE(ScanPhotos(*dialog));
     // More than any disk holds.
-    dialog->Catalogue().GetAt(0)->SetPhotoBytes(quint64(1) << 62);
+    dialog->Catalogue().At(0)->SetPhotoBytes(quint64(1) << 62);
 
     dialog->RunCommand(MainWindow::kCommandGo);
     EXPECT_FALSE(dialog->IsUnpacking());
@@ -367,7 +367,7 @@ TEST_F(MainDialogTest, GoRefusesWhenThePhotosCannotFit)
     EXPECT_EQ(dialog->List()->CheckedRowCount(), 2);
 }
 
-TEST_F(MainDialogTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
+TEST_F(MainWindowTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
 {
     const QStringList archives = MakeArchives(2);
     auto dialog = MakeDialog();
@@ -375,8 +375,8 @@ TEST_F(MainDialogTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
     dialog->Settings().SetAfterExtraction(AfterExtractionAction::MoveToTrash);
     dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
-    for (int index = 0; index < dialog->Catalogue().GetCount(); ++index)
-        dialog->Catalogue().GetAt(index)->SetPhotoBytes(quint64(1) << 62);
+    for (int index = 0; index < dialog->Catalogue().Count(); ++index)
+        dialog->Catalogue().At(index)->SetPhotoBytes(quint64(1) << 62);
 
     dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(dialog->IsUnpacking());
@@ -392,7 +392,7 @@ TEST_F(MainDialogTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
 }
 
-TEST_F(MainDialogTest, OptionsOpenTheSheetOnlyWhenIdle)
+TEST_F(MainWindowTest, OptionsOpenTheSheetOnlyWhenIdle)
 {
     MakeArchives(1);
     auto dialog = MakeDialog();
@@ -411,7 +411,7 @@ TEST_F(MainDialogTest, OptionsOpenTheSheetOnlyWhenIdle)
     EXPECT_TRUE(dialog->Tray().MenuAction(TrayIcon::kCommandOptions)->isEnabled());
 }
 
-TEST_F(MainDialogTest, StopScanAnsweredNoGoesOnAndYesDiscards)
+TEST_F(MainWindowTest, StopScanAnsweredNoGoesOnAndYesDiscards)
 {
     MakeArchives(3);
     auto dialog = MakeDialog();
@@ -446,7 +446,7 @@ TEST_F(MainDialogTest, StopScanAnsweredNoGoesOnAndYesDiscards)
     EXPECT_TRUE(m_boxes.History().at(0).offeredDontAskAgain);
 }
 
-TEST_F(MainDialogTest, ExitWithDontAskAgainAsksNoMore)
+TEST_F(MainWindowTest, ExitWithDontAskAgainAsksNoMore)
 {
     auto dialog = MakeDialog();
     m_boxes.ScriptYesNo(false, true);
@@ -466,7 +466,7 @@ TEST_F(MainDialogTest, ExitWithDontAskAgainAsksNoMore)
     EXPECT_FALSE(dialog->isVisible());
 }
 
-TEST_F(MainDialogTest, EscapeAndCloseRunExitAndKeepTheWindowWhenRefused)
+TEST_F(MainWindowTest, EscapeAndCloseRunExitAndKeepTheWindowWhenRefused)
 {
     auto dialog = MakeDialog();
     m_boxes.ScriptYesNo(false);
@@ -496,7 +496,7 @@ TEST_F(MainDialogTest, EscapeAndCloseRunExitAndKeepTheWindowWhenRefused)
     EXPECT_EQ(m_exits, 1);
 }
 
-TEST_F(MainDialogTest, MinimisingToTheTrayAndBack)
+TEST_F(MainWindowTest, MinimisingToTheTrayAndBack)
 {
     auto dialog = MakeDialog();
     dialog->Settings().SetMinimizeToTray(true);
@@ -527,7 +527,7 @@ TEST_F(MainDialogTest, MinimisingToTheTrayAndBack)
     EXPECT_EQ(m_exits, 1);
 }
 
-TEST_F(MainDialogTest, ClosingWhileMaximisedKeepsTheStoredSize)
+TEST_F(MainWindowTest, ClosingWhileMaximisedKeepsTheStoredSize)
 {
     {
         CXSettings settings(m_paths);
@@ -550,7 +550,7 @@ TEST_F(MainDialogTest, ClosingWhileMaximisedKeepsTheStoredSize)
     EXPECT_EQ(stored.LastLocationPath(), dialog->SourceFolder());
 }
 
-TEST_F(MainDialogTest, ALaterStartsFolderIsScannedOnlyWhenIdle)
+TEST_F(MainWindowTest, ALaterStartsFolderIsScannedOnlyWhenIdle)
 {
     MakeArchives(2);
     auto dialog = MakeDialog();
@@ -576,7 +576,7 @@ TEST_F(MainDialogTest, ALaterStartsFolderIsScannedOnlyWhenIdle)
 
 // Renders the window idle, while a scan is paused and while an unpack run is
 // paused, into PICTROVE_SNAPSHOT_DIR, for a person to look at.
-TEST_F(MainDialogTest, SnapshotsOfTheWindow)
+TEST_F(MainWindowTest, SnapshotsOfTheWindow)
 {
     const QString folder = qEnvironmentVariable("PICTROVE_SNAPSHOT_DIR");
     if (folder.isEmpty())

@@ -47,7 +47,7 @@ template <typename Predicate> void SpinUntil(Predicate done)
         std::this_thread::yield();
 }
 
-TEST(CXThreadPoolTest, FrontJobsRunBeforeBackJobs)
+TEST(ThreadPoolTest, FrontJobsRunBeforeBackJobs)
 {
     ThreadPool pool(1, "order");
     auto gate = std::make_shared<Gate>();
@@ -69,7 +69,7 @@ TEST(CXThreadPoolTest, FrontJobsRunBeforeBackJobs)
     EXPECT_EQ(order, (std::vector<char> { 'a', 'b', 'c' }));
 }
 
-TEST(CXThreadPoolTest, IsNotIdleWhileAJobRuns)
+TEST(ThreadPoolTest, IsNotIdleWhileAJobRuns)
 {
     ThreadPool pool(2, "idle");
     EXPECT_TRUE(pool.IsIdle());
@@ -82,7 +82,7 @@ TEST(CXThreadPoolTest, IsNotIdleWhileAJobRuns)
     EXPECT_FALSE(pool.IsStopping());
 }
 
-TEST(CXThreadPoolTest, WorkersAreReusedAcrossBatches)
+TEST(ThreadPoolTest, WorkersAreReusedAcrossBatches)
 {
     ThreadPool pool(2, "reuse");
     std::atomic<int> done = 0;
@@ -106,7 +106,7 @@ TEST(CXThreadPoolTest, WorkersAreReusedAcrossBatches)
     EXPECT_LE(seen.size(), 2u);
 }
 
-TEST(CXThreadPoolTest, DestroyLetsGoOfAJobThatOutlastsTheBudget)
+TEST(ThreadPoolTest, DestroyLetsGoOfAJobThatOutlastsTheBudget)
 {
     auto gate = std::make_shared<Gate>();
     auto queuedRan = std::make_shared<std::atomic<bool>>(false);
@@ -134,7 +134,7 @@ TEST(CXThreadPoolTest, DestroyLetsGoOfAJobThatOutlastsTheBudget)
     EXPECT_FALSE(*queuedRan);
 }
 
-TEST(CXThreadPoolTest, CreateWithoutThreadsSucceeds)
+TEST(ThreadPoolTest, CreateWithoutThreadsSucceeds)
 {
     ThreadPool pool;
     EXPECT_TRUE(pool.Create(0, "none"));

@@ -14,7 +14,7 @@ namespace {
 QStringList Entries(const NameListEditor& box)
 {
     QStringList entries;
-    for (int i = 0; i < box.GetCount(); ++i)
+    for (int i = 0; i < box.Count(); ++i)
         entries << box.GetItemText(i);
     return entries;
 }
@@ -65,7 +65,7 @@ TEST_F(NameList, FillsFromTheSettingAndWritesBackJoined)
     box.SetNamesText(QStringLiteral(" Photo ,photo,  PHOTO"));
     EXPECT_EQ(Entries(box), QStringList { "photo" });
     box.SetNamesText(QString());
-    EXPECT_EQ(box.GetCount(), 0);
+    EXPECT_EQ(box.Count(), 0);
     EXPECT_EQ(box.NamesText(), "");
     EXPECT_EQ(box.Button(NameListEditor::kNewButton)->toolTip(), "New");
     EXPECT_EQ(box.Button(NameListEditor::kDeleteButton)->toolTip(), "Delete");
@@ -76,19 +76,19 @@ TEST_F(NameList, NewEntryIsKeptAsTypedOnlyWhenNotEmpty)
 {
     box.Button(NameListEditor::kNewButton)->click();
     ASSERT_TRUE(box.IsEditing());
-    EXPECT_EQ(box.GetCount(), 8);
+    EXPECT_EQ(box.Count(), 8);
     EXPECT_EQ(box.GetSelItem(), 7);
     EXPECT_FALSE(box.Button(NameListEditor::kNewButton)->isEnabled());
     EXPECT_FALSE(box.Button(NameListEditor::kDeleteButton)->isEnabled());
     Type(QString(), Qt::Key_Return);
     EXPECT_FALSE(box.IsEditing());
-    EXPECT_EQ(box.GetCount(), 7);
+    EXPECT_EQ(box.Count(), 7);
     EXPECT_TRUE(box.Button(NameListEditor::kNewButton)->isEnabled());
 
     Press(box.List(), Qt::Key_Insert);
     ASSERT_TRUE(box.IsEditing());
     Type(QStringLiteral("Photo Set"), Qt::Key_Escape);
-    EXPECT_EQ(box.GetCount(), 7) << "Escape abandons a new entry";
+    EXPECT_EQ(box.Count(), 7) << "Escape abandons a new entry";
 
     Press(box.List(), Qt::Key_Insert);
     Type(QStringLiteral("Photo Set"), Qt::Key_Return);
@@ -118,13 +118,13 @@ TEST_F(NameList, EditingAnEntryToEmptyOrEscapeKeepsItsText)
     box.EditItem(2);
     Type(QStringLiteral("Scans "), Qt::Key_Return);
     EXPECT_EQ(box.GetItemText(2), "Scans ");
-    EXPECT_EQ(box.GetCount(), 7);
+    EXPECT_EQ(box.Count(), 7);
 
     // Keys with a modifier that no button owns do nothing.
     Press(box.List(), Qt::Key_Space, Qt::ShiftModifier);
     Press(box.List(), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_FALSE(box.IsEditing());
-    EXPECT_EQ(box.GetCount(), 7);
+    EXPECT_EQ(box.Count(), 7);
 }
 
 TEST_F(NameList, DeleteSelectsTheEntryAtTheSamePlaceOrThePreviousOne)
@@ -142,11 +142,11 @@ TEST_F(NameList, DeleteSelectsTheEntryAtTheSamePlaceOrThePreviousOne)
     box.SetNamesText(QStringLiteral("only"));
     box.SelectItem(0);
     box.OnDelete();
-    EXPECT_EQ(box.GetCount(), 0);
+    EXPECT_EQ(box.Count(), 0);
     EXPECT_EQ(box.GetSelItem(), -1);
     EXPECT_EQ(box.NamesText(), "");
     box.OnDelete();
-    EXPECT_EQ(box.GetCount(), 0);
+    EXPECT_EQ(box.Count(), 0);
 }
 
 TEST_F(NameList, DisablingTheControlDisablesListAndButtons)

@@ -45,7 +45,7 @@ void MakeLink(const QString& target, const QString& link)
     ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
 }
 
-class CXMTFileSearchTest : public ::testing::Test
+class FolderSearchTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -89,7 +89,7 @@ const QStringList kExpectedFiles { ".hidden/.h.zip", "a9.zip", "a10.zip", "b.zip
 const QStringList kExpectedFolders { ".hidden", "Case", "deep", "deep/l1", "deep/l1/l2", "deep/l1/l2/l3",
     "deep/l1/l2/l3/l4", "empty2", "folder.zip", "loop", "partial" };
 
-TEST_F(CXMTFileSearchTest, FindsEveryArchiveOnceInLogicalOrder)
+TEST_F(FolderSearchTest, FindsEveryArchiveOnceInLogicalOrder)
 {
     FolderSearch search(2, "test");
     search.SetExtensions(" .ZIP;.rar; ");
@@ -106,7 +106,7 @@ TEST_F(CXMTFileSearchTest, FindsEveryArchiveOnceInLogicalOrder)
     EXPECT_TRUE(search.Skipped().empty());
 }
 
-TEST_F(CXMTFileSearchTest, ReportsFoldersOnTheCallingThreadAndFilesOnWorkers)
+TEST_F(FolderSearchTest, ReportsFoldersOnTheCallingThreadAndFilesOnWorkers)
 {
     std::mutex lock;
     QStringList folders;
@@ -139,7 +139,7 @@ TEST_F(CXMTFileSearchTest, ReportsFoldersOnTheCallingThreadAndFilesOnWorkers)
     EXPECT_EQ(search.ResultAt(0)->tag, 0);
 }
 
-TEST_F(CXMTFileSearchTest, SearchingAgainReusesThePool)
+TEST_F(FolderSearchTest, SearchingAgainReusesThePool)
 {
     FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
@@ -159,7 +159,7 @@ TEST_F(CXMTFileSearchTest, SearchingAgainReusesThePool)
         [](const FoundFile& a, const FoundFile& b) { return CompareLogical(a.path, b.path) < 0; }));
 }
 
-TEST_F(CXMTFileSearchTest, ManyFoldersMergeIntoOneSortedList)
+TEST_F(FolderSearchTest, ManyFoldersMergeIntoOneSortedList)
 {
     QStringList expected;
     for (int folder = 0; folder < 40; ++folder) {
@@ -182,7 +182,7 @@ TEST_F(CXMTFileSearchTest, ManyFoldersMergeIntoOneSortedList)
     EXPECT_EQ(search.FolderCount(), 40);
 }
 
-TEST_F(CXMTFileSearchTest, ClearingRunningStopsTheSearch)
+TEST_F(FolderSearchTest, ClearingRunningStopsTheSearch)
 {
     for (int folder = 0; folder < 50; ++folder)
         MakeFile(QString("%1/many/f%2/x.zip").arg(m_root).arg(folder));
@@ -207,7 +207,7 @@ TEST_F(CXMTFileSearchTest, ClearingRunningStopsTheSearch)
     EXPECT_EQ(search.FolderCount(), 50);
 }
 
-TEST_F(CXMTFileSearchTest, EveryFolderJobPassesTheCheckPoint)
+TEST_F(FolderSearchTest, EveryFolderJobPassesTheCheckPoint)
 {
     std::atomic<bool> running = true;
     std::atomic<int> passed = 0;
@@ -226,7 +226,7 @@ TEST_F(CXMTFileSearchTest, EveryFolderJobPassesTheCheckPoint)
     EXPECT_EQ(search.FolderCount(), 0);
 }
 
-TEST_F(CXMTFileSearchTest, WithoutWorkersEndsAtOnce)
+TEST_F(FolderSearchTest, WithoutWorkersEndsAtOnce)
 {
     FolderSearch search(0, "none");
     search.SetExtensions(kArchives);
@@ -235,7 +235,7 @@ TEST_F(CXMTFileSearchTest, WithoutWorkersEndsAtOnce)
     EXPECT_EQ(search.ResultCount(), 0);
 }
 
-TEST_F(CXMTFileSearchTest, ARootThatIsNoFolderYieldsNothing)
+TEST_F(FolderSearchTest, ARootThatIsNoFolderYieldsNothing)
 {
     FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
@@ -249,7 +249,7 @@ TEST_F(CXMTFileSearchTest, ARootThatIsNoFolderYieldsNothing)
     EXPECT_EQ(search.ResultAt(0), nullptr);
 }
 
-TEST_F(CXMTFileSearchTest, NonRecursiveSearchListsTheRootOnly)
+TEST_F(FolderSearchTest, NonRecursiveSearchListsTheRootOnly)
 {
     FolderSearch search(2, "test");
     search.SetExtensions(kArchives);
@@ -260,7 +260,7 @@ TEST_F(CXMTFileSearchTest, NonRecursiveSearchListsTheRootOnly)
     EXPECT_EQ(search.FolderCount(), 0);
 }
 
-TEST_F(CXMTFileSearchTest, RecordsFullSizeAndTimes)
+TEST_F(FolderSearchTest, RecordsFullSizeAndTimes)
 {
     const QString big = m_root + "/big/five.zip";
     const qint64 fiveGiB = qint64(5) << 30;
