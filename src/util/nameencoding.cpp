@@ -144,14 +144,14 @@ const struct
 // uchardet's answers, as the code pages Windows archivers write: the Windows
 // superset of each (Shift_JIS as CP932, EUC-KR as CP949, ISO-8859-1 as
 // Windows-1252). GB18030 reads as GBK: Windows writes no four-byte sequences,
-// and GBK rejects them. Answers no Windows archiver writes are left out.
+// and GBK rejects them. Answers no Windows archiver writes are left out, among
+// them EUC-JP, which uchardet also gives for a few GBK names.
 const struct
 {
     const char* uchardet;
     const char* name;
 } kDetectorAnswers[] = {
     { "SHIFT_JIS", "CP932" },
-    { "EUC-JP", "EUC-JP" },
     { "GB18030", "GBK" },
     { "BIG5", "BIG5" },
     { "EUC-KR", "CP949" },
@@ -657,17 +657,36 @@ Reading Read(const Encoding& encoding, const QList<QByteArray>& evidence)
 
 // ---- Detection ----
 
+// The components of a raw path, split at '/' and after each '\' (RAR 4
+// writes it between components). The '\' stays with the piece before it: in
+// CP932, GBK and Big5 it can be the second byte of a character, and after it
+// a character starts either way.
+QList<QByteArrayView> Components(QByteArrayView name)
+{
+    QList<QByteArrayView> components;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == '/' || name[i] == '\\') {
+            components.append(name.sliced(start, i - start + (name[i] == '/' ? 0 : 1)));
+            start = i + 1;
+        }
+    }
+    components.append(name.sliced(start));
+    return components;
+}
+
 // The distinct path components that hold a byte above 0x7F, each once: a
-// folder name repeated in every path is one piece of evidence, and ASCII
-// components ("IMG_0001.jpg") say nothing about the code page. Splitting at
-// '/' is safe in every offered code page: no second byte is 0x2F.
+// folder name repeated in every path is one piece of evidence (repeating it
+// would only make uchardet surer of a guess), and ASCII components
+// ("IMG_0001.jpg") say nothing about the code page.
 QList<QByteArray> Evidence(const QList<QByteArray>& rawNames)
 {
     QList<QByteArray> evidence;
     QSet<QByteArray> seen;
     qsizetype bytes = 0;
     for (const QByteArray& name : rawNames) {
-        for (const QByteArray& component : name.split('/')) {
+        for (const QByteArrayView view : Components(name)) {
+            const QByteArray component = view.toByteArray();
             const bool ascii
                 = std::all_of(component.begin(), component.end(), [](char c) { return uchar(c) < 0x80; });
             if (ascii || seen.contains(component))

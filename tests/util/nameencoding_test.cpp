@@ -165,6 +165,18 @@ const Case kCases[] = {
     { "el 1253", "CP1253", { "Διακοπές στην Κρήτη/IMG_0001.jpg", "Διακοπές στην Κρήτη/Παραλία.jpg" },
         "CP1253" },
 
+    // RAR 4 writes '\\' between components, and the second byte of 表 is 0x5C.
+    { "ja RAR 4 paths", "CP932",
+        { "表だよ\\北海道\\IMG_0001.jpg", "表だよ\\北海道\\IMG_0002.jpg", "表だよ\\IMG_0003.jpg" }, "CP932" },
+    { "zh-cn RAR 4 paths", "GBK",
+        { "照片\\IMG_0001.jpg", "照片\\IMG_0002.jpg", "照片\\IMG_0003.jpg", "照片\\IMG_0004.jpg",
+            "照片\\IMG_0005.jpg", "照片\\IMG_0006.jpg", "照片\\IMG_0007.jpg", "照片\\IMG_0008.jpg" },
+        "GBK" },
+    { "ru 866 RAR 4 paths", "CP866",
+        { "Лес\\IMG_0001.jpg", "Лес\\IMG_0002.jpg", "Лес\\IMG_0003.jpg", "Лес\\IMG_0004.jpg",
+            "Лес\\IMG_0005.jpg", "Лес\\IMG_0006.jpg", "Лес\\IMG_0007.jpg", "Лес\\IMG_0008.jpg" },
+        "CP866" },
+
     // UTF-8 from zippers that leave the flag off, and plain ASCII.
     { "utf-8 without the flag", "UTF-8", { "北海道旅行/IMG_0001.jpg", "Фото/пляж.jpg", "Café.jpg" },
         "UTF-8" },
