@@ -141,40 +141,28 @@ const struct
     { "UHC", "CP949" },
 };
 
-// uchardet's answers, as the code pages Windows archivers write: the Windows
-// superset of each (Shift_JIS as CP932, EUC-KR as CP949, ISO-8859-1 as
-// Windows-1252). GB18030 reads as GBK: Windows writes no four-byte sequences,
-// and GBK rejects them. Answers no Windows archiver writes are left out, among
-// them EUC-JP, which uchardet also gives for a few GBK names.
+// uchardet's answers that are read as another code page than the one a user
+// would choose by that name: the Windows superset (EUC-KR as CP949,
+// ISO-8859-1 as Windows-1252), GB18030 as GBK (Windows writes no four-byte
+// sequences, and GBK rejects them), and EUC-JP as none, for no Windows
+// archiver writes it and uchardet also gives it for a few GBK names. Other
+// answers read as CanonicalNameEncoding has them, when it has them.
 const struct
 {
     const char* uchardet;
-    const char* name;
+    const char* name; // null: not an answer
 } kDetectorAnswers[] = {
-    { "SHIFT_JIS", "CP932" },
     { "GB18030", "GBK" },
-    { "BIG5", "BIG5" },
     { "EUC-KR", "CP949" },
-    { "UHC", "CP949" },
-    { "WINDOWS-1252", "CP1252" },
     { "ISO-8859-1", "CP1252" },
     { "ISO-8859-15", "CP1252" },
-    { "WINDOWS-1250", "CP1250" },
     { "ISO-8859-2", "CP1250" },
-    { "IBM852", "CP852" },
-    { "WINDOWS-1257", "CP1257" },
     { "ISO-8859-13", "CP1257" },
     { "ISO-8859-9", "CP1254" },
-    { "WINDOWS-1258", "CP1258" },
-    { "WINDOWS-1251", "CP1251" },
-    { "IBM866", "CP866" },
-    { "KOI8-R", "KOI8-R" },
-    { "WINDOWS-1253", "CP1253" },
     { "ISO-8859-7", "CP1253" },
-    { "WINDOWS-1255", "CP1255" },
     { "ISO-8859-8", "CP1255" },
-    { "WINDOWS-1256", "CP1256" },
     { "TIS-620", "CP874" },
+    { "EUC-JP", nullptr },
 };
 
 // The code pages tried when uchardet has no convincing answer (few names):
@@ -709,17 +697,17 @@ const Encoding* DetectorAnswer(const QList<QByteArray>& evidence)
     uchardet_t detector = uchardet_new();
     if (!detector)
         return nullptr;
-    const Encoding* answer = nullptr;
+    QByteArray charset;
     if (uchardet_handle_data(detector, text.constData(), size_t(text.size())) == 0) {
         uchardet_data_end(detector);
-        const QByteArrayView charset(uchardet_get_charset(detector));
-        for (const auto& known : kDetectorAnswers) {
-            if (charset.compare(known.uchardet, Qt::CaseInsensitive) == 0)
-                answer = FindEncoding(known.name);
-        }
+        charset = QByteArray(uchardet_get_charset(detector)).toUpper();
     }
     uchardet_delete(detector);
-    return answer;
+    for (const auto& special : kDetectorAnswers) {
+        if (charset == special.uchardet)
+            return special.name ? FindEncoding(special.name) : nullptr;
+    }
+    return FindEncoding(CanonicalNameEncoding(QString::fromLatin1(charset)).toLatin1());
 }
 
 // Whether uchardet's answer holds up. Its statistics tell apart code pages
