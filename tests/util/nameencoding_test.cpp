@@ -23,8 +23,10 @@ QByteArray Encode(const QString& text, const char* codePage)
 {
     const QByteArray utf8 = text.toUtf8();
     iconv_t cd = iconv_open(codePage, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return "iconv cannot write " + QByteArray(codePage);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv cannot write " << codePage;
+        return QByteArray();
+    }
     QByteArray out(utf8.size() * 4 + 16, '\0');
     char* in = const_cast<char*>(utf8.constData());
     size_t inLeft = size_t(utf8.size());
@@ -32,8 +34,10 @@ QByteArray Encode(const QString& text, const char* codePage)
     size_t outLeft = size_t(out.size());
     const size_t result = iconv(cd, &in, &inLeft, &outPos, &outLeft);
     iconv_close(cd);
-    if (result == size_t(-1))
-        return "not in " + QByteArray(codePage) + ": " + utf8;
+    if (result == size_t(-1)) {
+        ADD_FAILURE() << text.toStdString() << " is not in " << codePage;
+        return QByteArray();
+    }
     out.truncate(outPos - out.data());
     return out;
 }
@@ -199,8 +203,11 @@ QList<QByteArray> Written(const Case& c)
     return written;
 }
 
+// Also prints the detection rate: how many rows come out in the code page
+// they were written in.
 TEST(NameEncoding, DetectsTheCodePageOfRealNames)
 {
+    int right = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.label);
         const QList<QByteArray> raw = RawNamesThroughZip(Written(c));
@@ -208,27 +215,15 @@ TEST(NameEncoding, DetectsTheCodePageOfRealNames)
 
         const NameEncodingChoice choice = DetectNameEncoding(raw);
         EXPECT_EQ(choice.encoding.toStdString(), c.detected);
-        const bool right = choice.encoding == WrittenIn(c) || choice.source == NameEncodingSource::Ascii;
-        if (!right) {
+        if (choice.encoding != WrittenIn(c) && choice.source != NameEncodingSource::Ascii) {
             // A wrong code page is never presented as detected.
             EXPECT_EQ(choice.source, NameEncodingSource::Fallback);
+            std::cout << "  kept " << choice.encoding.toStdString() << " for " << c.label << "\n";
             continue;
         }
+        ++right;
         for (size_t i = 0; i < c.names.size(); ++i)
             EXPECT_EQ(DecodeName(raw[i], choice.encoding).toStdString(), c.names[i]);
-    }
-}
-
-// Not a check: prints how many rows come out in the code page they were written in.
-TEST(NameEncoding, DetectionRateOnTheTable)
-{
-    int right = 0;
-    for (const Case& c : kCases) {
-        const NameEncodingChoice choice = DetectNameEncoding(Written(c));
-        if (choice.encoding == WrittenIn(c) || choice.source == NameEncodingSource::Ascii)
-            ++right;
-        else
-            std::cout << "  kept " << choice.encoding.toStdString() << " for " << c.label << "\n";
     }
     std::cout << "Detected right: " << right << " of " << std::size(kCases) << "\n";
 }
