@@ -10,11 +10,13 @@ of the wall time, medians of the CPU time (user + system of every thread and
 child process) and the largest peak resident memory.
 """
 import argparse
+import json
 import os
 import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 from datetime import datetime
 
@@ -53,6 +55,7 @@ class Bench:
                                 QT_QPA_PLATFORM="offscreen")
         for folder in ("config", "data"):
             os.makedirs(os.path.join(self.scratch, folder), exist_ok=True)
+        self.calibrate()
 
     def runs(self, full, quick):
         if self.o.runs:
@@ -62,21 +65,43 @@ class Bench:
     def note(self, text):
         self.details.append(text)
 
-    # One timed run under /usr/bin/time; a failing command ends the benchmark.
-    def measure(self, argv, env=None, keep_output=False):
-        stats = os.path.join(self.scratch, "time.txt")
-        start = time.perf_counter()
-        result = subprocess.run(["/usr/bin/time", "-f", "%e %U %S %M", "-o", stats] + argv,
-                                stdout=subprocess.PIPE if keep_output else subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, env=env)
-        wall = time.perf_counter() - start
-        if result.returncode != 0:
-            sys.stderr.write(result.stderr.decode(errors="replace")[-2000:])
-            sys.exit(f"failed with status {result.returncode}: {' '.join(argv)}")
+    # One timed run. CPU time is what wait4() reports for the run and every
+    # process it waited for; the peak memory comes from /usr/bin/time, whose
+    # small process forks the command (a fork of this one would count this
+    # one's memory as the command's). A failing command ends the benchmark.
+    def measure(self, argv, env=None, keep_output=False, timed=True):
+        stats = os.path.join(self.scratch, "peak.txt")
+        with tempfile.TemporaryFile(dir=self.scratch) as out, tempfile.TemporaryFile(dir=self.scratch) as err:
+            start = time.perf_counter()
+            process = subprocess.Popen((["/usr/bin/time", "-f", "%M", "-o", stats] if timed else []) + argv,
+                                       stdout=out if keep_output else subprocess.DEVNULL, stderr=err, env=env)
+            _, status, usage = os.wait4(process.pid, 0)
+            wall = time.perf_counter() - start
+            process.returncode = os.waitstatus_to_exitcode(status)
+            if process.returncode != 0:
+                err.seek(0)
+                sys.stderr.write(err.read().decode(errors="replace")[-2000:])
+                sys.exit(f"failed with status {process.returncode}: {' '.join(argv)}")
+            out.seek(0)
+            output = out.read().decode(errors="replace")
+        if not timed:
+            return Sample(wall, usage.ru_utime + usage.ru_stime, 0, output)
         with open(stats) as f:
-            _, user, system, peak = f.read().split("\n")[-2].split()
-        output = result.stdout.decode(errors="replace") if keep_output else ""
-        return Sample(wall, float(user) + float(system), int(peak), output)
+            peak_kb = int(f.read().split()[-1])
+        return Sample(wall - self.time_wall, usage.ru_utime + usage.ru_stime - self.time_cpu, peak_kb, output)
+
+    # The time /usr/bin/time itself takes, taken off every run's.
+    def calibrate(self):
+        self.time_wall = self.time_cpu = 0.0
+        alone = [self.measure(["true"], timed=False) for _ in range(21)]
+        wrapped = [self.measure(["true"]) for _ in range(21)]
+
+        def extra(field):
+            return max(0.0, statistics.median(getattr(s, field) for s in wrapped)
+                       - statistics.median(getattr(s, field) for s in alone))
+        self.time_wall, self.time_cpu = extra("wall"), extra("cpu")
+        self.note(f"/usr/bin/time's own time, taken off every run's: wall {self.time_wall * 1000:.1f} ms, "
+                  f"CPU {self.time_cpu * 1000:.1f} ms")
 
     # tools: name -> function that prepares, runs measure() and cleans up.
     def compare(self, title, tools, runs, warm_up=True):
@@ -169,7 +194,6 @@ class PerfTable(Bench):
 
     # Both count the same archives, or the comparison is void.
     def check_scan_counts(self, folder, expected=None):
-        import json
         found = len(json.loads(self.scan(folder, keep_output=True).output)["archives"])
         listed = int(self.walk_and_list(folder, keep_output=True).output.split()[0])
         if found != listed or (expected is not None and found != expected):
@@ -365,7 +389,8 @@ class PerfTable(Bench):
 
         def jpeginfo():
             sample = self.measure(["xargs", "-d", "\\n", "-a", listing, "jpeginfo", "-c"], keep_output=True)
-            counts["jpeginfo"] = str(sum(1 for line in sample.output.splitlines() if line.rstrip().endswith(" OK")))
+            verdicts = sample.output.splitlines()
+            counts["jpeginfo"] = str(sum(1 for line in verdicts if line.rstrip().endswith(" OK")))
             return sample
         r = self.compare(f"image check of {len(photos)} photos, one thread", {
             "pictrove check (bench_validate)": pictrove,
