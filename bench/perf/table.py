@@ -141,6 +141,10 @@ def seconds(value):
     return f"{value:.3f} s" if value < 10 else f"{value:.1f} s"
 
 
+def figures(summary):
+    return f"{seconds(summary.wall)}, CPU {seconds(summary.cpu)}, {summary.peak_mb:.0f} MB"
+
+
 def times(a, b):
     return f"{a / b:.2f}×"
 
@@ -213,8 +217,7 @@ class PerfTable(Bench):
         }, self.runs(9, 3))
         p, ref = r["pictrove-cli scan --json"], r["python3 zipfile walk+list"]
         self.row(1, f"scan {count} photo ZIPs (`pictrove-cli scan --json`)",
-                 f"{seconds(p.wall)}, CPU {seconds(p.cpu)}, {p.peak_mb:.0f} MB",
-                 f"Python zipfile walk + list, one process: {seconds(ref.wall)}, CPU {seconds(ref.cpu)}",
+                 figures(p), f"Python zipfile walk + list, one process: {figures(ref)}",
                  f"{times(p.wall, ref.wall)} the time")
 
     def scan_empty(self):
@@ -228,7 +231,7 @@ class PerfTable(Bench):
         self.row(2, "scan an empty folder",
                  f"{seconds(p.wall)} (range {walls[0]:.3f}–{walls[-1]:.3f} s), CPU {seconds(p.cpu)}, "
                  f"{p.peak_mb:.0f} MB",
-                 f"`pictrove-cli --version`: {seconds(ref.wall)}, CPU {seconds(ref.cpu)}, {ref.peak_mb:.0f} MB",
+                 f"`pictrove-cli --version`: {figures(ref)}",
                  f"{times(p.wall, ref.wall)} (goal ≤ 1.5×)")
 
     def tiny_tree(self, count):
@@ -261,10 +264,8 @@ class PerfTable(Bench):
                           f"(zipfile {times(ref.wall, previous[1])})")
             previous = (p.wall, ref.wall)
             self.row(f"tiny{count}", f"scan {count:,} small ZIPs",
-                     f"{seconds(p.wall)}, CPU {seconds(p.cpu)}, {p.peak_mb:.0f} MB "
-                     f"({per_archive(p, self.empty_scan_peak_mb)} over the empty scan)",
-                     f"Python zipfile walk + list: {seconds(ref.wall)}, CPU {seconds(ref.cpu)}, "
-                     f"{ref.peak_mb:.0f} MB ({per_archive(ref, empty_python)})",
+                     f"{figures(p)} ({per_archive(p, self.empty_scan_peak_mb)} over the empty scan)",
+                     f"Python zipfile walk + list: {figures(ref)} ({per_archive(ref, empty_python)})",
                      f"{times(p.wall, ref.wall)} the time{growth}")
 
     def window_scan(self):
@@ -289,7 +290,7 @@ class PerfTable(Bench):
         self.row(5, "the window, scanning 20,000 small ZIPs",
                  f"{seconds(p.wall)} (scan itself {seconds(statistics.median(window_ms))}), "
                  f"CPU {seconds(p.cpu)}, {p.peak_mb:.0f} MB",
-                 f"the command line: {seconds(ref.wall)}, CPU {seconds(ref.cpu)}, {ref.peak_mb:.0f} MB",
+                 f"the command line: {figures(ref)}",
                  f"{times(p.wall, ref.wall)} (goal ≤ 1.5×)")
 
     # --- unpacking --------------------------------------------------------
@@ -424,7 +425,7 @@ class PerfTable(Bench):
         z7, tar, cp, pipe = (r["7zz loop"], r["bsdtar loop"], r["cp -r of the result"],
                              r["7zz loop + jpeginfo -c, xargs -P2"])
         self.row(6, f"unpack {len(self.zips)} ZIPs, level 2",
-                 f"{seconds(l2.wall)}, CPU {seconds(l2.cpu)}, {l2.peak_mb:.0f} MB",
+                 figures(l2),
                  f"`7zz x` loop {seconds(z7.wall)}; bsdtar loop {seconds(tar.wall)}; "
                  f"`cp -r` of the result {seconds(cp.wall)}",
                  f"{times(l2.wall, z7.wall)} of 7zz; {times(l2.wall, tar.wall)} of bsdtar; "
@@ -435,7 +436,7 @@ class PerfTable(Bench):
         self.note(f"  level 3 goal: 1.15 × max(L2 wall {l2.wall:.1f}, (L2 CPU {l2.cpu:.1f} + check CPU "
                   f"{check_cpu:.1f}) / {cores} cores) = {bound:.1f} s")
         self.row(7, f"unpack {len(self.zips)} ZIPs, level 3",
-                 f"{seconds(l3.wall)}, CPU {seconds(l3.cpu)}, {l3.peak_mb:.0f} MB",
+                 figures(l3),
                  f"level 2 {seconds(l2.wall)}; 7zz loop + `jpeginfo -c` with `xargs -P2` "
                  f"{seconds(pipe.wall)} (CPU {seconds(pipe.cpu)})",
                  f"{times(l3.wall, l2.wall)} level 2; {times(l3.wall, pipe.wall)} the shell pipeline; "

@@ -8,9 +8,10 @@
 // every dialog closes at once, so a run never waits for a person.
 
 #include "controls/scriptedmessageboxes.h"
+#include "fixtures/settingspaths.h"
 #include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
-#include "shell/csystrayicon.h"
+#include "mainwindow/maindialogtesthelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -20,25 +21,6 @@
 
 #include <cstdio>
 #include <sys/resource.h>
-
-namespace {
-
-// Offscreen has no tray; this one is always there and shows nothing.
-class NoTray : public TrayIconBackend
-{
-public:
-    bool IsSystemTrayAvailable() const override { return true; }
-    void SetIcon(const QIcon&) override { }
-    void SetToolTip(const QString&) override { }
-    void SetMenu(QMenu*) override { }
-    void SetVisible(bool visible) override { m_visible = visible; }
-    bool IsVisible() const override { return m_visible; }
-
-private:
-    bool m_visible = false;
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -54,12 +36,9 @@ int main(int argc, char* argv[])
 
     QTemporaryDir home;
     CMainDialog::Setup setup;
-    setup.paths.storeFile = home.filePath(QStringLiteral("Pictrove.conf"));
-    setup.paths.dataFolder = home.filePath(QStringLiteral("data"));
-    setup.paths.oldVersionFolder = home.filePath(QStringLiteral("old"));
-    setup.paths.picturesFolder = home.path();
+    setup.paths = SettingsPathsBelow(home);
     setup.allowSplash = false;
-    setup.trayFactory = [] { return std::make_unique<NoTray>(); };
+    setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
     setup.taskbarSink = [](double, bool) {};
     ScriptedMessageBoxService boxes;
     ScopedMessageBoxService useBoxes(boxes);
