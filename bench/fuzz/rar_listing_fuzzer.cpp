@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// fuzz-sources: src/archive/rarutilities.cpp src/archive/rarhandle.cpp src/archive/rarblocks.cpp
-// fuzz-sources: src/archive/rarresult.cpp src/archive/rarvolumes.cpp src/archive/entryfilters.cpp
+// fuzz-sources: src/archive/rar/rarreader.cpp src/archive/rar/rarhandle.cpp src/archive/rar/rarblocks.cpp
+// fuzz-sources: src/archive/rar/rarresult.cpp src/archive/rar/rarvolumes.cpp src/archive/entryfilters.cpp
+// fuzz-sources: src/archive/entrylist.cpp src/archive/archivelisting.cpp src/platform/fileidentity.cpp
 // fuzz-sources: src/util/logicalorder.cpp src/util/paths.cpp
 // fuzz-packages: Qt6Core libarchive
 // fuzz-seeds: rar4 rar5
@@ -10,9 +11,10 @@
 // libarchive needs a file name (volume sets are opened by name), so each input
 // is written to a file in a private folder first.
 
-#include "archive/rarhandle.h"
-#include "archive/rarresult.h"
-#include "archive/rarutilities.h"
+#include "archive/archivelisting.h"
+#include "archive/rar/rarhandle.h"
+#include "archive/rar/rarreader.h"
+#include "archive/rar/rarresult.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,7 +29,7 @@ constexpr qsizetype kReadCap = 4 * 1024 * 1024;
 void ReadEveryEntry(const QString& path)
 {
     int result = kRarSuccess;
-    auto handle = RarHandle::Open(path, RarOpenMode::Extract, result);
+    auto handle = RarHandle::Open(path, result);
     if (!handle)
         return;
     RarHeader header;
@@ -52,15 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
-    int code = 0;
-    RARUtilities::TestArchive(path, code);
-    CXRARItemList items;
-    QStringList folders;
-    quint64 unpacked = 0;
-    quint64 packed = 0;
-    RARUtilities::GetArchiveContents(
-        path, QStringLiteral(".jpg;.png;.txt;.bin;"), items, folders, unpacked, packed);
-    RARUtilities::GetArchiveItems(path, QStringLiteral(".jpg;"), items);
+    ArchiveError error;
+    if (auto reader = RARUtilities::OpenRarReader(path, error))
+        ListArchiveContents(*reader, RARUtilities::kRarConventions, QStringLiteral(".jpg;.png;.txt;.bin;"));
+    if (auto reader = RARUtilities::OpenRarReader(path, error)) {
+        EntryList items;
+        ListPhotoEntries(*reader, QStringLiteral(".jpg;"), items);
+    }
     ReadEveryEntry(path);
     return 0;
 }

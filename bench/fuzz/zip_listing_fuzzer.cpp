@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the ZIP listings as an archive file.
-// fuzz-sources: src/archive/cxzipitem.cpp src/archive/entryfilters.cpp src/archive/zipentry.cpp
-// fuzz-sources: src/archive/ziperrors.cpp src/archive/ziphandle.cpp src/archive/ziputilities.cpp
+// fuzz-sources: src/archive/entrylist.cpp src/archive/entryfilters.cpp src/archive/archivelisting.cpp
+// fuzz-sources: src/archive/causecodes.cpp src/archive/zip/zipentry.cpp src/archive/zip/ziperrors.cpp
+// fuzz-sources: src/archive/zip/ziphandle.cpp src/archive/zip/zipreader.cpp src/platform/fileidentity.cpp
 // fuzz-sources: src/util/logicalorder.cpp src/util/paths.cpp
 // fuzz-packages: Qt6Core libzip
 // fuzz-seeds: zip
 
-#include "archive/zipentry.h"
-#include "archive/ziphandle.h"
-#include "archive/ziputilities.h"
+#include "archive/archivelisting.h"
+#include "archive/causecodes.h"
+#include "archive/zip/zipentry.h"
+#include "archive/zip/ziphandle.h"
+#include "archive/zip/zipreader.h"
 
 #include <QString>
 
@@ -39,16 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = InputPath(data, size);
     const QString typeList = QStringLiteral(".jpg;.png;.txt;");
 
-    int errorCode = 0;
-    ZipUtilities::TestArchive(path, errorCode);
-
-    CXZipItemList items;
-    QStringList folders;
-    quint64 unpacked = 0;
-    quint64 packed = 0;
-    ZipUtilities::GetArchiveContents(path, typeList, items, folders, unpacked, packed);
-    ZipUtilities::GetArchiveItems(path, typeList, items, true);
-    ZipUtilities::ReadItemSizes(path, items);
+    ArchiveError error;
+    if (auto reader = ZipUtilities::OpenZipReader(path, error))
+        ListArchiveContents(*reader, ZipUtilities::kZipConventions, typeList);
+    if (auto reader = ZipUtilities::OpenZipReader(path, error)) {
+        EntryList items;
+        ListPhotoEntries(*reader, typeList, items);
+    }
 
     // Every entry's record and times, whatever its name.
     int cause = 0;
@@ -63,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ZipUtilities::ReadZipEntryTimes(archive.get(), zip_uint64_t(i), created, modified);
         }
     }
-    ZipUtilities::GetErrorText(cause);
+    CauseText(cause);
     return 0;
 }

@@ -5,10 +5,10 @@
 //   pictrove_bench_unpack LEVEL FOLDER
 // LEVEL is the stored ValidationLevel: 1 (size) or 2 (size and image check).
 
-#include "archive/photoextraction.h"
 #include "catalogue/cxarchivefile.h"
+#include "extract/photoextraction.h"
+#include "platform/folders.h"
 #include "settings/cxsettings.h"
-#include "util/folders.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -30,13 +30,13 @@ int main(int argc, char* argv[])
     CXSettingsPaths paths;
     paths.storeFile = store.filePath(QStringLiteral("settings.conf"));
     CXSettings settings(paths, CXSettings::Access::ReadOnly);
-    settings.SetExtractTo(2);
+    settings.SetExtractTo(ExtractTarget::Folder);
     settings.SetAutoRenameContainer(false);
-    settings.SetValidationLevel(level);
+    settings.SetValidationLevel(Validation(level));
     settings.SetImageFilters(QStringLiteral(".jpg;.jpeg;.png;.gif;.bmp;.tif;.tiff;"));
 
     ExtractionContext context;
-    context.settings = &settings;
+    context.options = ExtractionOptionsFrom(settings);
     context.photoExtensions = settings.ImageFilters();
 
     QStringList archives;

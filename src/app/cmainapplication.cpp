@@ -38,7 +38,7 @@ int CMainApplication::Run(const WindowFactory& makeMainWindow)
         return 0;
 
     if (ReadOSCheckSetting() != 0 && !IsSupportedOS()) {
-        CurrentMessageBoxes().Inform(nullptr, kUnsupportedOSMessage);
+        QtMessageBoxService().Inform(nullptr, kUnsupportedOSMessage);
         return 1;
     }
 

@@ -31,7 +31,6 @@ public:
     // the window is restored and raised).
     void RegisterMainWindow(
         QWidget* window, std::function<void(int)> onCommand, std::function<void()> onAnotherStart = {});
-    QWidget* MainWindow() const { return m_mainWindow; }
     // Replaces the hand-over handler: handler receives the later start's
     // command line (its folder already made absolute) on the window's thread.
     void SetHandOverHandler(std::function<void(const QString&)> handler);

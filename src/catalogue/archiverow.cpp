@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/archiverow.h"
 
-#include "catalogue/archivetype.h"
+#include "archive/archivetype.h"
 #include "catalogue/cxarchivefile.h"
 #include "settings/cxsettings.h"
 #include "util/textformat.h"
@@ -15,19 +15,21 @@ QStringList ArchiveColumnTitles(const CXSettings& settings)
 {
     static const char* const kNameTitles[]
         = { "Archive (Full Pathname)", "Archive (Relative Pathname)", "Archive (Filename)" };
-    const int displayAs = settings.DisplayArchiveNameAs();
+    const int displayAs = int(settings.DisplayArchiveNameAs());
     const QString nameTitle
         = QString::fromLatin1(kNameTitles[displayAs >= 0 && displayAs <= 2 ? displayAs : 0]);
     return { nameTitle, QStringLiteral("Type"), QStringLiteral("Last Modified"), QStringLiteral("Size"),
         QStringLiteral("Photos"), QStringLiteral("Folders"), QStringLiteral("Merge Folders"),
-        settings.ExtractTo() == 0 ? QStringLiteral("Zeziz Edaridezoz™") : QStringLiteral("Extract To...") };
+        settings.ExtractTo() == ExtractTarget::Analysis ? QStringLiteral("Zeziz Edaridezoz™")
+                                                        : QStringLiteral("Extract To...") };
 }
 
-QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QString& sourceFolder)
+QString ArchiveDisplayName(
+    const CXArchiveFile& record, ArchiveNameDisplay displayAs, const QString& sourceFolder)
 {
-    if (displayAs == 0)
+    if (displayAs == ArchiveNameDisplay::FullPath)
         return record.GetPath();
-    if (displayAs != 1)
+    if (displayAs != ArchiveNameDisplay::RelativePath)
         return record.GetFileName();
     // The folder is compared without its trailing "/", so "/photos" and
     // "/photos/" both show "../2019/a.zip"; with no folder the path stays whole.
@@ -54,11 +56,11 @@ QString UnpackResultText(const CXArchiveFile& record, bool extractedWhole)
     return archiveFailed || !photoFailed ? QStringLiteral("failed") : QStringLiteral("errors");
 }
 
-QString VerdictText(int extractTo)
+QString VerdictText(ExtractTarget extractTo)
 {
-    if (extractTo == 1)
+    if (extractTo == ExtractTarget::Here)
         return QStringLiteral("Extract to Here");
-    if (extractTo == 2)
+    if (extractTo == ExtractTarget::Folder)
         return QStringLiteral("Extract to Folder");
     return QString();
 }
@@ -79,5 +81,6 @@ QStringList ArchiveRowTexts(
         record.GetArchiveType() == kArchiveZip ? QStringLiteral("Zip File") : QStringLiteral("RAR Archive"),
         FormatListDateTime(record.GetModified()), FormatByteSize(record.GetPhotoBytes()),
         FormatCount(record.GetPhotos()), FormatCount(record.GetFolderCount()), merge,
-        VerdictText(settings.ExtractTo() != 0 ? settings.ExtractTo() : record.GetExtractTo()) };
+        VerdictText(
+            settings.ExtractTo() != ExtractTarget::Analysis ? settings.ExtractTo() : record.GetExtractTo()) };
 }

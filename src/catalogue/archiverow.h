@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "settings/settingtypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +28,8 @@ QStringList ArchiveColumnTitles(const CXSettings& settings);
 
 // The name shown for an archive: full path, path with the source folder
 // replaced by "..", or file name, by DisplayArchiveNameAs.
-QString ArchiveDisplayName(const CXArchiveFile& record, int displayAs, const QString& sourceFolder);
+QString ArchiveDisplayName(
+    const CXArchiveFile& record, ArchiveNameDisplay displayAs, const QString& sourceFolder);
 
 QStringList ArchiveRowTexts(
     const CXArchiveFile& record, const CXSettings& settings, const QString& sourceFolder);
@@ -38,7 +41,7 @@ QStringList ArchiveRowTexts(
 QString UnpackResultText(const CXArchiveFile& record, bool extractedWhole);
 
 // "Extract to Here", "Extract to Folder" or "".
-QString VerdictText(int extractTo);
+QString VerdictText(ExtractTarget extractTo);
 
 // "%m-%d-%Y  %I:%M:%S %p" in local time, always in English.
 QString FormatListDateTime(qint64 secondsSinceEpoch);

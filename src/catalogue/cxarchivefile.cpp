@@ -18,3 +18,20 @@ CXArchiveFile::CXArchiveFile(const QString& path)
         m_size = facts.size;
     }
 }
+
+QStringList ArchiveFiles(const CXArchiveFile& record)
+{
+    return QStringList { record.GetPath() } + record.GetVolumes();
+}
+
+std::vector<FileIdentity> CurrentArchiveIdentity(const CXArchiveFile& record)
+{
+    std::vector<FileIdentity> identity;
+    for (const QString& path : ArchiveFiles(record)) {
+        const std::optional<FileIdentity> file = IdentityAt(path, true);
+        if (!file)
+            return {};
+        identity.push_back(*file);
+    }
+    return identity;
+}

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "catalogue/archivetype.h"
+#include "archive/archivetype.h"
 #include "catalogue/cxarchiveitem.h"
 #include "platform/fileidentity.h"
+#include "settings/settingtypes.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +34,8 @@ public:
     quint64 GetSize() const { return m_size; }
     int GetPhotos() const { return m_photos; }
     int GetArchiveType() const { return m_archiveType; }
-    int GetExtractTo() const { return m_extractTo; }
+    // The analysis' verdict: Here or Folder.
+    ExtractTarget GetExtractTo() const { return m_extractTo; }
     int GetFolderCount() const { return m_folderCount; }
     quint64 GetPhotoBytes() const { return m_photoBytes; }
     quint64 GetPhotoPackedBytes() const { return m_photoPackedBytes; }
@@ -60,8 +62,7 @@ public:
     const QString& GetArchiveMessage() const { return m_archiveMessage; }
 
     void SetPhotos(int photos) { m_photos = photos; }
-    void SetArchiveType(int archiveType) { m_archiveType = archiveType; }
-    void SetExtractTo(int extractTo) { m_extractTo = extractTo; }
+    void SetExtractTo(ExtractTarget extractTo) { m_extractTo = extractTo; }
     void SetFolderCount(int folderCount) { m_folderCount = folderCount; }
     void SetPhotoBytes(quint64 bytes) { m_photoBytes = bytes; }
     void SetPhotoPackedBytes(quint64 bytes) { m_photoPackedBytes = bytes; }
@@ -96,7 +97,7 @@ private:
     quint64 m_size = 0;
     int m_photos = 0;
     int m_archiveType = kArchiveOther;
-    int m_extractTo = 0;
+    ExtractTarget m_extractTo = ExtractTarget::Analysis;
     int m_folderCount = 0;
     quint64 m_photoBytes = 0;
     quint64 m_photoPackedBytes = 0;
@@ -115,3 +116,11 @@ private:
     std::vector<FileIdentity> m_readIdentity;
     QString m_archiveMessage;
 };
+
+// Every file of the archive: the record's path and, for a multi-volume set,
+// its further volumes.
+QStringList ArchiveFiles(const CXArchiveFile& record);
+
+// The identity of each of the archive's files now, links followed, in
+// ArchiveFiles order; empty when one of them cannot be reached.
+std::vector<FileIdentity> CurrentArchiveIdentity(const CXArchiveFile& record);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "archive/archivereader.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -62,6 +64,26 @@ inline QString RefusalText(int refusal)
     }
 }
 
+// The refusal that records how an archive's reading ended short.
+inline int ArchiveRefusal(ArchiveEnd end)
+{
+    switch (end) {
+    case ArchiveEnd::Incomplete:
+        return kArchiveIncomplete;
+    case ArchiveEnd::NoEndBlock:
+        return kArchiveNoEndBlock;
+    default:
+        return kArchiveUnreadable;
+    }
+}
+
+// Why an archive could not be opened or read whole, in words: the backend's
+// own, else the refusal's.
+inline QString ArchiveFailureText(const ArchiveError& error)
+{
+    return error.text.isEmpty() ? RefusalText(ArchiveRefusal(error.end)) : error.text;
+}
+
 // One photo of an unpack run that was not written, failed validation, or was
 // written under another name beside an existing file; or, with an empty
 // fileName, the reason an archive could not be read whole.
@@ -81,7 +103,6 @@ struct CXArchiveItem
     QString targetPath;
     qint64 packedSize = 0;
     qint64 size = 0;
-    int reserved = 0;
     // The archive library's cause code when extraction raised an error.
     int errorCode = 0;
     int saved = 0;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "catalogue/runobserver.h"
+#include "runs/runobserver.h"
 
 #include <QElapsedTimer>
 
@@ -17,8 +17,6 @@ public:
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override;
     void ScanFolder(const QString& folder) override;
-    void ScanFinished() override { }
-    void UnpackFinished() override { }
 
     // Counts one archive done (the unpack run's step).
     void CountArchive();

@@ -9,6 +9,7 @@
 #include "util/messagepump.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -53,7 +54,7 @@ QString ReportNotWritten(const QString& path, const QString& reason)
 CliScan::CliScan(const CliArguments& arguments)
     : m_arguments(arguments)
     , m_settings(CXSettingsPaths::Default(), CXSettings::Access::ReadOnly)
-    , m_run(m_settings, m_catalogue, m_progress)
+    , m_run(m_catalogue, m_progress)
 {
 }
 
@@ -77,6 +78,7 @@ int CliScan::Run()
         return kExitReportFailed;
     }
 
+    m_run.SetOptions(ScanOptionsFrom(m_settings));
     InstallInterruptHandler();
     m_started = QDateTime::currentDateTime();
     CXMTFileSearch search(ProcessorCount(), QStringLiteral("Search"));
@@ -85,12 +87,13 @@ int CliScan::Run()
     for (const CXMTFileData& file : search.Results())
         found << file.path;
     if (!WasInterrupted()) {
+        // The worker's end, or Ctrl-C, ends the wait.
+        QEventLoop loop;
+        InterruptNotifier interrupts;
+        QObject::connect(&m_run, &ScanRun::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&interrupts, &InterruptNotifier::interrupted, &loop, [this] { m_run.StopScan(); });
         m_run.StartScan(found);
-        while (m_run.IsRunning()) {
-            if (WasInterrupted())
-                m_run.StopScan();
-            WaitWithMessages(10);
-        }
+        loop.exec();
         m_run.WaitUntilDone();
     }
     m_finished = QDateTime::currentDateTime();
@@ -105,10 +108,8 @@ int RunScanCommand(const CliArguments& arguments)
     if (status == kExitUsage || status == kExitReportFailed)
         return status;
     if (!arguments.reportFile.isEmpty()) {
-        ScanReportData report
-            = ScanReportFromCatalogue(scan.Catalogue(), scan.SourceFolder(), scan.Started(), scan.Finished());
-        report.reasons = scan.Scan().InvalidReasons();
-        report.linksNotFollowed = scan.Scan().LinksNotFollowed();
+        const ScanReportData report
+            = scan.Scan().Report(scan.SourceFolder(), scan.Started(), scan.Finished());
         if (!WriteScanReport(arguments.reportFile, report)) {
             PrintError(ReportNotWritten(arguments.reportFile, TextFileLastError()));
             if (status == kExitOk)

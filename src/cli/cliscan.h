@@ -2,9 +2,9 @@
 #pragma once
 
 #include "catalogue/cxarchivelist.h"
-#include "catalogue/scanrun.h"
 #include "cli/cliarguments.h"
 #include "cli/cliprogress.h"
+#include "runs/scanrun.h"
 #include "settings/cxsettings.h"
 
 #include <QDateTime>

@@ -1,20 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cliunpack.h"
 
-#include "archive/archivedisposal.h"
-#include "archive/photospace.h"
-#include "archive/unpackrun.h"
 #include "cli/cliprogress.h"
 #include "cli/cliquestions.h"
 #include "cli/cliscan.h"
 #include "cli/interrupt.h"
 #include "cli/unpackoutput.h"
+#include "platform/fileops.h"
 #include "reports/reportformat.h"
 #include "reports/textfileerror.h"
 #include "reports/unpackreport.h"
-#include "util/fileops.h"
-#include "util/messagepump.h"
+#include "runs/unpacksession.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,18 +48,6 @@ CXSelection SelectArchives(const CXArchiveList& catalogue, const QStringList& gl
             selection.push_back({ index, int(selection.size()) });
     }
     return selection;
-}
-
-// Go's check of the space all selected photos need on each file system they
-// go to, when the settings ask for it.
-bool HasSpaceForAll(const CXSettings& settings, const CXArchiveList& catalogue, const CXSelection& selection)
-{
-    if (!ChecksSpaceBeforeUnpack(settings))
-        return true;
-    const std::optional<SpaceShortfall> shortfall = FindSpaceShortfall(settings, catalogue, selection);
-    if (shortfall)
-        ShowFreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
-    return !shortfall;
 }
 
 } // namespace
@@ -133,82 +119,67 @@ bool MatchesOnlyGlobs(const QString& path, const QStringList& globs)
 
 int RunUnpackCommand(const CliArguments& arguments)
 {
-    SetFreeSpaceMessageHandler([](const QString&, const QString& message) { PrintError(message); });
     CliScan scan(arguments);
     const int scanStatus = scan.Run();
     if (scanStatus != kExitOk)
         return scanStatus;
 
-    CXSettings& settings = scan.Settings();
-    CXArchiveList& catalogue = scan.Catalogue();
-    const CXSelection selection = SelectArchives(catalogue, arguments.onlyGlobs);
-    catalogue.SetPhotoExtensions(UnpackPhotoExtensions(settings));
-    catalogue.ClearResults();
-    if (!arguments.dryRun && !HasSpaceForAll(settings, catalogue, selection))
-        return kExitPhotoFailed;
-
     const CliAnswerMode mode = AnswerMode(arguments);
+    CliQuestions questions(mode, STDIN_FILENO, stderr);
+    CliUnpackObserver observer(scan.Progress());
+    UnpackSessionSetup setup;
+    setup.catalogue = &scan.Catalogue();
+    setup.selection = SelectArchives(scan.Catalogue(), arguments.onlyGlobs);
+    setup.options = UnpackOptionsFrom(scan.Settings());
     // Without a terminal and without --yes nothing may be deleted, even when
     // the settings delete without asking.
     if (mode == CliAnswerMode::AlwaysNo)
-        settings.SetConfirmDeleteArchive(true);
-    CliQuestions questions(mode, STDIN_FILENO, stderr);
-    CliUnpackObserver observer(scan.Progress());
-
-    UnpackRunSetup setup;
-    setup.catalogue = &catalogue;
-    setup.selection = selection;
-    setup.settings = &settings;
+        setup.options.confirmDeleteArchive = true;
     setup.sourceFolder = scan.SourceFolder();
-    setup.overwritePhotos = settings.OverwritePhotos();
     setup.observer = &observer;
     setup.questions = &questions;
     setup.dryRun = arguments.dryRun;
     setup.planned = [&observer](const QString& entry, const QString& destination) {
         observer.Planned(entry, destination);
     };
-
-    const QDateTime started = QDateTime::currentDateTime();
-    UnpackRun run(setup);
-    run.Start();
-    while (run.IsWorking()) {
-        if (WasInterrupted())
-            run.Stop();
-        WaitWithMessages(10);
+    UnpackSession session(std::move(setup));
+    if (const std::optional<SpaceShortfall> shortfall = session.FindShortfall()) {
+        PrintError(FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available));
+        return kExitPhotoFailed;
     }
-    run.WaitForEnd();
-    const QDateTime finished = QDateTime::currentDateTime();
+
+    // The worker's end, or Ctrl-C, ends the wait.
+    QEventLoop loop;
+    InterruptNotifier interrupts;
+    QObject::connect(&session, &UnpackSession::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&interrupts, &InterruptNotifier::interrupted, &loop, [&session] { session.Stop(); });
+    session.Start();
+    loop.exec();
+    session.WaitForEnd();
     scan.Progress().Finish();
 
     const bool cancelled = WasInterrupted() || observer.StopReason() == UnpackStopReason::Cancelled;
-    const std::set<int> extractedWhole = run.ExtractedWhole();
-    if (!cancelled && !run.IsAborted() && !arguments.dryRun && DeletesAfterAll(settings)) {
-        const DeletionAfterAll plan = PlanDeletionAfterAll(catalogue, selection, extractedWhole);
+    if (!cancelled) {
+        const DeletionAfterAll plan = session.PlanDeletionAfterAll();
         if (!plan.paths.isEmpty()
-            && questions.ConfirmDeletion(plan.question, settings.ConfirmDeleteArchive(), &WasInterrupted))
-            DeleteAfterAll(catalogue, plan, settings.AfterExtraction() == kAfterExtractionTrash, &observer);
+            && questions.ConfirmDeletion(
+                plan.question, session.Options().confirmDeleteArchive, &WasInterrupted))
+            session.DeleteAfterAll(plan, &observer);
     }
 
     UnpackOutcome outcome;
-    outcome.catalogue = &catalogue;
-    outcome.selection = selection;
-    outcome.processed = run.ProcessedCount();
-    outcome.extractedWhole = extractedWhole;
+    outcome.catalogue = &scan.Catalogue();
+    outcome.selection = session.Selection();
+    outcome.processed = session.ProcessedCount();
+    outcome.extractedWhole = session.ExtractedWhole();
     outcome.dryRun = arguments.dryRun;
     outcome.planned = [&observer](int index) { return observer.PlannedFor(index); };
-    outcome.elapsed = FormatElapsed(started.secsTo(finished));
+    outcome.elapsed = FormatElapsed(session.Started().secsTo(session.Finished()));
     outcome.scan = &scan.Scan();
 
     bool reportWritten = true;
     if (!arguments.reportFile.isEmpty()) {
-        UnpackReportData report = CollectUnpackReport(catalogue, selection);
-        report.scanPath = scan.SourceFolder();
-        report.started = started;
-        report.finished = finished;
-        report.elapsed = outcome.elapsed;
-        report.validation = ValidationLevelText(settings.ValidationLevel());
-        report.archivesProcessed = outcome.processed;
-        reportWritten = WriteUnpackReport(arguments.reportFile, report);
+        reportWritten = WriteUnpackReport(arguments.reportFile, session.Report(outcome.elapsed));
         if (!reportWritten)
             PrintError(ReportNotWritten(arguments.reportFile, TextFileLastError()));
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "archive/unpackobserver.h"
 #include "catalogue/cxselitem.h"
+#include "runs/unpackobserver.h"
 
 #include <QHash>
 #include <QList>
@@ -28,8 +28,6 @@ public:
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override;
     void ScanFolder(const QString&) override { }
-    void ScanFinished() override { }
-    void UnpackFinished() override { }
     void EnsureRowVisible(int index) override;
     void RemoveRow(int) override { }
     void UncheckRow(int) override { }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/scanoutput.h"
 
+#include "archive/archivetype.h"
 #include "catalogue/archiverow.h"
-#include "catalogue/archivetype.h"
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
-#include "catalogue/scanrun.h"
+#include "runs/scanrun.h"
 #include "util/textformat.h"
 
 #include <QJsonArray>
@@ -122,7 +122,7 @@ QString ScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QStri
             { "folders", record->GetFolderCount() },
             { "photoBytes", qint64(record->GetPhotoBytes()) },
             { "photoPackedBytes", qint64(record->GetPhotoPackedBytes()) },
-            { "extractTo", record->GetExtractTo() },
+            { "extractTo", int(record->GetExtractTo()) },
             { "mergeMatched", record->GetMergeMatched() == 1 },
             { "autoMerge", record->GetAutoMerge() == 1 },
             { "mergeFolders", QJsonArray::fromStringList(record->GetMergeFolders()) },

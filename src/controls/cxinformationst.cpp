@@ -101,12 +101,6 @@ void CXInformationST::ClearTexts()
     update();
 }
 
-void CXInformationST::SetBorder(bool on)
-{
-    m_border = on;
-    update();
-}
-
 void CXInformationST::PostText(int slot, const QString& text)
 {
     QMutexLocker lock(&m_postMutex);
@@ -200,10 +194,8 @@ void CXInformationST::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect all = rect();
     painter.fillRect(all, Qt::white);
-    if (m_border) {
-        painter.setPen(kFrameColor);
-        painter.drawRect(all.adjusted(0, 0, -1, -1));
-    }
+    painter.setPen(kFrameColor);
+    painter.drawRect(all.adjusted(0, 0, -1, -1));
     painter.setFont(StatusFont(font()));
     const Areas areas = ComputeAreas(width(), m_state, m_labelWidth);
     const int top = 1;

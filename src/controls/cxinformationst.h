@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "catalogue/runobserver.h"
+#include "runs/runobserver.h"
 
 #include <QColor>
 #include <QMutex>
@@ -53,8 +53,6 @@ public:
     const QString& SecondText() const { return m_secondText; }
     const QString& ThirdText() const { return m_thirdText; }
 
-    void SetBorder(bool on);
-
     // Reports from any thread. Texts are copied and may be merged with later
     // ones (the latest wins); state changes are applied in order, none lost.
     void PostText(int slot, const QString& text);
@@ -87,7 +85,6 @@ private:
     QString m_text;
     QString m_secondText;
     QString m_thirdText;
-    bool m_border = true;
 
     QMutex m_postMutex;
     bool m_postQueued = false;

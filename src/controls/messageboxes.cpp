@@ -29,9 +29,6 @@ void Label(QMessageBox& box, QMessageBox::StandardButton which, const QString& t
         button->setText(text);
 }
 
-QtMessageBoxService g_default;
-MessageBoxService* g_current = &g_default;
-
 } // namespace
 
 std::unique_ptr<QMessageBox> QtMessageBoxService::MakeYesNoBox(
@@ -131,16 +128,4 @@ DeleteAnswer QtMessageBoxService::AskDelete(QWidget* parent, const QString& text
 void QtMessageBoxService::Inform(QWidget* parent, const QString& text)
 {
     MakeNoticeBox(parent, text)->exec();
-}
-
-MessageBoxService& CurrentMessageBoxes()
-{
-    return *g_current;
-}
-
-MessageBoxService* SetMessageBoxService(MessageBoxService* service)
-{
-    MessageBoxService* previous = g_current;
-    g_current = service ? service : &g_default;
-    return previous == &g_default ? nullptr : previous;
 }

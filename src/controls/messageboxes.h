@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "archive/unpackobserver.h"
+#include "runs/unpackobserver.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ struct ConfirmAnswer
     bool dontAskAgain = false;
 };
 
-// Every question and notice of the program goes through one service, so a
+// Every question and notice of the window goes through one service, so a
 // test can answer them. All boxes are modal, carry the program's name as
 // caption, and are owned by parent (null: no owner).
 class MessageBoxService
@@ -55,26 +55,4 @@ public:
     static std::unique_ptr<QMessageBox> MakeNoticeBox(QWidget* parent, const QString& text);
     // The answer that the button clicked in a delete box stands for.
     static DeleteAnswer DeleteAnswerOf(const QMessageBox& box);
-};
-
-// The service in use; a QtMessageBoxService until another is installed.
-MessageBoxService& CurrentMessageBoxes();
-
-// Installs service (not owned; null restores the default) and returns the
-// one installed before.
-MessageBoxService* SetMessageBoxService(MessageBoxService* service);
-
-class ScopedMessageBoxService
-{
-public:
-    explicit ScopedMessageBoxService(MessageBoxService& service)
-        : m_previous(SetMessageBoxService(&service))
-    {
-    }
-    ~ScopedMessageBoxService() { SetMessageBoxService(m_previous); }
-    ScopedMessageBoxService(const ScopedMessageBoxService&) = delete;
-    ScopedMessageBoxService& operator=(const ScopedMessageBoxService&) = delete;
-
-private:
-    MessageBoxService* m_previous;
 };

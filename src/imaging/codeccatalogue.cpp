@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imaging/codeccatalogue.h"
 
-#include "settings/cxsettings.h"
-
 #include <QImageReader>
 #include <QMimeDatabase>
 
@@ -79,9 +77,4 @@ QString AllDecoderExtensions()
 QString ComposePhotoExtensions(const QString& imageFilters, const QString& otherTypes)
 {
     return (imageFilters.toLower().trimmed() + otherTypes).trimmed().toLower();
-}
-
-QString ComposePhotoExtensions(const CXSettings& settings)
-{
-    return ComposePhotoExtensions(settings.ImageFilters(), settings.OtherTypes());
 }

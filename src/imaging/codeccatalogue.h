@@ -4,8 +4,6 @@
 #include <QList>
 #include <QString>
 
-class CXSettings;
-
 // One installed image decoder. Qt's image readers stand in for the platform's
 // codec components: there is one entry per MIME type Qt can read.
 struct CXCodecInfo
@@ -28,4 +26,3 @@ QString AllDecoderExtensions();
 // The extension list a scan run uses: the image filters lower-cased and trimmed,
 // the other types appended, the whole trimmed and lower-cased.
 QString ComposePhotoExtensions(const QString& imageFilters, const QString& otherTypes);
-QString ComposePhotoExtensions(const CXSettings& settings);

@@ -7,6 +7,7 @@
 #include "controls/messageboxes.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/startcommandline.h"
+#include "runs/scanrun.h"
 #include "shell/cdlgabout.h"
 #include "shell/csplashwnd.h"
 #include "shell/cxhelpwindow.h"
@@ -33,27 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 namespace {
-
-CMainDialog::FolderPicker& Picker()
-{
-    static CMainDialog::FolderPicker picker;
-    return picker;
-}
-
-CMainDialog::DialogRunner& Runner()
-{
-    static CMainDialog::DialogRunner runner;
-    return runner;
-}
-
-QString PickFolder(QWidget* parent, const QString& title, const QString& start)
-{
-    if (Picker())
-        return Picker()(parent, title, start);
-    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
-}
 
 struct ButtonInfo
 {
@@ -91,21 +72,16 @@ QAction* AddCommand(QMenu& menu, const QString& text, int command, bool enabled)
 
 } // namespace
 
-void CMainDialog::SetFolderPicker(FolderPicker picker)
-{
-    Picker() = std::move(picker);
-}
-
-void CMainDialog::SetDialogRunner(DialogRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
 int CMainDialog::RunModal(QDialog& dialog)
 {
-    if (Runner())
-        return Runner()(dialog);
+    if (m_setup.runDialog)
+        return m_setup.runDialog(dialog);
     return dialog.exec();
+}
+
+MessageBoxService& CMainDialog::Boxes()
+{
+    return m_setup.messageBoxes ? *m_setup.messageBoxes : m_desktopBoxes;
 }
 
 void CMainDialog::BuildControls()
@@ -291,7 +267,7 @@ void CMainDialog::SetButtonTips()
     const bool shown = m_settings.ShowTooltips();
     for (const ButtonInfo& info : kButtons) {
         QString tip = info.tip ? QString::fromUtf8(info.tip) : QString();
-        if (info.command == kCommandGo && m_unpackPaused)
+        if (info.command == kCommandGo && IsUnpackPaused())
             tip = QStringLiteral("Resume Processing");
         if (info.command == kCommandExit)
             tip = QStringLiteral("Exit '%1'").arg(kAppDisplayName);
@@ -312,8 +288,9 @@ void CMainDialog::UpdateControls()
         SetButtonTips();
         return;
     }
-    const bool scanning = m_scanning || m_folderSearchRunning;
-    const bool unpacking = m_unpacking && !scanning;
+    const bool searching = m_scanRun->GetState() == ScanRun::State::Searching;
+    const bool scanning = m_scanning || searching;
+    const bool unpacking = m_unpack && !scanning;
     const bool idle = !scanning && !unpacking;
     const bool finishing = m_scanFinishing;
 
@@ -321,12 +298,12 @@ void CMainDialog::UpdateControls()
     bool exit = true, list = true;
     if (scanning) {
         box = browse = exit = list = false;
-        scanMenu = !m_scanStopping && !finishing && !m_folderSearchRunning;
+        scanMenu = !finishing && !searching;
     } else if (unpacking) {
         box = browse = scanMenu = exit = false;
-        go = m_unpackPaused && !m_unpackStopping;
-        pause = !m_unpackPaused || m_unpackStopping;
-        stop = !m_unpackStopping;
+        go = IsUnpackPaused();
+        pause = !IsUnpackPaused();
+        stop = true;
     } else {
         browse = !finishing;
         scanMenu = ScanMenuFolderExists() && !finishing;
@@ -381,7 +358,7 @@ void CMainDialog::CheckedSelectionText()
 bool CMainDialog::Confirm(int kind, const QString& text)
 {
     if (kind == kConfirmRescan)
-        return CurrentMessageBoxes().AskOkCancel(this, text);
+        return Boxes().AskOkCancel(this, text);
 
     bool asked = true;
     switch (kind) {
@@ -404,7 +381,7 @@ bool CMainDialog::Confirm(int kind, const QString& text)
         return true;
     if (isHidden())
         show();
-    const ConfirmAnswer answer = CurrentMessageBoxes().AskYesNo(this, text, true);
+    const ConfirmAnswer answer = Boxes().AskYesNo(this, text, true);
     if (answer.dontAskAgain) {
         switch (kind) {
         case kConfirmExit:
@@ -427,12 +404,12 @@ bool CMainDialog::Confirm(int kind, const QString& text)
 
 void CMainDialog::Inform(const QString& text)
 {
-    CurrentMessageBoxes().Inform(this, text);
+    Boxes().Inform(this, text);
 }
 
 int CMainDialog::AskDeleteArchiveBox(const QString& text, bool moreToCome)
 {
-    return CurrentMessageBoxes().AskDelete(this, text, moreToCome);
+    return Boxes().AskDelete(this, text, moreToCome);
 }
 
 void CMainDialog::RunCommand(int command)
@@ -523,12 +500,12 @@ std::unique_ptr<QMenu> CMainDialog::BuildScanMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     AddCommand(*menu, QStringLiteral("Start Scan"), kCommandStartScan, !m_scanning);
-    AddCommand(*menu, m_scanPaused ? QStringLiteral("Resume Scan") : QStringLiteral("Pause Scan"),
+    AddCommand(*menu, IsScanPaused() ? QStringLiteral("Resume Scan") : QStringLiteral("Pause Scan"),
         kCommandPauseScan, m_scanning);
     AddCommand(*menu, QStringLiteral("Stop Scan"), kCommandStopScan, m_scanning);
     menu->addSeparator();
     AddCommand(*menu, QStringLiteral("Clear List"), kCommandClearList,
-        !m_scanning && !m_unpacking && !m_scanFinishing && m_list->RowCount() > 0);
+        !IsRunBusy() && !m_scanFinishing && m_list->RowCount() > 0);
     return menu;
 }
 
@@ -556,7 +533,10 @@ void CMainDialog::ShowMenuBelow(QMenu& menu, QWidget* button)
 
 void CMainDialog::Browse()
 {
-    const QString picked = PickFolder(this, QStringLiteral("Choose the location to scan."), m_sourceFolder);
+    const QString title = QStringLiteral("Choose the location to scan.");
+    const QString picked = m_setup.pickFolder
+        ? m_setup.pickFolder(this, title, m_sourceFolder)
+        : QFileDialog::getExistingDirectory(this, title, m_sourceFolder, QFileDialog::ShowDirsOnly);
     if (picked.isEmpty())
         return;
     m_sourceFolder = QDir::cleanPath(QFileInfo(picked).absoluteFilePath());
@@ -598,7 +578,7 @@ void CMainDialog::Help()
 void CMainDialog::CheckUpdates()
 {
     const UpdateCheckResult result = CheckForUpdates([this](const UpdateCheckResult& question) {
-        return CurrentMessageBoxes().AskYesNo(this, question.message, false).yes;
+        return Boxes().AskYesNo(this, question.message, false).yes;
     });
     if (result.kind != UpdateCheckResult::Kind::NewVersion)
         Inform(result.message);

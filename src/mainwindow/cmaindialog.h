@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "archive/backends/archivebackends.h"
 #include "catalogue/cxarchivelist.h"
 #include "catalogue/cxselitem.h"
+#include "controls/messageboxes.h"
 #include "mainwindow/cxtaskbarstatus.h"
 #include "mainwindow/cxtasktimer.h"
 #include "settings/cxsettings.h"
@@ -28,18 +30,31 @@ class QDialog;
 class QMenu;
 class QSizeGrip;
 class ScanRun;
-class UnpackRun;
+class UnpackSession;
 class WindowRunObserver;
 
-// What the main window is made with; tests give their own folders and tray.
+// What the main window is made with; tests give their own folders, tray,
+// boxes and dialogs.
 struct CMainDialogSetup
 {
+    // The folder picker Browse shows; empty: the desktop's folder dialog.
+    using FolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
+    // Runs the window's modal dialogs (options sheet, about box, results);
+    // empty: exec().
+    using DialogRunner = std::function<int(QDialog& dialog)>;
+
     CXSettingsPaths paths = CXSettingsPaths::Default();
     // Empty: the desktop's tray.
     TrayBackendFactory trayFactory;
     bool allowSplash = true;
     // Shown as the taskbar progress; empty: the launcher entry.
     CXTaskbarStatus::Sink taskbarSink;
+    // How the runs open archives; empty: OpenArchive.
+    ArchiveOpener openArchive;
+    // Every question and notice of the window; null: the desktop's boxes.
+    MessageBoxService* messageBoxes = nullptr;
+    FolderPicker pickFolder;
+    DialogRunner runDialog;
 };
 
 // The program's main window: the source folder, the nine command buttons,
@@ -76,7 +91,6 @@ public:
     static constexpr int kCommandTrayAbout = 32772;
     static constexpr int kCommandTrayExit = 32773;
     // The delayed rescan after the options changed what a scan finds.
-    static constexpr int kRescanTimerMs = 750;
 
     static constexpr int kMinimumWidth = 864;
     static constexpr int kMinimumHeight = 600;
@@ -108,8 +122,6 @@ public:
     void BeginScan();
     // The checked rows' archives, in row order.
     CXSelection CheckedSelection() const;
-    void StartUnpack();
-    void StopUnpack();
 
     void SaveWindowState();
     void MinimizeWindow();
@@ -123,14 +135,6 @@ public:
     // A later start handed over its command line.
     void OnAnotherStart(const QString& commandLine);
 
-    // The folder picker Browse shows; tests put their own in its place.
-    using FolderPicker = std::function<QString(QWidget* parent, const QString& title, const QString& start)>;
-    static void SetFolderPicker(FolderPicker picker);
-    // Runs the window's modal dialogs (options sheet, about box, results);
-    // exec() unless a test puts its own runner in place.
-    using DialogRunner = std::function<int(QDialog& dialog)>;
-    static void SetDialogRunner(DialogRunner runner);
-
     // The Scan and About menus as they would show now; actions carry their
     // command numbers as data.
     std::unique_ptr<QMenu> BuildScanMenu();
@@ -138,12 +142,11 @@ public:
 
     // State, for the tray, the application and the tests.
     bool IsScanning() const { return m_scanning; }
-    bool IsUnpacking() const { return m_unpacking; }
-    bool IsRunBusy() const { return m_scanning || m_unpacking; }
-    bool IsScanPaused() const { return m_scanPaused; }
-    bool IsUnpackPaused() const { return m_unpackPaused; }
+    bool IsUnpacking() const { return m_unpack != nullptr; }
+    bool IsRunBusy() const { return IsScanning() || IsUnpacking(); }
+    bool IsScanPaused() const;
+    bool IsUnpackPaused() const;
     bool IsHiddenInTray() const { return m_hiddenInTray; }
-    bool HasExited() const { return m_closing; }
     QString SourceFolder() const;
     int Filter() const;
 
@@ -199,9 +202,10 @@ private:
     void CheckUpdates();
     void Exit(bool fromTray);
 
-    // Message boxes; defined away from the engine's run headers.
+    // Message boxes and modal dialogs.
+    MessageBoxService& Boxes();
     void Inform(const QString& text);
-    static int RunModal(QDialog& dialog);
+    int RunModal(QDialog& dialog);
     int AskDeleteArchiveBox(const QString& text, bool moreToCome);
 
     // Reports of the runs, on the UI thread.
@@ -213,26 +217,27 @@ private:
     void OnUncheckRow(int index);
     void OnEnsureRowVisible(int index);
     void OnStopRequested(bool notEnoughSpace);
-    void EndOfScan();
-    void EndOfUnpack();
+    // cancelled: the user stopped the run.
+    void EndOfScan(bool cancelled);
+    void EndOfUnpack(bool cancelled);
     void DeleteAfterAllArchives();
     void NotifyRunEnded(const QString& text);
 
     Setup m_setup;
+    QtMessageBoxService m_desktopBoxes;
     CXSettings m_settings;
     CXArchiveList m_catalogue;
     CXTaskbarStatus m_taskbar;
     CXTaskTimer m_scanTimer;
     CXTaskTimer m_unpackTimer;
-    QDateTime m_runStart;
-    QDateTime m_runEnd;
+    QDateTime m_scanStart;
+    QDateTime m_scanEnd;
 
     QString m_sourceFolder;
     QString m_savedScanText;
     QString m_savedUnpackText;
     CXSelection m_selection;
     QList<int> m_selectedRows;
-    bool m_overwriteSnapshot = false;
     std::set<int> m_extractedWhole;
 
     CXHeaderBand* m_header = nullptr;
@@ -246,21 +251,14 @@ private:
     std::unique_ptr<WindowRunObserver> m_observer;
     std::unique_ptr<CXMTFileSearch> m_search;
     std::unique_ptr<ScanRun> m_scanRun;
-    std::unique_ptr<UnpackRun> m_unpackRun;
+    // The unpack run, from Go until its end has been handled.
+    std::unique_ptr<UnpackSession> m_unpack;
     std::atomic<bool> m_searchRunning { false };
 
     // Run-state flags.
+    // From the start of a scan until its end has been handled.
     bool m_scanning = false;
-    bool m_scanPaused = false;
-    bool m_scanCancelled = false;
-    bool m_scanStopping = false;
     bool m_scanFinishing = false;
-    bool m_folderSearchRunning = false;
-    bool m_unpacking = false;
-    bool m_unpackPaused = false;
-    bool m_unpackCancelled = false;
-    bool m_unpackStopping = false;
-    bool m_unpackAborted = false;
     bool m_updatesSuppressed = false;
     bool m_hiddenInTray = false;
     bool m_closing = false;

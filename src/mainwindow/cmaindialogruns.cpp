@@ -2,22 +2,22 @@
 // Starting, pausing and stopping the scan and unpack runs, and what the
 // window does when a run reports or ends.
 
-#include "archive/archivedisposal.h"
-#include "archive/photospace.h"
-#include "archive/unpackrun.h"
-#include "catalogue/scanrun.h"
 #include "controls/cxinformationst.h"
 #include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/windowrunobserver.h"
 #include "platform/desktopnotification.h"
+#include "platform/fileops.h"
 #include "reports/gui/cdlgscanresults.h"
 #include "reports/gui/cdlgunpackresults.h"
 #include "reports/scanreport.h"
 #include "reports/unpackreport.h"
+#include "runs/archivedisposal.h"
+#include "runs/photospace.h"
+#include "runs/scanrun.h"
+#include "runs/unpacksession.h"
 #include "search/cxmtfilesearch.h"
 #include "shell/cxsystray.h"
-#include "util/fileops.h"
 #include "util/messagepump.h"
 #include "util/paths.h"
 #include "util/textformat.h"
@@ -46,8 +46,6 @@ public:
     }
     void StatusState(int state) override { m_status.SetState(state); }
     void ScanFolder(const QString&) override { }
-    void ScanFinished() override { }
-    void UnpackFinished() override { }
     void EnsureRowVisible(int) override { }
     void RemoveRow(int index) override
     {
@@ -76,20 +74,6 @@ CMainDialog::CMainDialog(Setup setup)
     setAttribute(Qt::WA_DeleteOnClose, false);
     BuildControls();
     CreateRuns();
-    SetFreeSpaceMessageHandler([this](const QString&, const QString& message) {
-        QPointer<CMainDialog> window(this);
-        if (QThread::currentThread() == thread()) {
-            Inform(message);
-            return;
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [window, message] {
-                if (window)
-                    window->Inform(message);
-            },
-            Qt::QueuedConnection);
-    });
     Initialise();
 }
 
@@ -97,20 +81,35 @@ void CMainDialog::CreateRuns()
 {
     m_observer = std::make_unique<WindowRunObserver>(*this);
     m_search = std::make_unique<CXMTFileSearch>(ProcessorCount(), QStringLiteral("Search"));
-    m_scanRun = std::make_unique<ScanRun>(m_settings, m_catalogue, *m_observer);
+    m_scanRun = std::make_unique<ScanRun>(m_catalogue, *m_observer, m_setup.openArchive);
+    // The worker's last reports are queued before this one, so they are in
+    // place when the end is handled.
+    connect(m_scanRun.get(), &ScanRun::finished, this, [this](bool completed) {
+        if (completed)
+            OnScanFinished();
+    });
 }
 
 CMainDialog::~CMainDialog()
 {
-    SetFreeSpaceMessageHandler({});
     m_closing = true;
     m_searchRunning = false;
-    if (m_unpackRun)
-        m_unpackRun->Stop();
+    if (m_unpack)
+        m_unpack->Stop();
     if (m_scanRun)
         m_scanRun->StopScan();
-    m_unpackRun.reset();
+    m_unpack.reset();
     m_scanRun.reset();
+}
+
+bool CMainDialog::IsScanPaused() const
+{
+    return m_scanning && m_scanRun->IsPaused();
+}
+
+bool CMainDialog::IsUnpackPaused() const
+{
+    return m_unpack && m_unpack->GetState() == UnpackSession::State::Paused;
 }
 
 void CMainDialog::StartScanCommand()
@@ -121,7 +120,7 @@ void CMainDialog::StartScanCommand()
     NormalizeFolder(m_savedScanText, true, false);
     m_catalogue.Clear();
     m_scanTimer.Start();
-    m_runStart = QDateTime::currentDateTime();
+    m_scanStart = QDateTime::currentDateTime();
     m_status->SetState(kStateSearching);
     BeginScan();
     UpdateControls();
@@ -130,9 +129,6 @@ void CMainDialog::StartScanCommand()
 void CMainDialog::BeginScan()
 {
     m_scanning = true;
-    m_scanPaused = false;
-    m_scanCancelled = false;
-    m_scanStopping = false;
     m_scanEndPending = false;
 
     m_status->ClearTexts();
@@ -150,8 +146,7 @@ void CMainDialog::BeginScan()
 
     m_status->SetState(kStateSearching);
     m_status->SetText(m_sourceFolder);
-    m_folderSearchRunning = true;
-    UpdateControls();
+    m_scanRun->SetOptions(ScanOptionsFrom(m_settings));
 
     // The search runs here; the engine hands the catalogue its extension
     // lists and empties its invalid and skipped lists first.
@@ -161,7 +156,6 @@ void CMainDialog::BeginScan()
     for (const CXMTFileData& file : m_search->Results())
         found << file.path;
 
-    m_folderSearchRunning = false;
     UpdateControls();
     if (m_closing)
         return;
@@ -170,20 +164,18 @@ void CMainDialog::BeginScan()
 
 void CMainDialog::PauseScan()
 {
-    if (!m_scanStopping && m_scanRun->IsRunning()) {
-        if (m_scanPaused) {
+    if (m_scanRun->IsRunning()) {
+        if (m_scanRun->IsPaused()) {
             m_taskbar.SetIndeterminate(true);
             m_status->SetState(kStateScanning);
             m_status->SetText(m_savedScanText);
             m_scanRun->Resume();
-            m_scanPaused = false;
         } else {
             m_taskbar.SetIndeterminate(false);
             m_taskbar.Reset();
             m_status->SetSecondText(QString());
             m_status->SetState(kStatePausing);
             m_status->SetText(QString());
-            m_scanPaused = true;
             // "Paused" follows once the worker is held at its gate.
             m_scanRun->Pause();
         }
@@ -193,48 +185,38 @@ void CMainDialog::PauseScan()
 
 void CMainDialog::StopScan()
 {
-    if (!m_scanning || m_scanStopping || m_askingStopScan)
+    if (!m_scanning || m_askingStopScan)
         return;
     // The worker is held while the question is open; a scan the user had
     // paused stays paused when the answer is No.
-    const bool held = m_scanRun->IsRunning() && !m_scanPaused;
-    if (held)
-        m_scanRun->Pause();
+    m_scanRun->HoldForQuestion();
     m_askingStopScan = true;
     const bool yes = Confirm(kConfirmCancelScanning,
         QStringLiteral("Are you sure you want to cancel and discard the scanning results?"));
     m_askingStopScan = false;
     if (!yes) {
-        if (held)
-            m_scanRun->Resume();
+        m_scanRun->ReleaseFromQuestion();
         if (m_scanEndPending) {
             m_scanEndPending = false;
-            EndOfScan();
+            EndOfScan(false);
         }
         UpdateControls();
         return;
     }
-    if (m_scanRun->IsRunning()) {
-        m_scanPaused = false;
-        m_scanStopping = true;
-        UpdateControls();
-        m_scanRun->StopScan();
-        m_scanStopping = false;
-    }
-    m_scanCancelled = true;
+    m_scanRun->StopScan();
+    m_scanRun->ReleaseFromQuestion();
     m_scanEndPending = false;
-    EndOfScan();
+    EndOfScan(true);
 }
 
 void CMainDialog::Go()
 {
-    if (m_unpacking) {
-        if (m_unpackPaused && m_unpackRun) {
-            m_savedUnpackText = m_unpackRun->CurrentArchive();
+    if (m_unpack) {
+        if (IsUnpackPaused()) {
+            m_savedUnpackText = m_unpack->CurrentArchive();
             m_status->SetState(kStateExtracting);
             m_status->SetText(m_savedUnpackText);
-            m_unpackRun->Resume();
-            m_unpackPaused = false;
+            m_unpack->Resume();
         }
         UpdateControls();
         return;
@@ -245,37 +227,39 @@ void CMainDialog::Go()
     const CXArchiveListCtrl::CheckedSummary totals = m_list->CheckedTotals();
     if (totals.rows == 0)
         return;
-    if (ChecksSpaceBeforeUnpack(m_settings)) {
-        if (const auto shortfall = FindSpaceShortfall(m_settings, m_catalogue, CheckedSelection())) {
-            ShowFreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
-            m_status->SetState(kStateReady);
-            return;
-        }
+    UnpackSessionSetup setup;
+    setup.catalogue = &m_catalogue;
+    setup.selection = CheckedSelection();
+    setup.options = UnpackOptionsFrom(m_settings);
+    setup.sourceFolder = m_sourceFolder;
+    setup.observer = m_observer.get();
+    setup.questions = m_observer.get();
+    setup.openArchive = m_setup.openArchive;
+    auto session = std::make_unique<UnpackSession>(std::move(setup));
+    if (const auto shortfall = session->FindShortfall()) {
+        Inform(FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available));
+        m_status->SetState(kStateReady);
+        return;
     }
 
     m_list->SetUnpackRunning(true);
     m_list->repaint();
 
     m_unpackTimer.Start();
-    m_catalogue.ClearResults();
-    m_runStart = m_runEnd = QDateTime::currentDateTime();
-
-    m_unpacking = true;
-    m_unpackPaused = false;
-    m_unpackCancelled = false;
-    m_unpackStopping = false;
-    m_unpackAborted = false;
     m_unpackEndPending = false;
-    m_overwriteSnapshot = m_settings.OverwritePhotos();
     m_extractedWhole.clear();
+    m_unpack = std::move(session);
+    UnpackSession* started = m_unpack.get();
+    connect(started, &UnpackSession::finished, this, [this, started](bool completed) {
+        if (completed && m_unpack.get() == started)
+            OnUnpackFinished();
+    });
     UpdateControls();
 
     m_taskbar.SetIndeterminate(false);
     m_taskbar.Reset();
 
-    m_catalogue.SetPhotoExtensions(UnpackPhotoExtensions(m_settings));
-
-    m_selection = CheckedSelection();
+    m_selection = m_unpack->Selection();
     m_selectedRows.clear();
     for (const CXSelItem& item : m_selection)
         m_selectedRows << item.row;
@@ -283,7 +267,7 @@ void CMainDialog::Go()
     m_status->SetText(QString());
     PumpPendingMessages();
     m_taskbar.SetTotal(m_selection.size());
-    StartUnpack();
+    m_unpack->Start();
 }
 
 CXSelection CMainDialog::CheckedSelection() const
@@ -297,82 +281,49 @@ CXSelection CMainDialog::CheckedSelection() const
     return selection;
 }
 
-void CMainDialog::StartUnpack()
-{
-    StopUnpack();
-    UnpackRunSetup setup;
-    setup.catalogue = &m_catalogue;
-    setup.selection = m_selection;
-    setup.settings = &m_settings;
-    setup.sourceFolder = m_sourceFolder;
-    setup.overwritePhotos = m_overwriteSnapshot;
-    setup.observer = m_observer.get();
-    setup.questions = m_observer.get();
-    m_unpackRun = std::make_unique<UnpackRun>(std::move(setup));
-    m_unpackRun->Start();
-}
-
-void CMainDialog::StopUnpack()
-{
-    if (m_unpackStopping || !m_unpackRun)
-        return;
-    m_unpackStopping = true;
-    UpdateControls();
-    m_unpackRun->Stop();
-    m_unpackStopping = false;
-}
-
 void CMainDialog::Pause()
 {
-    if (m_unpacking && !m_unpackStopping && !m_unpackPaused && m_unpackRun && m_unpackRun->IsWorking()) {
+    if (m_unpack && m_unpack->GetState() == UnpackSession::State::Running) {
         // The run shows "Pausing" and then "Paused" once its worker is held.
-        m_unpackRun->Pause();
-        m_unpackPaused = true;
+        m_unpack->Pause();
     }
     UpdateControls();
 }
 
 void CMainDialog::Stop()
 {
-    if (!m_unpacking || m_unpackStopping || m_askingStopUnpack)
+    if (!m_unpack || m_askingStopUnpack)
         return;
-    const bool working = m_unpackRun && m_unpackRun->IsWorking();
-    if (working)
-        m_unpackRun->HoldForQuestion();
-    if (!m_unpackAborted) {
+    m_unpack->HoldForQuestion();
+    if (!m_unpack->IsAborted()) {
         m_askingStopUnpack = true;
         const bool yes = Confirm(kConfirmCancelProcessing,
             QStringLiteral("Are you sure you want to cancel the unpacking operation?"));
         m_askingStopUnpack = false;
         // A run that gave up by itself meanwhile ends without asking again.
-        if (!yes && !m_unpackAborted) {
-            if (working)
-                m_unpackRun->ReleaseFromQuestion();
+        if (!yes && !m_unpack->IsAborted()) {
+            m_unpack->ReleaseFromQuestion();
             if (m_unpackEndPending) {
                 m_unpackEndPending = false;
-                EndOfUnpack();
+                EndOfUnpack(false);
             }
             UpdateControls();
             return;
         }
     }
-    m_unpackPaused = false;
-    StopUnpack();
-    m_unpackCancelled = true;
-    m_unpackAborted = false;
+    m_unpack->Stop();
     m_unpackEndPending = false;
-    EndOfUnpack();
+    EndOfUnpack(true);
 }
 
 void CMainDialog::OnStatusState(int state)
 {
-    // The scan's "Paused" belongs to a pause the user asked for, not to the
-    // hold while the stop question is open.
-    if (m_scanning && state == kStatePaused && (!m_scanPaused || m_askingStopScan))
+    // The scan's "Paused" belongs to a pause the user still holds.
+    if (m_scanning && state == kStatePaused && (!IsScanPaused() || m_askingStopScan))
         return;
-    // A report that arrives once the run is being stopped or ended is stale.
-    if ((!m_scanning && !m_unpacking) || m_scanStopping || m_unpackStopping || m_inEndOfScan
-        || m_inEndOfUnpack)
+    // A report that arrives once the run has ended, or while its end is
+    // handled, is stale.
+    if (!IsRunBusy() || m_inEndOfScan || m_inEndOfUnpack)
         return;
     // Texts the worker posted before this state are already queued ahead of it.
     m_status->SetState(state);
@@ -388,14 +339,14 @@ void CMainDialog::OnScanFinished()
 {
     if (!m_scanning || m_inEndOfScan)
         return;
-    if (m_askingStopScan || m_scanStopping) {
+    if (m_askingStopScan) {
         m_scanEndPending = true;
         return;
     }
-    EndOfScan();
+    EndOfScan(false);
 }
 
-void CMainDialog::EndOfScan()
+void CMainDialog::EndOfScan(bool cancelled)
 {
     if (m_inEndOfScan)
         return;
@@ -412,35 +363,28 @@ void CMainDialog::EndOfScan()
     m_status->SetSecondText(QString());
 
     int found = 0;
-    if (m_scanCancelled) {
+    if (cancelled) {
         m_catalogue.Clear();
         m_catalogue.Reset();
         m_status->SetState(kStateReady);
         m_status->ClearTexts();
     } else {
         m_scanTimer.Stop();
-        m_runEnd = QDateTime::currentDateTime();
+        m_scanEnd = QDateTime::currentDateTime();
         found = m_list->RebuildList(true);
         m_status->SetState(kStateReady);
         m_status->SetText(QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found)));
         if (m_settings.ShowScanResults()) {
             // The scan still counts as running while the results are shown.
-            ScanReportData report
-                = ScanReportFromCatalogue(m_catalogue, m_sourceFolder, m_runStart, m_runEnd);
+            ScanReportData report = m_scanRun->Report(m_sourceFolder, m_scanStart, m_scanEnd);
             report.elapsed = m_scanTimer.ElapsedText();
-            report.reasons = m_scanRun->InvalidReasons();
-            report.linksNotFollowed = m_scanRun->LinksNotFollowed();
             CDLGScanResults results(report, this);
             RunModal(results);
         }
         PumpPendingMessages();
     }
 
-    const bool cancelled = m_scanCancelled;
     m_scanning = false;
-    m_scanCancelled = false;
-    m_scanPaused = false;
-    m_scanStopping = false;
     m_scanFinishing = false;
     m_scanEndPending = false;
     m_inEndOfScan = false;
@@ -452,42 +396,35 @@ void CMainDialog::EndOfScan()
 
 void CMainDialog::OnUnpackFinished()
 {
-    if (!m_unpacking || m_inEndOfUnpack)
+    if (!m_unpack || m_inEndOfUnpack)
         return;
-    if (m_askingStopUnpack || m_unpackStopping) {
+    if (m_askingStopUnpack) {
         m_unpackEndPending = true;
         return;
     }
-    EndOfUnpack();
+    EndOfUnpack(false);
 }
 
 void CMainDialog::OnStopRequested(bool)
 {
     // The run gave up by itself (too little space, or Cancel in a deletion
     // question): it ends as aborted and Stop asks nothing.
-    if (!m_unpacking)
-        return;
-    m_unpackAborted = true;
-    if (!m_askingStopUnpack)
+    if (m_unpack && !m_askingStopUnpack)
         Stop();
 }
 
-void CMainDialog::EndOfUnpack()
+void CMainDialog::EndOfUnpack(bool cancelled)
 {
     if (m_inEndOfUnpack)
         return;
     m_inEndOfUnpack = true;
-    int processed = 0;
-    if (m_unpackRun) {
-        m_unpackRun->WaitForEnd();
-        m_extractedWhole = m_unpackRun->ExtractedWhole();
-        processed = m_unpackRun->ProcessedCount();
-    }
+    m_unpack->WaitForEnd();
+    m_extractedWhole = m_unpack->ExtractedWhole();
+    const int processed = m_unpack->ProcessedCount();
     const bool wasAway = isHidden() || isMinimized();
 
     BringToFront();
     m_unpackTimer.Stop();
-    m_runEnd = QDateTime::currentDateTime();
     m_list->SetUnpackRunning(false);
     m_list->repaint();
 
@@ -495,35 +432,25 @@ void CMainDialog::EndOfUnpack()
     m_status->SetSecondText(QString());
     const QString done = QStringLiteral("Processed %1 Archives in %2")
                              .arg(FormatCount(qint64(m_selection.size())), m_unpackTimer.ElapsedText());
-    m_status->SetText(m_unpackCancelled ? QString() : done);
+    m_status->SetText(cancelled ? QString() : done);
 
-    if (!m_unpackCancelled && DeletesAfterAll(m_settings))
+    if (!cancelled)
         DeleteAfterAllArchives();
     for (int i = 0; i < processed && i < int(m_selection.size()); ++i) {
         const int index = m_selection[size_t(i)].index;
         m_list->ShowUnpackResult(index, m_extractedWhole.count(index) != 0);
     }
 
-    if (m_settings.ShowUnpackResults() && !m_unpackCancelled) {
-        UnpackReportData report = CollectUnpackReport(m_catalogue, m_selection);
-        report.scanPath = m_sourceFolder;
-        report.started = m_runStart;
-        report.finished = m_runEnd;
-        report.elapsed = m_unpackTimer.ElapsedText();
-        report.validation = ValidationLevelText(m_settings.ValidationLevel());
-        report.archivesProcessed = processed;
-        CDLGUnpackResults results(report, this);
+    if (m_settings.ShowUnpackResults() && !cancelled) {
+        CDLGUnpackResults results(m_unpack->Report(m_unpackTimer.ElapsedText()), this);
         RunModal(results);
     }
 
     m_status->SetState(kStateReady);
     m_status->SetSecondText(QString());
     PumpPendingMessages();
-    WaitWithMessages(50);
 
-    const bool cancelled = m_unpackCancelled;
-    m_unpacking = false;
-    m_unpackPaused = false;
+    m_unpack.reset();
     m_unpackEndPending = false;
     m_savedUnpackText.clear();
     m_inEndOfUnpack = false;
@@ -536,7 +463,7 @@ void CMainDialog::EndOfUnpack()
 
 void CMainDialog::DeleteAfterAllArchives()
 {
-    const DeletionAfterAll plan = PlanDeletionAfterAll(m_catalogue, m_selection, m_extractedWhole);
+    const DeletionAfterAll plan = m_unpack->PlanDeletionAfterAll();
     if (plan.paths.isEmpty())
         return;
     if (!Confirm(kConfirmDeleteArchive, plan.question))
@@ -544,7 +471,7 @@ void CMainDialog::DeleteAfterAllArchives()
     // Only archives that are really gone lose their row; the others keep it,
     // and the user hears why they stayed.
     DirectRowObserver rows(*m_list, *m_status);
-    DeleteAfterAll(m_catalogue, plan, m_settings.AfterExtraction() == kAfterExtractionTrash, &rows);
+    m_unpack->DeleteAfterAll(plan, &rows);
     QStringList kept;
     for (const int index : plan.indexes) {
         const CXArchiveFile* record = m_catalogue.GetAt(index);

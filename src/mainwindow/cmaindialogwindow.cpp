@@ -26,7 +26,7 @@ void CMainDialog::Options()
         return;
     const OptionsSnapshot before = TakeOptionsSnapshot(m_settings);
     CPSDLGOptions sheet(m_settings, this);
-    std::optional<OptionsSheetValues> values;
+    std::optional<OptionsValues> values;
     if (RunModal(sheet) == QDialog::Accepted)
         values = sheet.Values();
     const OptionsFollowUp followUp = FinishOptionsCommand(

@@ -81,46 +81,51 @@ int CXArchiveListCtrl::MinimumColumnWidth(int column) const
     return std::max(title, cell);
 }
 
+namespace {
+
+// The setting that keeps each column's width, in column order.
+constexpr SettingId kColumnWidthSettings[] = { SettingId::ColumnArchivePathName, SettingId::ColumnArchiveType,
+    SettingId::ColumnArchiveLastModified, SettingId::ColumnArchiveFileSize, SettingId::ColumnArchivePhotos,
+    SettingId::ColumnArchiveFolders, SettingId::ColumnAutoMergeFolders, SettingId::ColumnSmartExtraction };
+
+} // namespace
+
 void CXArchiveListCtrl::SetupColumns()
 {
     struct ColumnSetup
     {
         QString title;
         Qt::Alignment alignment;
-        int width;
     };
     const ColumnSetup columns[kColumnCount] = {
-        { QStringLiteral("Archive Name"), Qt::AlignLeft, m_settings.ColumnArchivePathName() },
-        { QStringLiteral("Type"), Qt::AlignHCenter, m_settings.ColumnArchiveType() },
-        { QStringLiteral("Last Modified"), Qt::AlignRight, m_settings.ColumnArchiveLastModified() },
-        { QStringLiteral("Size"), Qt::AlignRight, m_settings.ColumnArchiveFileSize() },
-        { QStringLiteral("Photos"), Qt::AlignRight, m_settings.ColumnArchivePhotos() },
-        { QStringLiteral("Folders"), Qt::AlignHCenter, m_settings.ColumnArchiveFolders() },
-        { QStringLiteral("Merge Folders"), Qt::AlignHCenter, m_settings.ColumnAutoMergeFolders() },
-        { ExtractToColumnTitle(), Qt::AlignHCenter, m_settings.ColumnSmartExtraction() },
+        { QStringLiteral("Archive Name"), Qt::AlignLeft },
+        { QStringLiteral("Type"), Qt::AlignHCenter },
+        { QStringLiteral("Last Modified"), Qt::AlignRight },
+        { QStringLiteral("Size"), Qt::AlignRight },
+        { QStringLiteral("Photos"), Qt::AlignRight },
+        { QStringLiteral("Folders"), Qt::AlignHCenter },
+        { QStringLiteral("Merge Folders"), Qt::AlignHCenter },
+        { ExtractToColumnTitle(), Qt::AlignHCenter },
     };
-    for (int column = 0; column < kColumnCount; ++column)
-        InsertColumn(column, columns[column].title, columns[column].alignment, columns[column].width);
+    for (int column = 0; column < kColumnCount; ++column) {
+        InsertColumn(column, columns[column].title, columns[column].alignment,
+            m_settings.Number(kColumnWidthSettings[column]));
+    }
     RetitleNameColumn();
     for (int column = 1; column < kColumnCount; ++column)
         setColumnWidth(column, std::max(columnWidth(column), MinimumColumnWidth(column)));
     EnableSorting(true);
-    const int sortColumn = m_settings.SortColumn();
-    Sort(sortColumn >= 0 && sortColumn < kColumnCount ? sortColumn : 0, m_settings.SortAscending());
+    const int sortColumn = m_settings.Number(SettingId::SortColumn);
+    Sort(sortColumn >= 0 && sortColumn < kColumnCount ? sortColumn : 0,
+        m_settings.IsOn(SettingId::SortAscending));
 }
 
 void CXArchiveListCtrl::StoreColumnSettings()
 {
-    m_settings.SetColumnArchivePathName(columnWidth(kColumnName));
-    m_settings.SetColumnArchiveType(columnWidth(kColumnType));
-    m_settings.SetColumnArchiveLastModified(columnWidth(kColumnModified));
-    m_settings.SetColumnArchiveFileSize(columnWidth(kColumnSize));
-    m_settings.SetColumnArchivePhotos(columnWidth(kColumnPhotos));
-    m_settings.SetColumnArchiveFolders(columnWidth(kColumnFolders));
-    m_settings.SetColumnAutoMergeFolders(columnWidth(kColumnMerge));
-    m_settings.SetColumnSmartExtraction(columnWidth(kColumnExtractTo));
-    m_settings.SetSortColumn(GetSortColumn() < 0 ? 0 : GetSortColumn());
-    m_settings.SetSortAscending(IsSortAscending());
+    for (int column = 0; column < kColumnCount; ++column)
+        m_settings.SetNumber(kColumnWidthSettings[column], columnWidth(column));
+    m_settings.SetNumber(SettingId::SortColumn, GetSortColumn() < 0 ? 0 : GetSortColumn());
+    m_settings.SetOn(SettingId::SortAscending, IsSortAscending());
 }
 
 QString CXArchiveListCtrl::ModifiedText(qint64 secondsSinceEpoch)
@@ -348,8 +353,6 @@ std::unique_ptr<QMenu> CXArchiveListCtrl::BuildContextMenu()
 void CXArchiveListCtrl::contextMenuEvent(QContextMenuEvent* event)
 {
     event->accept();
-    if (IsMouseBlocked())
-        return;
     QTreeWidgetItem* item
         = event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : currentItem();
     if (!item)
@@ -458,7 +461,7 @@ void CXArchiveListCtrl::OnDoubleClicked(QTreeWidgetItem* item)
 {
     if (!item || RowCount() == 0)
         return;
-    if (m_settings.DblClickBehavior() == 1)
+    if (m_settings.DblClickBehavior() == DoubleClickAction::OpenArchive)
         OpenArchive();
     else
         ShowArchiveInFileManager();

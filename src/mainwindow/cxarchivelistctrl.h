@@ -79,7 +79,6 @@ public:
     // keeps the check it had before, also while the filter hid it.
     int RebuildList(bool useAutoCheck);
     // True while RebuildList runs.
-    bool IsFilling() const { return m_filling; }
     // Column 0 takes the width the other columns leave, when the setting asks.
     void AutoSizeNameColumn();
     void RetitleNameColumn();
@@ -108,7 +107,6 @@ public:
     // While an unpack run goes: no context menu, no sorting, and check boxes
     // change only through SetRowChecked.
     void SetUnpackRunning(bool running);
-    bool IsUnpackRunning() const { return m_unpackRunning; }
 
     // The context menu as it would show now; its actions carry their command
     // numbers as data. Null when no menu is shown (empty list, unpack run).

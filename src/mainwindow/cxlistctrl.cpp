@@ -248,21 +248,3 @@ QList<int> CXListCtrl::SelectedRows() const
     std::sort(rows.begin(), rows.end());
     return rows;
 }
-
-void CXListCtrl::mousePressEvent(QMouseEvent* event)
-{
-    if (m_mouseBlocked && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
-        event->accept();
-        return;
-    }
-    QTreeWidget::mousePressEvent(event);
-}
-
-void CXListCtrl::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (m_mouseBlocked) {
-        event->accept();
-        return;
-    }
-    QTreeWidget::contextMenuEvent(event);
-}

@@ -24,7 +24,6 @@ public:
     void SetColumnTitle(int index, const QString& title);
     QString ColumnTitle(int index) const;
     Qt::Alignment ColumnAlignment(int index) const;
-    int ColumnCount() const { return columnCount(); }
 
     // Appends a row with text in column 0, unchecked; returns its index.
     int AddRow(const QString& text);
@@ -45,21 +44,17 @@ public:
     // Always allowed: the program's own change.
     void SetRowChecked(int row, bool checked);
     void SetUserCheckChangesLocked(bool locked);
-    bool UserCheckChangesLocked() const { return m_checksLocked; }
     int CheckedRowCount() const;
 
     // Sorts every row by column, sets the header's arrow and keeps both.
     void Sort(int column, bool ascending);
     // Column clicks sort only while sorting is enabled (off at construction).
     void EnableSorting(bool enabled) { m_sortingEnabled = enabled; }
-    bool IsSortingEnabled() const { return m_sortingEnabled; }
     // -1 until the first sort.
     int GetSortColumn() const { return m_sortColumn; }
     bool IsSortAscending() const { return m_sortAscending; }
 
     // Left and right mouse presses are ignored while blocked.
-    void BlockMouse(bool blocked) { m_mouseBlocked = blocked; }
-    bool IsMouseBlocked() const { return m_mouseBlocked; }
 
     // Gives the list the focus and selects row (scrolled into view); -1
     // selects every row.
@@ -76,10 +71,6 @@ signals:
     // suppressed: the owner recomputes its controls.
     void updateControlsRequested();
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
 private:
     class Row;
     friend class Row;
@@ -94,7 +85,6 @@ private:
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     bool m_sortingEnabled = false;
-    bool m_mouseBlocked = false;
     bool m_checksLocked = false;
     bool m_programChange = false;
     bool m_updatesSuppressed = false;

@@ -43,16 +43,6 @@ void WindowRunObserver::ScanFolder(const QString& folder)
     Queue([folder](CMainDialog& window) { window.OnScanFolder(folder); });
 }
 
-void WindowRunObserver::ScanFinished()
-{
-    Queue([](CMainDialog& window) { window.OnScanFinished(); });
-}
-
-void WindowRunObserver::UnpackFinished()
-{
-    Queue([](CMainDialog& window) { window.OnUnpackFinished(); });
-}
-
 void WindowRunObserver::EnsureRowVisible(int index)
 {
     Queue([index](CMainDialog& window) { window.OnEnsureRowVisible(index); });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "archive/unpackobserver.h"
+#include "runs/unpackobserver.h"
 
 #include <QPointer>
 
@@ -19,8 +19,6 @@ public:
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override;
     void ScanFolder(const QString& folder) override;
-    void ScanFinished() override;
-    void UnpackFinished() override;
     void EnsureRowVisible(int index) override;
     void RemoveRow(int index) override;
     void UncheckRow(int index) override;

@@ -2,7 +2,7 @@
 #include "options/cppdlgoptionsautomergefolders.h"
 
 #include "options/cxvslistbox.h"
-#include "options/optioncombos.h"
+#include "options/settingchoicebox.h"
 #include "settings/cxsettings.h"
 
 #include <QCheckBox>
@@ -13,19 +13,11 @@
 
 CPPDLGOptionsAutoMergeFolders::CPPDLGOptionsAutoMergeFolders(CXSettings& settings, QWidget* parent)
     : CXOptionsPage(settings, parent)
-    , m_names(new CXVSListBox(QStringLiteral("Names")))
-    , m_actionLabel(new QLabel(QStringLiteral("Auto-Merge Search Action:")))
-    , m_action(new CXSearchActionCB(false))
 {
-    const AutoMergeOptions values = ReadAutoMergeOptions(settings);
-    m_enable = MakeCheckBox(
-        QStringLiteral("Enable Auto-Merge Folders"), "EnableAutoMergeFolders", values.enableAutoMergeFolders);
-    m_names->setObjectName(QStringLiteral("AutoMergeFolderNames"));
-    m_names->SetStandardButtons(CXVSListBox::kNewButton | CXVSListBox::kDeleteButton);
-    m_names->SetNamesText(values.autoMergeFolderNames);
-    m_action->setObjectName(QStringLiteral("AutoMergeSearchAction"));
-    m_action->Fill();
-    m_action->Select(values.autoMergeSearchAction);
+    m_names = AddNameList(SettingId::AutoMergeFolderNames);
+    m_action = AddChoice(SettingId::AutoMergeSearchAction);
+    m_actionLabel = new QLabel(QString::fromUtf8(DescriptorOf(SettingId::AutoMergeSearchAction).label));
+    m_enable = AddSwitch(SettingId::EnableAutoMergeFolders);
     m_actionLabel->setBuddy(m_action);
 
     auto* description = new QLabel(QStringLiteral(
@@ -69,15 +61,6 @@ bool CPPDLGOptionsAutoMergeFolders::OnOK()
 {
     SetDisplayed();
     return true;
-}
-
-AutoMergeOptions CPPDLGOptionsAutoMergeFolders::Values() const
-{
-    AutoMergeOptions values;
-    values.enableAutoMergeFolders = m_enable->isChecked();
-    values.autoMergeSearchAction = m_action->SelectedValue();
-    values.autoMergeFolderNames = m_names->NamesText();
-    return values;
 }
 
 void CPPDLGOptionsAutoMergeFolders::UpdateEnabling()

@@ -2,10 +2,6 @@
 #pragma once
 
 #include "options/cxoptionspage.h"
-#include "options/optionsvalues.h"
-
-class CXSearchActionCB;
-class CXVSListBox;
 class QLabel;
 
 // Auto-Merge Folders: known sub-folder names whose photos move up to the
@@ -19,13 +15,11 @@ public:
     bool OnKillActive() override;
     bool OnOK() override;
 
-    AutoMergeOptions Values() const;
-
 private:
     void UpdateEnabling();
 
     QCheckBox* m_enable;
     CXVSListBox* m_names;
     QLabel* m_actionLabel;
-    CXSearchActionCB* m_action;
+    SettingChoiceBox* m_action;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/cppdlgoptionsgeneral.h"
 
-#include "options/optioncombos.h"
+#include "options/settingchoicebox.h"
 #include "settings/cxsettings.h"
 
 #include <QCheckBox>
@@ -15,34 +15,18 @@
 CPPDLGOptionsGeneral::CPPDLGOptionsGeneral(CXSettings& settings, QWidget* parent)
     : CXOptionsPage(settings, parent)
 {
-    const GeneralOptions values = ReadGeneralOptions(settings);
-    m_minimizeToTray
-        = MakeCheckBox(QStringLiteral("Minimize to System Tray"), "MinimizeToTray", values.minimizeToTray);
-    m_minimizeOnExit = MakeCheckBox(
-        QStringLiteral("Minimize Window on Exit or Close"), "MinimizeOnExit", values.minimizeOnExit);
-    m_showTooltips = MakeCheckBox(QStringLiteral("Show Tooltip Hints"), "ShowTooltips", values.showTooltips);
-    m_alwaysShowIcon = MakeCheckBox(
-        QStringLiteral("Always Show System Tray Icon"), "AlwaysShowIcon", values.alwaysShowIcon);
-    m_showSplashscreen
-        = MakeCheckBox(QStringLiteral("Show Splashscreen"), "ShowSplashscreen", values.showSplashscreen);
-    m_confirmCancelProcessing = MakeCheckBox(QStringLiteral("Confirm Before Cancelling Processing"),
-        "ConfirmCancelProcessing", values.confirmCancelProcessing);
-    m_confirmExit = MakeCheckBox(QStringLiteral("Confirm Before Exiting"), "ConfirmExit", values.confirmExit);
-    m_confirmCancelScanning = MakeCheckBox(QStringLiteral("Confirm Before Cancelling Scanning"),
-        "ConfirmCancelScanning", values.confirmCancelScanning);
-    m_confirmDeleteArchive = MakeCheckBox(QStringLiteral("Confirm Before Deleting Archive"),
-        "ConfirmDeleteArchive", values.confirmDeleteArchive);
-    m_autoSizeArchiveNameColumn = MakeCheckBox(QStringLiteral("Auto-Size Archive Name Column"),
-        "AutoSizeArchiveNameColumn", values.autoSizeArchiveNameColumn);
-
-    m_displayArchiveNameAs = new CXArchiveDisplayCB;
-    m_displayArchiveNameAs->setObjectName(QStringLiteral("DisplayArchiveNameAs"));
-    m_displayArchiveNameAs->Fill();
-    m_displayArchiveNameAs->Select(values.displayArchiveNameAs);
-    m_dblClickBehavior = new CXDoubleClickBehaviorCB;
-    m_dblClickBehavior->setObjectName(QStringLiteral("DblClickBehavior"));
-    m_dblClickBehavior->Fill();
-    m_dblClickBehavior->Select(values.dblClickBehavior);
+    m_minimizeToTray = AddSwitch(SettingId::MinimizeToTray);
+    m_minimizeOnExit = AddSwitch(SettingId::MinimizeOnExit);
+    m_showTooltips = AddSwitch(SettingId::ShowTooltips);
+    m_alwaysShowIcon = AddSwitch(SettingId::AlwaysShowIcon);
+    m_showSplashscreen = AddSwitch(SettingId::ShowSplashscreen);
+    m_confirmCancelProcessing = AddSwitch(SettingId::ConfirmCancelProcessing);
+    m_confirmExit = AddSwitch(SettingId::ConfirmExit);
+    m_confirmCancelScanning = AddSwitch(SettingId::ConfirmCancelScanning);
+    m_confirmDeleteArchive = AddSwitch(SettingId::ConfirmDeleteArchive);
+    m_autoSizeArchiveNameColumn = AddSwitch(SettingId::AutoSizeArchiveNameColumn);
+    m_displayArchiveNameAs = AddChoice(SettingId::DisplayArchiveNameAs);
+    m_dblClickBehavior = AddChoice(SettingId::DblClickBehavior);
 
     m_clearHistory = new QPushButton(QStringLiteral("Clear Source Folder History"));
     m_clearHistory->setObjectName(QStringLiteral("ClearHistory"));
@@ -64,8 +48,8 @@ CPPDLGOptionsGeneral::CPPDLGOptionsGeneral(CXSettings& settings, QWidget* parent
 
     auto* choices = new QFormLayout;
     choices->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    choices->addRow(QStringLiteral("Display Photo Archive Name as:"), m_displayArchiveNameAs);
-    choices->addRow(QStringLiteral("Double-Click Behavior:"), m_dblClickBehavior);
+    for (SettingChoiceBox* box : { m_displayArchiveNameAs, m_dblClickBehavior })
+        choices->addRow(QString::fromUtf8(DescriptorOf(box->Setting()).label), box);
 
     auto* history = new QHBoxLayout;
     history->addWidget(m_clearHistory);
@@ -86,24 +70,6 @@ CPPDLGOptionsGeneral::CPPDLGOptionsGeneral(CXSettings& settings, QWidget* parent
 void CPPDLGOptionsGeneral::OnSetActive()
 {
     UpdateTrayIconBox();
-}
-
-GeneralOptions CPPDLGOptionsGeneral::Values() const
-{
-    GeneralOptions values;
-    values.minimizeToTray = m_minimizeToTray->isChecked();
-    values.minimizeOnExit = m_minimizeOnExit->isChecked();
-    values.showTooltips = m_showTooltips->isChecked();
-    values.alwaysShowIcon = m_alwaysShowIcon->isChecked();
-    values.showSplashscreen = m_showSplashscreen->isChecked();
-    values.confirmCancelProcessing = m_confirmCancelProcessing->isChecked();
-    values.confirmExit = m_confirmExit->isChecked();
-    values.confirmCancelScanning = m_confirmCancelScanning->isChecked();
-    values.confirmDeleteArchive = m_confirmDeleteArchive->isChecked();
-    values.autoSizeArchiveNameColumn = m_autoSizeArchiveNameColumn->isChecked();
-    values.displayArchiveNameAs = m_displayArchiveNameAs->SelectedValue();
-    values.dblClickBehavior = m_dblClickBehavior->SelectedValue();
-    return values;
 }
 
 void CPPDLGOptionsGeneral::UpdateTrayIconBox()

@@ -2,10 +2,7 @@
 #pragma once
 
 #include "options/cxoptionspage.h"
-#include "options/optionsvalues.h"
 
-class CXArchiveDisplayCB;
-class CXDoubleClickBehaviorCB;
 class QPushButton;
 
 // General: window, tray, tooltip and confirmation switches, how the list names
@@ -17,7 +14,6 @@ public:
 
     void OnSetActive() override;
 
-    GeneralOptions Values() const;
     // "Clear Source Folder History" was pressed: the history of the settings
     // record is empty even when the sheet is cancelled.
     bool HistoryCleared() const { return m_historyCleared; }
@@ -37,8 +33,8 @@ private:
     QCheckBox* m_confirmCancelScanning;
     QCheckBox* m_confirmDeleteArchive;
     QCheckBox* m_autoSizeArchiveNameColumn;
-    CXArchiveDisplayCB* m_displayArchiveNameAs;
-    CXDoubleClickBehaviorCB* m_dblClickBehavior;
+    SettingChoiceBox* m_displayArchiveNameAs;
+    SettingChoiceBox* m_dblClickBehavior;
     QPushButton* m_clearHistory;
     bool m_historyCleared = false;
 };

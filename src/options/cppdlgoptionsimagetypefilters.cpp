@@ -2,7 +2,6 @@
 #include "options/cppdlgoptionsimagetypefilters.h"
 
 #include "imaging/codeccatalogue.h"
-#include "options/optionsmessage.h"
 #include "settings/cxsettings.h"
 
 #include <QGroupBox>
@@ -60,11 +59,9 @@ CPPDLGOptionsImageTypeFilters::CPPDLGOptionsImageTypeFilters(CXSettings& setting
 
     auto* formatsLabel = new QLabel(QStringLiteral("Image Formats to Extract & Validate"));
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(QStringLiteral("Image Filters:")));
+    filterRow->addWidget(new QLabel(QString::fromUtf8(DescriptorOf(SettingId::ImageFilters).label)));
     filterRow->addWidget(m_filters, 1);
-    auto* otherLabel = new QLabel(
-        QStringLiteral("You can specify additional image types (or other document types) to extract.  Use a "
-                       "semi-colon to separate each file type extension (such as .txt;.nfo;)."));
+    auto* otherLabel = new QLabel(QString::fromUtf8(DescriptorOf(SettingId::OtherTypes).label));
     otherLabel->setWordWrap(true);
     otherLabel->setBuddy(m_otherTypes);
 
@@ -152,7 +149,7 @@ void CPPDLGOptionsImageTypeFilters::OnSetActive()
 bool CPPDLGOptionsImageTypeFilters::OnKillActive()
 {
     if (m_filterText.isEmpty()) {
-        ShowOptionsMessage(this, QMessageBox::Information, kNoFormatMessage);
+        ShowMessage(QMessageBox::Information, kNoFormatMessage);
         m_list->setFocus();
         return false;
     }
@@ -165,7 +162,8 @@ void CPPDLGOptionsImageTypeFilters::OnCancel()
     m_suppressItemChanges = true;
 }
 
-ImageFilterOptions CPPDLGOptionsImageTypeFilters::Values() const
+void CPPDLGOptionsImageTypeFilters::CollectValues(OptionsValues& values) const
 {
-    return { m_filterText.toLower().trimmed(), m_otherTypes->text() };
+    values.Set(SettingId::ImageFilters, m_filterText.toLower().trimmed());
+    values.Set(SettingId::OtherTypes, m_otherTypes->text());
 }

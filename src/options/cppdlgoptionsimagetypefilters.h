@@ -2,7 +2,6 @@
 #pragma once
 
 #include "options/cxoptionspage.h"
-#include "options/optionsvalues.h"
 
 #include <QList>
 
@@ -22,8 +21,7 @@ public:
     bool OnKillActive() override;
     void OnCancel() override;
 
-    ImageFilterOptions Values() const;
-    QString FilterText() const { return m_filterText; }
+    void CollectValues(OptionsValues& values) const override;
 
     // ".jpg,.JPEG;; .png" as the page shows it: ".jpg; .jpeg; .png".
     static QString DisplayedFilterText(const QString& imageFilters);

@@ -2,13 +2,6 @@
 #pragma once
 
 #include "options/cxoptionspage.h"
-#include "options/optionsvalues.h"
-
-class CXAfterExtractionCB;
-class CXExtractToCB;
-class CXPhotoValidationCB;
-class CXRenameBehaviorCB;
-class CXWhenToDeleteCB;
 
 // Scanning & Processing: results dialogs, checking, overwriting, the free-space
 // check, where photos go, the folder rename, what happens to an archive after
@@ -21,8 +14,6 @@ public:
     void OnSetActive() override;
     bool OnKillActive() override;
 
-    ScanProcessOptions Values() const;
-
 private:
     void UpdateEnabling();
 
@@ -32,9 +23,9 @@ private:
     QCheckBox* m_overwritePhotos;
     QCheckBox* m_checkDiskSpace;
     QCheckBox* m_autoRenameContainer;
-    CXRenameBehaviorCB* m_containerRenameAction;
-    CXExtractToCB* m_extractTo;
-    CXAfterExtractionCB* m_afterExtraction;
-    CXWhenToDeleteCB* m_whenToDelete;
-    CXPhotoValidationCB* m_validationLevel;
+    SettingChoiceBox* m_containerRenameAction;
+    SettingChoiceBox* m_extractTo;
+    SettingChoiceBox* m_afterExtraction;
+    SettingChoiceBox* m_whenToDelete;
+    SettingChoiceBox* m_validationLevel;
 };

@@ -2,8 +2,7 @@
 #include "options/cppdlgoptionssmartextraction.h"
 
 #include "options/cxvslistbox.h"
-#include "options/optioncombos.h"
-#include "options/optionsmessage.h"
+#include "options/settingchoicebox.h"
 #include "settings/cxsettings.h"
 
 #include <QCheckBox>
@@ -27,13 +26,10 @@ QStringList Entries(const CXVSListBox* list)
 CPPDLGOptionsSmartExtraction::CPPDLGOptionsSmartExtraction(CXSettings& settings, QWidget* parent)
     : CXOptionsPage(settings, parent)
 {
-    const SmartExtractionOptions values = ReadSmartExtractionOptions(settings);
-    m_folder = MakeGroup(QStringLiteral("Enable Force 'Extract to Folder...'"), "Extract2Folder",
-        values.enableForceExtract2Folder, values.extract2FolderNames,
-        QStringLiteral("'Extract to Folder...' Search Action:"), values.extract2FolderSearchAction);
-    m_here = MakeGroup(QStringLiteral("Enable Force 'Extract to Here...'"), "Extract2Here",
-        values.enableForceExtract2Here, values.extract2HereNames,
-        QStringLiteral("'Extract to Here...' Search Action:"), values.extract2HereSearchAction);
+    m_folder = MakeGroup(SettingId::EnableForceExtract2Folder, SettingId::Extract2FolderNames,
+        SettingId::Extract2FolderSearchAction);
+    m_here = MakeGroup(SettingId::EnableForceExtract2Here, SettingId::Extract2HereNames,
+        SettingId::Extract2HereSearchAction);
 
     auto* description = new QLabel(QStringLiteral(
         "Zeziz Edaridezoz analyzes an archive's contents to determine the best way to extract its "
@@ -61,21 +57,14 @@ CPPDLGOptionsSmartExtraction::CPPDLGOptionsSmartExtraction(CXSettings& settings,
     layout->addLayout(grid, 1);
 }
 
-CPPDLGOptionsSmartExtraction::ForceGroup CPPDLGOptionsSmartExtraction::MakeGroup(const QString& title,
-    const char* name, bool enabled, const QString& names, const QString& actionTitle, int action)
+CPPDLGOptionsSmartExtraction::ForceGroup CPPDLGOptionsSmartExtraction::MakeGroup(
+    SettingId enable, SettingId names, SettingId action)
 {
-    const QString prefix = QString::fromLatin1(name);
     ForceGroup group;
-    group.enable = MakeCheckBox(title, ("EnableForce" + prefix).toLatin1().constData(), enabled);
-    group.names = new CXVSListBox(QStringLiteral("Names"));
-    group.names->setObjectName(prefix + QStringLiteral("Names"));
-    group.names->SetStandardButtons(CXVSListBox::kNewButton | CXVSListBox::kDeleteButton);
-    group.names->SetNamesText(names);
-    group.action = new CXSearchActionCB(true);
-    group.action->setObjectName(prefix + QStringLiteral("SearchAction"));
-    group.action->Fill();
-    group.action->Select(action);
-    group.actionLabel = new QLabel(actionTitle);
+    group.enable = AddSwitch(enable);
+    group.names = AddNameList(names);
+    group.action = AddChoice(action, true);
+    group.actionLabel = new QLabel(QString::fromUtf8(DescriptorOf(action).label));
     group.actionLabel->setBuddy(group.action);
     connect(group.enable, &QCheckBox::toggled, this, [group] { UpdateGroup(group); });
     UpdateGroup(group);
@@ -106,18 +95,6 @@ bool CPPDLGOptionsSmartExtraction::OnKillActive()
 bool CPPDLGOptionsSmartExtraction::OnOK()
 {
     return CheckDuplicates();
-}
-
-SmartExtractionOptions CPPDLGOptionsSmartExtraction::Values() const
-{
-    SmartExtractionOptions values;
-    values.enableForceExtract2Folder = m_folder.enable->isChecked();
-    values.extract2FolderSearchAction = m_folder.action->SelectedValue();
-    values.extract2FolderNames = m_folder.names->NamesText();
-    values.enableForceExtract2Here = m_here.enable->isChecked();
-    values.extract2HereSearchAction = m_here.action->SelectedValue();
-    values.extract2HereNames = m_here.names->NamesText();
-    return values;
 }
 
 QStringList CPPDLGOptionsSmartExtraction::DuplicateNames(
@@ -153,6 +130,6 @@ bool CPPDLGOptionsSmartExtraction::CheckDuplicates()
     const QStringList duplicates = DuplicateNames(Entries(m_folder.names), Entries(m_here.names));
     if (duplicates.isEmpty())
         return true;
-    ShowOptionsMessage(this, QMessageBox::Warning, DuplicateNamesMessage(duplicates));
+    ShowMessage(QMessageBox::Warning, DuplicateNamesMessage(duplicates));
     return false;
 }

@@ -2,11 +2,8 @@
 #pragma once
 
 #include "options/cxoptionspage.h"
-#include "options/optionsvalues.h"
-
 #include <QStringList>
 
-class CXSearchActionCB;
 class CXVSListBox;
 class QLabel;
 
@@ -22,8 +19,6 @@ public:
     bool OnKillActive() override;
     bool OnOK() override;
 
-    SmartExtractionOptions Values() const;
-
     // The names found in both lists without regard to case: lower-cased, each
     // once, sorted.
     static QStringList DuplicateNames(const QStringList& folderNames, const QStringList& hereNames);
@@ -35,11 +30,10 @@ private:
         QCheckBox* enable = nullptr;
         CXVSListBox* names = nullptr;
         QLabel* actionLabel = nullptr;
-        CXSearchActionCB* action = nullptr;
+        SettingChoiceBox* action = nullptr;
     };
 
-    ForceGroup MakeGroup(const QString& title, const char* name, bool enabled, const QString& names,
-        const QString& actionTitle, int action);
+    ForceGroup MakeGroup(SettingId enable, SettingId names, SettingId action);
     static void UpdateGroup(const ForceGroup& group);
     // False, after the message, when both lists are on and share a name.
     bool CheckDuplicates();

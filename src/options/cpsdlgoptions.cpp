@@ -26,7 +26,8 @@ constexpr int kButtonGap = 6;
 
 } // namespace
 
-CPSDLGOptions::CPSDLGOptions(CXSettings& settings, QWidget* parent, int firstPage)
+CPSDLGOptions::CPSDLGOptions(
+    CXSettings& settings, QWidget* parent, int firstPage, OptionsMessageFunction message)
     : QDialog(parent)
     , m_general(new CPPDLGOptionsGeneral(settings))
     , m_scanProcess(new CPPDLGOptionsScanProcess(settings))
@@ -47,6 +48,8 @@ CPSDLGOptions::CPSDLGOptions(CXSettings& settings, QWidget* parent, int firstPag
     m_tabs->addTab(m_imageTypeFilters, QStringLiteral("Image Type Filters"));
     m_tabs->addTab(m_smartExtraction, QString::fromUtf8("Zeziz Edaridezoz™"));
     m_tabs->addTab(m_autoMergeFolders, QStringLiteral("Auto-Merge Folders"));
+    for (int page = 0; page < kPageCount; ++page)
+        Page(page)->SetMessageFunction(message);
     m_tabs->tabBar()->installEventFilter(this);
     // Every tab title stays readable: the sheet grows to show them all.
     m_tabs->setUsesScrollButtons(false);
@@ -89,18 +92,13 @@ CPSDLGOptions::CPSDLGOptions(CXSettings& settings, QWidget* parent, int firstPag
     Page(firstPage)->OnSetActive();
 }
 
-OptionsSheetValues CPSDLGOptions::Values() const
+OptionsValues CPSDLGOptions::Values() const
 {
-    OptionsSheetValues values;
-    values.general = m_general->Values();
-    if (m_scanProcess->IsDisplayed())
-        values.scanProcess = m_scanProcess->Values();
-    if (m_imageTypeFilters->IsDisplayed())
-        values.imageFilters = m_imageTypeFilters->Values();
-    if (m_smartExtraction->IsDisplayed())
-        values.smartExtraction = m_smartExtraction->Values();
-    if (m_autoMergeFolders->IsDisplayed())
-        values.autoMerge = m_autoMergeFolders->Values();
+    OptionsValues values;
+    for (int page = 0; page < kPageCount; ++page) {
+        if (page == kGeneralPage || Page(page)->IsDisplayed())
+            Page(page)->CollectValues(values);
+    }
     return values;
 }
 

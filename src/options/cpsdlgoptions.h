@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "options/optionsmessage.h"
 #include "options/optionsvalues.h"
 
 #include <QDialog>
@@ -32,10 +33,12 @@ public:
         kPageCount
     };
 
-    explicit CPSDLGOptions(CXSettings& settings, QWidget* parent = nullptr, int firstPage = kGeneralPage);
+    // message: how the pages show their messages; empty: the desktop's boxes.
+    explicit CPSDLGOptions(CXSettings& settings, QWidget* parent = nullptr, int firstPage = kGeneralPage,
+        OptionsMessageFunction message = {});
 
     // The General values, and those of every other page that was displayed.
-    OptionsSheetValues Values() const;
+    OptionsValues Values() const;
     bool HistoryCleared() const;
 
     int ActivePage() const;
@@ -44,7 +47,6 @@ public:
     CXOptionsPage* Page(int page) const;
     QTabWidget* Tabs() const { return m_tabs; }
     QPushButton* SaveButton() const { return m_save; }
-    QPushButton* HelpButton() const { return m_help; }
 
     // "Save": the active page may refuse to be left, each displayed page its
     // final read; otherwise the sheet closes with Accepted.

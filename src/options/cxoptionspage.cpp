@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/cxoptionspage.h"
 
+#include "options/cxvslistbox.h"
+#include "options/settingchoicebox.h"
+#include "settings/cxsettings.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -14,10 +18,52 @@ CXOptionsPage::CXOptionsPage(CXSettings& settings, QWidget* parent)
     layout->addWidget(m_group);
 }
 
-QCheckBox* CXOptionsPage::MakeCheckBox(const QString& text, const char* objectName, bool checked)
+QCheckBox* CXOptionsPage::AddSwitch(SettingId id)
 {
-    auto* box = new QCheckBox(text);
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setChecked(checked);
+    const SettingDescriptor& setting = DescriptorOf(id);
+    auto* box = new QCheckBox(QString::fromUtf8(setting.label));
+    box->setObjectName(QLatin1String(setting.name));
+    box->setChecked(m_settings.IsOn(id));
+    m_controls.append({ id, box });
     return box;
+}
+
+SettingChoiceBox* CXOptionsPage::AddChoice(SettingId id, bool sorted)
+{
+    auto* box = new SettingChoiceBox(id, sorted);
+    box->Fill();
+    box->Select(m_settings.Number(id));
+    m_controls.append({ id, box });
+    return box;
+}
+
+CXVSListBox* CXOptionsPage::AddNameList(SettingId id)
+{
+    const SettingDescriptor& setting = DescriptorOf(id);
+    auto* list = new CXVSListBox(QString::fromUtf8(setting.label));
+    list->setObjectName(QLatin1String(setting.name));
+    list->SetStandardButtons(CXVSListBox::kNewButton | CXVSListBox::kDeleteButton);
+    list->SetNamesText(m_settings.Text(id));
+    m_controls.append({ id, list });
+    return list;
+}
+
+void CXOptionsPage::CollectValues(OptionsValues& values) const
+{
+    for (const auto& [id, control] : m_controls) {
+        if (const auto* box = qobject_cast<const QCheckBox*>(control))
+            values.Set(id, box->isChecked() ? 1 : 0);
+        else if (const auto* choice = qobject_cast<const SettingChoiceBox*>(control))
+            values.Set(id, choice->SelectedValue());
+        else if (const auto* list = qobject_cast<const CXVSListBox*>(control))
+            values.Set(id, list->NamesText());
+    }
+}
+
+void CXOptionsPage::ShowMessage(QMessageBox::Icon icon, const QString& text)
+{
+    if (m_message)
+        m_message(this, icon, text);
+    else
+        ShowOptionsMessageBox(this, icon, text);
 }

@@ -261,24 +261,6 @@ QString CXVSListBox::GetItemText(int index) const
     return item ? item->text() : QString();
 }
 
-void CXVSListBox::SetItemText(int index, const QString& text)
-{
-    if (QListWidgetItem* item = m_list->item(index))
-        item->setText(text);
-}
-
-int CXVSListBox::GetItemData(int index) const
-{
-    const QListWidgetItem* item = m_list->item(index);
-    return item ? item->data(Qt::UserRole).toInt() : 0;
-}
-
-void CXVSListBox::SetItemData(int index, int data)
-{
-    if (QListWidgetItem* item = m_list->item(index))
-        item->setData(Qt::UserRole, data);
-}
-
 void CXVSListBox::EditItem(int index)
 {
     QListWidgetItem* item = m_list->item(index);
@@ -347,11 +329,6 @@ void CXVSListBox::OnMoveDown()
 QListWidget* CXVSListBox::List() const
 {
     return m_list;
-}
-
-QString CXVSListBox::Caption() const
-{
-    return m_caption->text();
 }
 
 void CXVSListBox::OnEditStarted()

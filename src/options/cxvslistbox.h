@@ -15,6 +15,8 @@ class CXVSListBoxView;
 // greys the caption.
 class CXVSListBox : public QWidget
 {
+    Q_OBJECT
+
 public:
     enum StandardButton
     {
@@ -38,9 +40,6 @@ public:
     int GetSelItem() const;
     void SelectItem(int index);
     QString GetItemText(int index) const;
-    void SetItemText(int index, const QString& text);
-    int GetItemData(int index) const;
-    void SetItemData(int index, int data);
     // Opens the in-place editor on the entry, ending a running edit first.
     void EditItem(int index);
     bool IsEditing() const { return m_editing; }
@@ -59,7 +58,6 @@ public:
     void OnMoveDown();
 
     QListWidget* List() const;
-    QString Caption() const;
 
 private:
     friend class CXVSListBoxView;

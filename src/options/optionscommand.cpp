@@ -5,9 +5,9 @@
 
 namespace {
 
-QString Folded(const QString& text)
+bool Changed(const OptionsSnapshot& before, const OptionsSnapshot& after, SettingId id)
 {
-    return text.toLower().trimmed();
+    return before.values.value(int(id)) != after.values.value(int(id));
 }
 
 } // namespace
@@ -15,39 +15,24 @@ QString Folded(const QString& text)
 OptionsSnapshot TakeOptionsSnapshot(const CXSettings& settings)
 {
     OptionsSnapshot snapshot;
-    snapshot.displayArchiveNameAs = settings.DisplayArchiveNameAs();
-    snapshot.extractTo = settings.ExtractTo();
-    snapshot.extract2FolderSearchAction = settings.Extract2FolderSearchAction();
-    snapshot.extract2HereSearchAction = settings.Extract2HereSearchAction();
-    snapshot.autoMergeSearchAction = settings.AutoMergeSearchAction();
-    snapshot.enableForceExtract2Folder = settings.EnableForceExtract2Folder();
-    snapshot.enableForceExtract2Here = settings.EnableForceExtract2Here();
-    snapshot.enableAutoMergeFolders = settings.EnableAutoMergeFolders();
-    snapshot.imageFilters = settings.ImageFilters();
-    snapshot.otherTypes = Folded(settings.OtherTypes());
-    snapshot.extract2FolderNames = Folded(settings.Extract2FolderNames());
-    snapshot.extract2HereNames = Folded(settings.Extract2HereNames());
-    snapshot.autoMergeFolderNames = Folded(settings.AutoMergeFolderNames());
+    for (const SettingDescriptor& setting : SettingDescriptors()) {
+        snapshot.values << (setting.kind == SettingKind::Text ? settings.Text(setting.id).toLower().trimmed()
+                                                              : QString::number(settings.Number(setting.id)));
+    }
     return snapshot;
 }
 
 bool RescanNeeded(const OptionsSnapshot& before, const OptionsSnapshot& after)
 {
-    return before.imageFilters != after.imageFilters
-        || before.extract2FolderSearchAction != after.extract2FolderSearchAction
-        || before.extract2HereSearchAction != after.extract2HereSearchAction
-        || before.autoMergeSearchAction != after.autoMergeSearchAction
-        || before.otherTypes != after.otherTypes
-        || before.enableForceExtract2Folder != after.enableForceExtract2Folder
-        || before.extract2FolderNames != after.extract2FolderNames
-        || before.enableForceExtract2Here != after.enableForceExtract2Here
-        || before.extract2HereNames != after.extract2HereNames
-        || before.enableAutoMergeFolders != after.enableAutoMergeFolders
-        || before.autoMergeFolderNames != after.autoMergeFolderNames;
+    for (const SettingDescriptor& setting : SettingDescriptors()) {
+        if (setting.changesScan && Changed(before, after, setting.id))
+            return true;
+    }
+    return false;
 }
 
 OptionsFollowUp FinishOptionsCommand(CXSettings& settings, const OptionsSnapshot& before,
-    const std::optional<OptionsSheetValues>& values, bool historyCleared, const QString& sourceFolder,
+    const std::optional<OptionsValues>& values, bool historyCleared, const QString& sourceFolder,
     bool listHasRows)
 {
     OptionsFollowUp followUp;
@@ -58,7 +43,7 @@ OptionsFollowUp FinishOptionsCommand(CXSettings& settings, const OptionsSnapshot
         return followUp;
     }
 
-    ApplyOptionsValues(*values, settings);
+    values->ApplyTo(settings);
     if (historyCleared) {
         settings.ResetHistory();
         settings.AddToHistory(sourceFolder);
@@ -69,9 +54,9 @@ OptionsFollowUp FinishOptionsCommand(CXSettings& settings, const OptionsSnapshot
     const OptionsSnapshot after = TakeOptionsSnapshot(settings);
     followUp.applied = true;
     followUp.autoSizeNameColumn = settings.AutoSizeArchiveNameColumn();
-    followUp.retitleNameColumn = after.displayArchiveNameAs != before.displayArchiveNameAs;
+    followUp.retitleNameColumn = Changed(before, after, SettingId::DisplayArchiveNameAs);
     followUp.rescanNeeded = RescanNeeded(before, after);
-    followUp.rewriteExtractToColumn = after.extractTo != before.extractTo && !followUp.rescanNeeded;
+    followUp.rewriteExtractToColumn = Changed(before, after, SettingId::ExtractTo) && !followUp.rescanNeeded;
     followUp.rewriteNameColumn = followUp.retitleNameColumn && !followUp.rescanNeeded;
     followUp.askRescan = followUp.rescanNeeded && listHasRows;
     return followUp;

@@ -4,35 +4,23 @@
 #include "options/optionsvalues.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 class CXSettings;
 
-// The settings the Options command compares before and after the sheet, to
-// decide what the list must show again. Texts other than the image filters
-// are kept lower-cased and trimmed.
+// The settings as they were before the options sheet, to decide what the list
+// must show again. Texts are compared lower-cased and trimmed.
 struct OptionsSnapshot
 {
-    int displayArchiveNameAs = 0;
-    int extractTo = 0;
-    int extract2FolderSearchAction = 0;
-    int extract2HereSearchAction = 0;
-    int autoMergeSearchAction = 0;
-    bool enableForceExtract2Folder = false;
-    bool enableForceExtract2Here = false;
-    bool enableAutoMergeFolders = false;
-    QString imageFilters; // as stored
-    QString otherTypes;
-    QString extract2FolderNames;
-    QString extract2HereNames;
-    QString autoMergeFolderNames;
+    QStringList values; // by setting, in descriptor order
 };
 
 OptionsSnapshot TakeOptionsSnapshot(const CXSettings& settings);
 
-// A rescan is needed when the photo types or the analysis' name lists, their
-// switches or search actions changed.
+// A rescan is needed when a setting changed that what a scan finds depends on
+// (the photo types, the analysis' name lists, their switches or search actions).
 bool RescanNeeded(const OptionsSnapshot& before, const OptionsSnapshot& after);
 
 // What the main window does after the options sheet closed, in this order.
@@ -61,7 +49,7 @@ inline constexpr int kRescanDelayMs = 750;
 // source folder added after "Save"; only the source folder after Cancel),
 // saves, re-parses the name lists and decides what the window must do.
 OptionsFollowUp FinishOptionsCommand(CXSettings& settings, const OptionsSnapshot& before,
-    const std::optional<OptionsSheetValues>& values, bool historyCleared, const QString& sourceFolder,
+    const std::optional<OptionsValues>& values, bool historyCleared, const QString& sourceFolder,
     bool listHasRows);
 
 // The question asked before the rescan.

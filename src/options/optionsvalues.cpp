@@ -3,106 +3,26 @@
 
 #include "settings/cxsettings.h"
 
-GeneralOptions ReadGeneralOptions(const CXSettings& settings)
+int OptionsValues::Number(SettingId id) const
 {
-    GeneralOptions values;
-    values.minimizeToTray = settings.MinimizeToTray();
-    values.minimizeOnExit = settings.MinimizeOnExit();
-    values.showTooltips = settings.ShowTooltips();
-    values.alwaysShowIcon = settings.AlwaysShowIcon();
-    values.showSplashscreen = settings.ShowSplashscreen();
-    values.confirmCancelProcessing = settings.ConfirmCancelProcessing();
-    values.confirmExit = settings.ConfirmExit();
-    values.confirmCancelScanning = settings.ConfirmCancelScanning();
-    values.confirmDeleteArchive = settings.ConfirmDeleteArchive();
-    values.autoSizeArchiveNameColumn = settings.AutoSizeArchiveNameColumn();
-    values.displayArchiveNameAs = settings.DisplayArchiveNameAs();
-    values.dblClickBehavior = settings.DblClickBehavior();
-    return values;
+    const auto it = m_values.find(id);
+    const int* number = it != m_values.end() ? std::get_if<int>(&it->second) : nullptr;
+    return number ? *number : 0;
 }
 
-ScanProcessOptions ReadScanProcessOptions(const CXSettings& settings)
+QString OptionsValues::Text(SettingId id) const
 {
-    ScanProcessOptions values;
-    values.showScanResults = settings.ShowScanResults();
-    values.showUnpackResults = settings.ShowUnpackResults();
-    values.autoCheck = settings.AutoCheck();
-    values.overwritePhotos = settings.OverwritePhotos();
-    values.checkDiskSpaceBeforeUnpacking = settings.CheckDiskSpaceBeforeUnpacking();
-    values.autoRenameContainer = settings.AutoRenameContainer();
-    values.containerRenameAction = settings.ContainerRenameAction();
-    values.extractTo = settings.ExtractTo();
-    values.afterExtraction = settings.AfterExtraction();
-    values.whenToDelete = settings.WhenToDelete();
-    values.validationLevel = settings.ValidationLevel();
-    return values;
+    const auto it = m_values.find(id);
+    const QString* text = it != m_values.end() ? std::get_if<QString>(&it->second) : nullptr;
+    return text ? *text : QString();
 }
 
-SmartExtractionOptions ReadSmartExtractionOptions(const CXSettings& settings)
+void OptionsValues::ApplyTo(CXSettings& settings) const
 {
-    SmartExtractionOptions values;
-    values.enableForceExtract2Folder = settings.EnableForceExtract2Folder();
-    values.extract2FolderSearchAction = settings.Extract2FolderSearchAction();
-    values.extract2FolderNames = settings.Extract2FolderNames();
-    values.enableForceExtract2Here = settings.EnableForceExtract2Here();
-    values.extract2HereSearchAction = settings.Extract2HereSearchAction();
-    values.extract2HereNames = settings.Extract2HereNames();
-    return values;
-}
-
-AutoMergeOptions ReadAutoMergeOptions(const CXSettings& settings)
-{
-    AutoMergeOptions values;
-    values.enableAutoMergeFolders = settings.EnableAutoMergeFolders();
-    values.autoMergeSearchAction = settings.AutoMergeSearchAction();
-    values.autoMergeFolderNames = settings.AutoMergeFolderNames();
-    return values;
-}
-
-void ApplyOptionsValues(const OptionsSheetValues& values, CXSettings& settings)
-{
-    const GeneralOptions& general = values.general;
-    settings.SetShowTooltips(general.showTooltips);
-    settings.SetShowSplashscreen(general.showSplashscreen);
-    settings.SetMinimizeToTray(general.minimizeToTray);
-    settings.SetMinimizeOnExit(general.minimizeOnExit);
-    settings.SetAlwaysShowIcon(general.alwaysShowIcon);
-    settings.SetConfirmExit(general.confirmExit);
-    settings.SetConfirmCancelProcessing(general.confirmCancelProcessing);
-    settings.SetConfirmCancelScanning(general.confirmCancelScanning);
-    settings.SetConfirmDeleteArchive(general.confirmDeleteArchive);
-    settings.SetAutoSizeArchiveNameColumn(general.autoSizeArchiveNameColumn);
-    settings.SetDisplayArchiveNameAs(general.displayArchiveNameAs);
-    settings.SetDblClickBehavior(general.dblClickBehavior);
-
-    if (const auto& scan = values.scanProcess) {
-        settings.SetShowScanResults(scan->showScanResults);
-        settings.SetShowUnpackResults(scan->showUnpackResults);
-        settings.SetAutoCheck(scan->autoCheck);
-        settings.SetOverwritePhotos(scan->overwritePhotos);
-        settings.SetCheckDiskSpaceBeforeUnpacking(scan->checkDiskSpaceBeforeUnpacking);
-        settings.SetAfterExtraction(scan->afterExtraction);
-        settings.SetWhenToDelete(scan->whenToDelete);
-        settings.SetValidationLevel(scan->validationLevel);
-        settings.SetExtractTo(scan->extractTo);
-        settings.SetAutoRenameContainer(scan->autoRenameContainer);
-        settings.SetContainerRenameAction(scan->containerRenameAction);
-    }
-    if (const auto& filters = values.imageFilters) {
-        settings.SetOtherTypes(filters->otherTypes);
-        settings.SetImageFilters(filters->imageFilters);
-    }
-    if (const auto& smart = values.smartExtraction) {
-        settings.SetEnableForceExtract2Folder(smart->enableForceExtract2Folder);
-        settings.SetExtract2FolderSearchAction(smart->extract2FolderSearchAction);
-        settings.SetExtract2FolderNames(smart->extract2FolderNames);
-        settings.SetEnableForceExtract2Here(smart->enableForceExtract2Here);
-        settings.SetExtract2HereSearchAction(smart->extract2HereSearchAction);
-        settings.SetExtract2HereNames(smart->extract2HereNames);
-    }
-    if (const auto& merge = values.autoMerge) {
-        settings.SetEnableAutoMergeFolders(merge->enableAutoMergeFolders);
-        settings.SetAutoMergeFolderNames(merge->autoMergeFolderNames);
-        settings.SetAutoMergeSearchAction(merge->autoMergeSearchAction);
+    for (const auto& [id, value] : m_values) {
+        if (const int* number = std::get_if<int>(&value))
+            settings.SetNumber(id, *number);
+        else
+            settings.SetText(id, std::get<QString>(value));
     }
 }

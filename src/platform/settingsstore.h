@@ -47,8 +47,6 @@ public:
     // $XDG_CONFIG_HOME/Lumenfold/Pictrove.conf (~/.config when XDG_CONFIG_HOME is unset).
     static QString DefaultFilePath();
 
-    QString FilePath() const { return m_filePath; }
-
     // True when the file exists and can be read.
     bool Exists() const;
     // Creates the file (empty) and its folders when it does not exist yet.

@@ -62,12 +62,9 @@ public:
     bool IsListening() const;
     // The socket a later start connects to; empty unless listening.
     QString SocketPath() const { return m_socketPath; }
-    CSingleInstanceData& Data() { return m_data; }
 
 private:
     class Listener;
-
-    bool HandOver(const QString& socketPath, const QString& lockPath, const QString& commandLine);
 
     CSingleInstance& m_owner;
     CSingleInstanceData m_data;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/unpackreport.h"
 
-#include "archive/ziperrors.h"
+#include "archive/causecodes.h"
 #include "catalogue/cxarchivelist.h"
 #include "reports/reportformat.h"
 #include "reports/textfile.h"
+#include "settings/settingdescriptors.h"
 #include "util/paths.h"
 #include "util/textformat.h"
 
@@ -72,18 +73,9 @@ UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSel
     return data;
 }
 
-QString ValidationLevelText(int level)
+QString ValidationLevelText(Validation level)
 {
-    switch (level) {
-    case 0:
-        return QStringLiteral("Level 1 - Extracted Photo Exists");
-    case 1:
-        return QStringLiteral("Level 2 - Extracted Photo Exists, Uncompressed Size Matches");
-    case 2:
-        return QStringLiteral("Level 3 - Extracted Photo Exists, Uncompressed Size Matches, Loads as Image");
-    default:
-        return QString();
-    }
+    return ChoiceText(SettingId::ValidationLevel, int(level));
 }
 
 QString UnpackErrorMessage(const CXArchiveItem& item)
@@ -94,7 +86,7 @@ QString UnpackErrorMessage(const CXArchiveItem& item)
     if (item.refusal != kRefusedNone)
         return RefusalText(item.refusal);
     if (item.hasErrorCode)
-        return ZipUtilities::GetErrorText(item.errorCode);
+        return CauseText(item.errorCode);
     if (!item.saved)
         return QStringLiteral("Image can't be saved");
     if (!item.sizeMatches)

@@ -4,6 +4,8 @@
 #include "catalogue/cxarchiveitem.h"
 #include "catalogue/cxselitem.h"
 
+#include "settings/settingtypes.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -52,7 +54,7 @@ struct UnpackReportData
 UnpackReportData CollectUnpackReport(const CXArchiveList& catalogue, const CXSelection& selection);
 
 // The validation level in words; "" for a value outside 0-2.
-QString ValidationLevelText(int level);
+QString ValidationLevelText(Validation level);
 
 // The message printed for a photo that failed: why the extraction refused it
 // (an unsafe name, a symbolic link in the way...), else its cause code's text,

@@ -51,7 +51,6 @@ public:
     // Trimmed and lower-cased; ".zip;.rar;" for an archive search.
     void SetExtensions(const QString& extensions) { m_extensions = extensions.trimmed().toLower(); }
     // Kept for the record; readdir has no large-fetch mode.
-    void SetLargeFetch(bool largeFetch) { m_largeFetch = largeFetch; }
     // Called by a worker before each folder job; a run's pause gate holds the
     // workers there. Clearing the running flag inside it is honoured at once.
     void SetCheckPoint(std::function<void()> checkPoint) { m_checkPoint = std::move(checkPoint); }
@@ -93,7 +92,6 @@ private:
     std::function<void()> m_checkPoint;
     qintptr m_callbackContext = 0;
     bool m_recursive = true;
-    bool m_largeFetch = false;
     QString m_root;
     QString m_extensions;
     std::vector<CXMTFileData> m_results;

@@ -15,14 +15,14 @@ void AppendUInt16(QByteArray& out, quint16 value)
 
 } // namespace
 
-std::optional<quint8> ArchiveReader::ReadUInt8()
+std::optional<quint8> ArchiveDecoder::ReadUInt8()
 {
     if (m_data.size() - m_pos < 1)
         return std::nullopt;
     return quint8(m_data[m_pos++]);
 }
 
-std::optional<quint16> ArchiveReader::ReadUInt16()
+std::optional<quint16> ArchiveDecoder::ReadUInt16()
 {
     if (m_data.size() - m_pos < 2)
         return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<quint16> ArchiveReader::ReadUInt16()
     return quint16(p[0] | (p[1] << 8));
 }
 
-std::optional<quint32> ArchiveReader::ReadUInt32()
+std::optional<quint32> ArchiveDecoder::ReadUInt32()
 {
     if (m_data.size() - m_pos < 4)
         return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<quint32> ArchiveReader::ReadUInt32()
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
-bool ArchiveReader::Skip(qsizetype count)
+bool ArchiveDecoder::Skip(qsizetype count)
 {
     if (count < 0 || m_data.size() - m_pos < count)
         return false;
@@ -49,7 +49,7 @@ bool ArchiveReader::Skip(qsizetype count)
 }
 
 // The length that follows the UTF-16 marker, in any of its three forms.
-std::optional<quint32> ArchiveReader::ReadStringLength()
+std::optional<quint32> ArchiveDecoder::ReadStringLength()
 {
     const auto length8 = ReadUInt8();
     if (!length8)
@@ -68,7 +68,7 @@ std::optional<quint32> ArchiveReader::ReadStringLength()
     return *length32;
 }
 
-std::optional<QString> ArchiveReader::ReadString()
+std::optional<QString> ArchiveDecoder::ReadString()
 {
     const qsizetype start = m_pos;
     const auto fail = [this, start]() -> std::optional<QString> {
@@ -90,7 +90,7 @@ std::optional<QString> ArchiveReader::ReadString()
     return text;
 }
 
-std::optional<QStringList> ArchiveReader::ReadStringList()
+std::optional<QStringList> ArchiveDecoder::ReadStringList()
 {
     const qsizetype start = m_pos;
     std::optional<quint32> count = ReadUInt16();
@@ -155,7 +155,7 @@ QByteArray EncodeStringList(const QStringList& list)
 
 std::optional<QStringList> DecodeStringList(const QByteArray& data)
 {
-    ArchiveReader reader(data);
+    ArchiveDecoder reader(data);
     auto list = reader.ReadStringList();
     if (!list || !reader.AtEnd())
         return std::nullopt;

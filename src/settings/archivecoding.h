@@ -20,10 +20,10 @@
 // Reads the encoding from a byte array. Every read checks the bytes left: a read
 // that would pass the end fails, leaves the position where it was and returns
 // nothing.
-class ArchiveReader
+class ArchiveDecoder
 {
 public:
-    explicit ArchiveReader(const QByteArray& data)
+    explicit ArchiveDecoder(const QByteArray& data)
         : m_data(data)
     {
     }

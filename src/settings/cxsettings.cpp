@@ -36,146 +36,39 @@ void ParseNameList(const QString& text, QStringList& out)
 
 } // namespace
 
-// The values an enumerated setting may take: 0 up to the number of labels less
-// one. A stored value outside them falls back to the default.
-struct SettingChoices
-{
-    int defaultValue;
-    QStringList labels; // as the option lists show them
-};
-
-namespace {
-
-const SettingChoices kDblClickChoices { 0, { "Open Containing Folder", "Open Archive" } };
-const SettingChoices kNameDisplayChoices { 2, { "Full Pathname", "Relative Pathname", "Filename" } };
-const SettingChoices kAfterExtractionChoices { 0,
-    { "Do Nothing", "Delete Archive (Permanentely delete)", "Delete Archive (Move to Trash)" } };
-const SettingChoices kWhenToDeleteChoices { 1,
-    { "After processing each archive", "After processing all archive(s)" } };
-const SettingChoices kValidationChoices { 1, { "Level 1", "Level 2", "Level 3" } };
-const SettingChoices kExtractToChoices { 0,
-    { "Use Zeziz Edaridezoz", "Extract to here", "Extract to folder" } };
-const SettingChoices kLetterCaseChoices { 2, { "UPPER CASE", "lower case", "Title Case" } };
-const SettingChoices kSearchActionChoices { 0,
-    { "Search Archive Pathname", "Search Archive's Internal Folders", "Search Both" } };
-
-bool IsChoice(const SettingChoices& choices, int value)
-{
-    return value >= 0 && value < choices.labels.size();
-}
-
-// "0 (Do Nothing), 1 (...) or 2 (...)"
-QString DescribeChoices(const SettingChoices& choices)
-{
-    QStringList values;
-    for (int value = 0; value < choices.labels.size(); ++value)
-        values << QStringLiteral("%1 (%2)").arg(value).arg(choices.labels[value]);
-    const QString last = values.takeLast();
-    return values.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
-
-} // namespace
-
 CXSettingsPaths CXSettingsPaths::Default()
 {
     return { SettingsStore::DefaultFilePath(), ::DataFolder(), OldVersionFolder(), PicturesFolder() };
 }
 
-const std::vector<CXSettings::PersistedSetting>& CXSettings::Persisted()
+void CXSettings::SetText(SettingId id, const QString& text)
 {
-    static const std::vector<PersistedSetting> kSettings = {
-        { "MinimizeOnExit", &CXSettings::m_minimizeOnExit },
-        { "ShowSplashscreen", &CXSettings::m_showSplashscreen },
-        { "ShowTooltips", &CXSettings::m_showTooltips },
-        { "MinimizeToTray", &CXSettings::m_minimizeToTray },
-        { "AlwaysShowIcon", &CXSettings::m_alwaysShowIcon },
-        { "DblClickBehavior", &CXSettings::m_dblClickBehavior, &kDblClickChoices },
-        { "ConfirmExit", &CXSettings::m_confirmExit },
-        { "ConfirmCancelProcessing", &CXSettings::m_confirmCancelProcessing },
-        { "ConfirmCancelScanning", &CXSettings::m_confirmCancelScanning },
-        { "ConfirmDeleteArchive", &CXSettings::m_confirmDeleteArchive },
-        { "AutoSizeArchiveNameColumn", &CXSettings::m_autoSizeArchiveNameColumn },
-        { "DisplayArchiveNameAs", &CXSettings::m_displayArchiveNameAs, &kNameDisplayChoices },
-        { "LastLocationPath", &CXSettings::m_lastLocationPath },
-        { "ColumnArchivePathName", &CXSettings::m_columnArchivePathName },
-        { "ColumnArchiveType", &CXSettings::m_columnArchiveType },
-        { "ColumnArchiveFolders", &CXSettings::m_columnArchiveFolders },
-        { "ColumnArchiveLastModified", &CXSettings::m_columnArchiveLastModified },
-        { "ColumnSmartExtraction", &CXSettings::m_columnSmartExtraction },
-        { "ColumnArchiveFileSize", &CXSettings::m_columnArchiveFileSize },
-        { "ColumnArchivePhotos", &CXSettings::m_columnArchivePhotos },
-        { "ColumnAutoMergeFolders", &CXSettings::m_columnAutoMergeFolders },
-        { "ColumnResults", &CXSettings::m_columnResults },
-        { "AutoCheck", &CXSettings::m_autoCheck },
-        { "AfterExtraction", &CXSettings::m_afterExtraction, &kAfterExtractionChoices },
-        { "WhenToDelete", &CXSettings::m_whenToDelete, &kWhenToDeleteChoices },
-        { "ValidationLevel", &CXSettings::m_validationLevel, &kValidationChoices },
-        { "OverwritePhotos", &CXSettings::m_overwritePhotos },
-        { "CheckDiskSpaceBeforeUnpacking", &CXSettings::m_checkDiskSpaceBeforeUnpacking },
-        { "ExtractTo", &CXSettings::m_extractTo, &kExtractToChoices },
-        { "AutoRenameContainer", &CXSettings::m_autoRenameContainer },
-        { "ContainerRenameAction", &CXSettings::m_containerRenameAction, &kLetterCaseChoices },
-        { "ShowScanResults", &CXSettings::m_showScanResults },
-        { "ShowUnpackResults", &CXSettings::m_showUnpackResults },
-        { "ImageFilters", &CXSettings::m_imageFilters },
-        { "OtherTypes", &CXSettings::m_otherTypes },
-        { "SortColumn", &CXSettings::m_sortColumn },
-        { "SortAscending", &CXSettings::m_sortAscending },
-        { "IsZoomed", &CXSettings::m_isZoomed },
-        { "WindowWidth", &CXSettings::m_windowWidth },
-        { "WindowHeight", &CXSettings::m_windowHeight },
-        { "EnableForceExtract2Folder", &CXSettings::m_enableForceExtract2Folder },
-        { "Extract2FolderSearchAction", &CXSettings::m_extract2FolderSearchAction, &kSearchActionChoices },
-        { "Extract2FolderNames", &CXSettings::m_extract2FolderNames },
-        { "EnableForceExtract2Here", &CXSettings::m_enableForceExtract2Here },
-        { "Extract2HereSearchAction", &CXSettings::m_extract2HereSearchAction, &kSearchActionChoices },
-        { "Extract2HereNames", &CXSettings::m_extract2HereNames },
-        { "EnableAutoMergeFolders", &CXSettings::m_enableAutoMergeFolders },
-        { "AutoMergeSearchAction", &CXSettings::m_autoMergeSearchAction, &kSearchActionChoices },
-        { "AutoMergeFolderNames", &CXSettings::m_autoMergeFolderNames },
-    };
-    return kSettings;
-}
-
-QStringList CXSettings::SettingNames()
-{
-    QStringList names;
-    for (const PersistedSetting& setting : Persisted())
-        names << QLatin1String(setting.name);
-    return names;
+    m_values[size_t(id)].text = id == SettingId::ImageFilters ? text.toLower().trimmed() : text;
 }
 
 bool CXSettings::SetByName(const QString& name, const QString& value, QString* error)
 {
-    for (const PersistedSetting& setting : Persisted()) {
-        if (name != QLatin1String(setting.name))
-            continue;
-        if (auto* member = std::get_if<int CXSettings::*>(&setting.member)) {
-            bool ok = false;
-            const int number = value.trimmed().toInt(&ok);
-            if (!ok) {
-                if (error)
-                    *error = QStringLiteral("%1 takes a whole number, not \"%2\"").arg(name, value);
-                return false;
-            }
-            if (setting.choices && !IsChoice(*setting.choices, number)) {
-                if (error)
-                    *error = QStringLiteral("%1 takes %2, not \"%3\"")
-                                 .arg(name, DescribeChoices(*setting.choices), value);
-                return false;
-            }
-            this->*(*member) = number;
-        } else {
-            this->*std::get<QString CXSettings::*>(setting.member) = value;
-        }
-        if (name == QLatin1String("ImageFilters"))
-            SetImageFilters(m_imageFilters);
-        ParseNameLists();
-        return true;
+    const SettingDescriptor* setting = FindSetting(name);
+    if (!setting) {
+        if (error)
+            *error = QStringLiteral("there is no setting named \"%1\"").arg(name);
+        return false;
     }
-    if (error)
-        *error = QStringLiteral("there is no setting named \"%1\"").arg(name);
-    return false;
+    if (setting->kind == SettingKind::Text) {
+        SetText(setting->id, value);
+    } else {
+        bool ok = false;
+        const int number = value.trimmed().toInt(&ok);
+        if (!ok || !IsAllowed(*setting, number)) {
+            const QString allowed = ok ? DescribeAllowed(*setting) : QStringLiteral("a whole number");
+            if (error)
+                *error = QStringLiteral("%1 takes %2, not \"%3\"").arg(name, allowed, value);
+            return false;
+        }
+        SetNumber(setting->id, number);
+    }
+    ParseNameLists();
+    return true;
 }
 
 CXSettings::CXSettings(const CXSettingsPaths& paths, Access access)
@@ -200,14 +93,19 @@ CXSettings::~CXSettings()
 
 void CXSettings::ApplyDefaults()
 {
+    for (const SettingDescriptor& setting : SettingDescriptors()) {
+        Value& value = m_values[size_t(setting.id)];
+        value.number = setting.defaultValue;
+        value.text = QString::fromUtf8(setting.defaultText);
+    }
     m_defaultLocation = m_paths.picturesFolder;
-    m_lastLocationPath = m_defaultLocation;
-    m_imageFilters = AllDecoderExtensions();
+    SetLastLocationPath(m_defaultLocation);
+    SetImageFilters(AllDecoderExtensions());
     m_history.clear();
     AddToHistory(m_defaultLocation);
     if (QFileInfo::exists(QuietStartMarkerFile())) {
-        m_showSplashscreen = 0;
-        m_showTooltips = 0;
+        SetShowSplashscreen(false);
+        SetShowTooltips(false);
     }
 }
 
@@ -247,13 +145,14 @@ bool CXSettings::Load()
 {
     const bool readable = m_storeAvailable && m_store.Exists();
     if (readable) {
-        for (const PersistedSetting& setting : Persisted()) {
+        for (const SettingDescriptor& setting : SettingDescriptors()) {
             const QString name = QLatin1String(setting.name);
-            if (auto* member = std::get_if<int CXSettings::*>(&setting.member)) {
-                if (const auto value = m_store.ReadInt32(name))
-                    this->*(*member) = *value;
-            } else if (const auto value = m_store.ReadString(name)) {
-                this->*std::get<QString CXSettings::*>(setting.member) = *value;
+            Value& value = m_values[size_t(setting.id)];
+            if (setting.kind != SettingKind::Text) {
+                if (const auto number = m_store.ReadInt32(name))
+                    value.number = *number;
+            } else if (const auto text = m_store.ReadString(name)) {
+                value.text = *text;
             }
         }
         if (const auto bytes = m_store.ReadBinary(kHistoryName)) {
@@ -263,9 +162,9 @@ bool CXSettings::Load()
         m_firstRun = false;
     }
     KeepToChoices();
-    SetImageFilters(m_imageFilters);
-    if (m_imageFilters.isEmpty())
-        m_imageFilters = AllDecoderExtensions();
+    SetImageFilters(ImageFilters());
+    if (ImageFilters().isEmpty())
+        SetImageFilters(AllDecoderExtensions());
     WriteModulePath();
     ParseNameLists();
     return readable;
@@ -273,10 +172,9 @@ bool CXSettings::Load()
 
 void CXSettings::KeepToChoices()
 {
-    for (const PersistedSetting& setting : Persisted()) {
-        auto* member = std::get_if<int CXSettings::*>(&setting.member);
-        if (member && setting.choices && !IsChoice(*setting.choices, this->*(*member)))
-            this->*(*member) = setting.choices->defaultValue;
+    for (const SettingDescriptor& setting : SettingDescriptors()) {
+        if (!IsAllowed(setting, Number(setting.id)))
+            SetNumber(setting.id, setting.defaultValue);
     }
 }
 
@@ -296,12 +194,12 @@ bool CXSettings::Save()
         return false;
     SettingsRecord record;
     record.AddUInt32(kVersionName, kFormatVersion);
-    for (const PersistedSetting& setting : Persisted()) {
+    for (const SettingDescriptor& setting : SettingDescriptors()) {
         const QString name = QLatin1String(setting.name);
-        if (auto* member = std::get_if<int CXSettings::*>(&setting.member))
-            record.AddInt32(name, this->*(*member));
+        if (setting.kind != SettingKind::Text)
+            record.AddInt32(name, Number(setting.id));
         else
-            record.AddString(name, this->*std::get<QString CXSettings::*>(setting.member));
+            record.AddString(name, Text(setting.id));
     }
     record.AddBinary(kHistoryName, EncodeStringList(m_history));
     return m_store.Write(record);
@@ -322,7 +220,12 @@ void CXSettings::ResetHistory()
 
 void CXSettings::ParseNameLists()
 {
-    ParseNameList(m_extract2FolderNames, m_parsedExtract2FolderNames);
-    ParseNameList(m_extract2HereNames, m_parsedExtract2HereNames);
-    ParseNameList(m_autoMergeFolderNames, m_parsedAutoMergeFolderNames);
+    ParseNameList(Extract2FolderNames(), m_parsedExtract2FolderNames);
+    ParseNameList(Extract2HereNames(), m_parsedExtract2HereNames);
+    ParseNameList(AutoMergeFolderNames(), m_parsedAutoMergeFolderNames);
+}
+
+QString ComposePhotoExtensions(const CXSettings& settings)
+{
+    return ComposePhotoExtensions(settings.ImageFilters(), settings.OtherTypes());
 }

@@ -2,14 +2,12 @@
 #pragma once
 
 #include "platform/settingsstore.h"
+#include "settings/settingdescriptors.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <variant>
-#include <vector>
-
-struct SettingChoices;
+#include <array>
 
 // Where the settings record keeps its file and finds its folders.
 struct CXSettingsPaths
@@ -78,14 +76,11 @@ public:
     // wrong kind (a number setting takes a whole number, an enumerated one
     // only its values; the reason names them).
     bool SetByName(const QString& name, const QString& value, QString* error);
-    // The names SetByName accepts, in the order they are written.
-    static QStringList SettingNames();
 
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty = true) { m_dirty = dirty; }
     bool IsFirstRun() const { return m_firstRun; }
     bool IsStoreAvailable() const { return m_storeAvailable; }
-    bool IsReadOnly() const { return m_access == Access::ReadOnly; }
 
     const QString& DefaultLocation() const { return m_defaultLocation; }
     const QString& DataFolder() const { return m_paths.dataFolder; }
@@ -98,119 +93,124 @@ public:
     // tooltips off by default.
     QString QuietStartMarkerFile() const;
 
-    // The settings, under their stored names. Bool settings are stored as
-    // 0 (off) or any other value (on); a value read is kept as it was stored.
-    bool MinimizeOnExit() const { return m_minimizeOnExit != 0; }
-    void SetMinimizeOnExit(bool on) { m_minimizeOnExit = on ? 1 : 0; }
-    bool ShowSplashscreen() const { return m_showSplashscreen != 0; }
-    void SetShowSplashscreen(bool on) { m_showSplashscreen = on ? 1 : 0; }
-    bool ShowTooltips() const { return m_showTooltips != 0; }
-    void SetShowTooltips(bool on) { m_showTooltips = on ? 1 : 0; }
-    bool MinimizeToTray() const { return m_minimizeToTray != 0; }
-    void SetMinimizeToTray(bool on) { m_minimizeToTray = on ? 1 : 0; }
-    bool AlwaysShowIcon() const { return m_alwaysShowIcon != 0; }
-    void SetAlwaysShowIcon(bool on) { m_alwaysShowIcon = on ? 1 : 0; }
-    int DblClickBehavior() const { return m_dblClickBehavior; }
-    void SetDblClickBehavior(int value) { m_dblClickBehavior = value; }
-    bool ConfirmExit() const { return m_confirmExit != 0; }
-    void SetConfirmExit(bool on) { m_confirmExit = on ? 1 : 0; }
-    bool ConfirmCancelProcessing() const { return m_confirmCancelProcessing != 0; }
-    void SetConfirmCancelProcessing(bool on) { m_confirmCancelProcessing = on ? 1 : 0; }
-    bool ConfirmCancelScanning() const { return m_confirmCancelScanning != 0; }
-    void SetConfirmCancelScanning(bool on) { m_confirmCancelScanning = on ? 1 : 0; }
-    bool ConfirmDeleteArchive() const { return m_confirmDeleteArchive != 0; }
-    void SetConfirmDeleteArchive(bool on) { m_confirmDeleteArchive = on ? 1 : 0; }
-    bool AutoSizeArchiveNameColumn() const { return m_autoSizeArchiveNameColumn != 0; }
-    void SetAutoSizeArchiveNameColumn(bool on) { m_autoSizeArchiveNameColumn = on ? 1 : 0; }
-    int DisplayArchiveNameAs() const { return m_displayArchiveNameAs; }
-    void SetDisplayArchiveNameAs(int value) { m_displayArchiveNameAs = value; }
-    const QString& LastLocationPath() const { return m_lastLocationPath; }
-    void SetLastLocationPath(const QString& text) { m_lastLocationPath = text; }
-    int ColumnArchivePathName() const { return m_columnArchivePathName; }
-    void SetColumnArchivePathName(int value) { m_columnArchivePathName = value; }
-    int ColumnArchiveType() const { return m_columnArchiveType; }
-    void SetColumnArchiveType(int value) { m_columnArchiveType = value; }
-    int ColumnArchiveFolders() const { return m_columnArchiveFolders; }
-    void SetColumnArchiveFolders(int value) { m_columnArchiveFolders = value; }
-    int ColumnArchiveLastModified() const { return m_columnArchiveLastModified; }
-    void SetColumnArchiveLastModified(int value) { m_columnArchiveLastModified = value; }
-    int ColumnSmartExtraction() const { return m_columnSmartExtraction; }
-    void SetColumnSmartExtraction(int value) { m_columnSmartExtraction = value; }
-    int ColumnArchiveFileSize() const { return m_columnArchiveFileSize; }
-    void SetColumnArchiveFileSize(int value) { m_columnArchiveFileSize = value; }
-    int ColumnArchivePhotos() const { return m_columnArchivePhotos; }
-    void SetColumnArchivePhotos(int value) { m_columnArchivePhotos = value; }
-    int ColumnAutoMergeFolders() const { return m_columnAutoMergeFolders; }
-    void SetColumnAutoMergeFolders(int value) { m_columnAutoMergeFolders = value; }
-    int ColumnResults() const { return m_columnResults; }
-    void SetColumnResults(int value) { m_columnResults = value; }
-    bool AutoCheck() const { return m_autoCheck != 0; }
-    void SetAutoCheck(bool on) { m_autoCheck = on ? 1 : 0; }
-    int AfterExtraction() const { return m_afterExtraction; }
-    void SetAfterExtraction(int value) { m_afterExtraction = value; }
-    int WhenToDelete() const { return m_whenToDelete; }
-    void SetWhenToDelete(int value) { m_whenToDelete = value; }
-    int ValidationLevel() const { return m_validationLevel; }
-    void SetValidationLevel(int value) { m_validationLevel = value; }
-    bool OverwritePhotos() const { return m_overwritePhotos != 0; }
-    void SetOverwritePhotos(bool on) { m_overwritePhotos = on ? 1 : 0; }
-    bool CheckDiskSpaceBeforeUnpacking() const { return m_checkDiskSpaceBeforeUnpacking != 0; }
-    void SetCheckDiskSpaceBeforeUnpacking(bool on) { m_checkDiskSpaceBeforeUnpacking = on ? 1 : 0; }
-    int ExtractTo() const { return m_extractTo; }
-    void SetExtractTo(int value) { m_extractTo = value; }
-    bool AutoRenameContainer() const { return m_autoRenameContainer != 0; }
-    void SetAutoRenameContainer(bool on) { m_autoRenameContainer = on ? 1 : 0; }
-    int ContainerRenameAction() const { return m_containerRenameAction; }
-    void SetContainerRenameAction(int value) { m_containerRenameAction = value; }
-    bool ShowScanResults() const { return m_showScanResults != 0; }
-    void SetShowScanResults(bool on) { m_showScanResults = on ? 1 : 0; }
-    bool ShowUnpackResults() const { return m_showUnpackResults != 0; }
-    void SetShowUnpackResults(bool on) { m_showUnpackResults = on ? 1 : 0; }
-    const QString& ImageFilters() const { return m_imageFilters; }
-    // Kept lower-case and trimmed.
-    void SetImageFilters(const QString& text) { m_imageFilters = text.toLower().trimmed(); }
-    const QString& OtherTypes() const { return m_otherTypes; }
-    void SetOtherTypes(const QString& text) { m_otherTypes = text; }
-    int SortColumn() const { return m_sortColumn; }
-    void SetSortColumn(int value) { m_sortColumn = value; }
-    bool SortAscending() const { return m_sortAscending != 0; }
-    void SetSortAscending(bool on) { m_sortAscending = on ? 1 : 0; }
-    bool IsZoomed() const { return m_isZoomed != 0; }
-    void SetIsZoomed(bool on) { m_isZoomed = on ? 1 : 0; }
-    int WindowWidth() const { return m_windowWidth; }
-    void SetWindowWidth(int value) { m_windowWidth = value; }
-    int WindowHeight() const { return m_windowHeight; }
-    void SetWindowHeight(int value) { m_windowHeight = value; }
-    bool EnableForceExtract2Folder() const { return m_enableForceExtract2Folder != 0; }
-    void SetEnableForceExtract2Folder(bool on) { m_enableForceExtract2Folder = on ? 1 : 0; }
-    int Extract2FolderSearchAction() const { return m_extract2FolderSearchAction; }
-    void SetExtract2FolderSearchAction(int value) { m_extract2FolderSearchAction = value; }
-    const QString& Extract2FolderNames() const { return m_extract2FolderNames; }
-    void SetExtract2FolderNames(const QString& text) { m_extract2FolderNames = text; }
-    bool EnableForceExtract2Here() const { return m_enableForceExtract2Here != 0; }
-    void SetEnableForceExtract2Here(bool on) { m_enableForceExtract2Here = on ? 1 : 0; }
-    int Extract2HereSearchAction() const { return m_extract2HereSearchAction; }
-    void SetExtract2HereSearchAction(int value) { m_extract2HereSearchAction = value; }
-    const QString& Extract2HereNames() const { return m_extract2HereNames; }
-    void SetExtract2HereNames(const QString& text) { m_extract2HereNames = text; }
-    bool EnableAutoMergeFolders() const { return m_enableAutoMergeFolders != 0; }
-    void SetEnableAutoMergeFolders(bool on) { m_enableAutoMergeFolders = on ? 1 : 0; }
-    int AutoMergeSearchAction() const { return m_autoMergeSearchAction; }
-    void SetAutoMergeSearchAction(int value) { m_autoMergeSearchAction = value; }
-    const QString& AutoMergeFolderNames() const { return m_autoMergeFolderNames; }
-    void SetAutoMergeFolderNames(const QString& text) { m_autoMergeFolderNames = text; }
+    // Any setting by its descriptor. A switch or a choice keeps the number it
+    // is given; readers treat a number outside the choices as their types say.
+    int Number(SettingId id) const { return m_values[size_t(id)].number; }
+    void SetNumber(SettingId id, int value) { m_values[size_t(id)].number = value; }
+    bool IsOn(SettingId id) const { return Number(id) != 0; }
+    void SetOn(SettingId id, bool on) { SetNumber(id, on ? 1 : 0); }
+    const QString& Text(SettingId id) const { return m_values[size_t(id)].text; }
+    // The image filters are kept lower-case and trimmed.
+    void SetText(SettingId id, const QString& text);
+
+    // The settings by name. Switches are stored as 0 (off) or any other value
+    // (on); a value read is kept as it was stored.
+    bool MinimizeOnExit() const { return IsOn(SettingId::MinimizeOnExit); }
+    void SetMinimizeOnExit(bool on) { SetOn(SettingId::MinimizeOnExit, on); }
+    bool ShowSplashscreen() const { return IsOn(SettingId::ShowSplashscreen); }
+    void SetShowSplashscreen(bool on) { SetOn(SettingId::ShowSplashscreen, on); }
+    bool ShowTooltips() const { return IsOn(SettingId::ShowTooltips); }
+    void SetShowTooltips(bool on) { SetOn(SettingId::ShowTooltips, on); }
+    bool MinimizeToTray() const { return IsOn(SettingId::MinimizeToTray); }
+    void SetMinimizeToTray(bool on) { SetOn(SettingId::MinimizeToTray, on); }
+    bool AlwaysShowIcon() const { return IsOn(SettingId::AlwaysShowIcon); }
+    void SetAlwaysShowIcon(bool on) { SetOn(SettingId::AlwaysShowIcon, on); }
+    DoubleClickAction DblClickBehavior() const
+    {
+        return Choice<DoubleClickAction>(SettingId::DblClickBehavior);
+    }
+    void SetDblClickBehavior(DoubleClickAction value) { SetNumber(SettingId::DblClickBehavior, int(value)); }
+    bool ConfirmExit() const { return IsOn(SettingId::ConfirmExit); }
+    void SetConfirmExit(bool on) { SetOn(SettingId::ConfirmExit, on); }
+    bool ConfirmCancelProcessing() const { return IsOn(SettingId::ConfirmCancelProcessing); }
+    void SetConfirmCancelProcessing(bool on) { SetOn(SettingId::ConfirmCancelProcessing, on); }
+    bool ConfirmCancelScanning() const { return IsOn(SettingId::ConfirmCancelScanning); }
+    void SetConfirmCancelScanning(bool on) { SetOn(SettingId::ConfirmCancelScanning, on); }
+    bool ConfirmDeleteArchive() const { return IsOn(SettingId::ConfirmDeleteArchive); }
+    void SetConfirmDeleteArchive(bool on) { SetOn(SettingId::ConfirmDeleteArchive, on); }
+    bool AutoSizeArchiveNameColumn() const { return IsOn(SettingId::AutoSizeArchiveNameColumn); }
+    ArchiveNameDisplay DisplayArchiveNameAs() const
+    {
+        return Choice<ArchiveNameDisplay>(SettingId::DisplayArchiveNameAs);
+    }
+    void SetDisplayArchiveNameAs(ArchiveNameDisplay value)
+    {
+        SetNumber(SettingId::DisplayArchiveNameAs, int(value));
+    }
+    const QString& LastLocationPath() const { return Text(SettingId::LastLocationPath); }
+    void SetLastLocationPath(const QString& text) { SetText(SettingId::LastLocationPath, text); }
+    bool AutoCheck() const { return IsOn(SettingId::AutoCheck); }
+    void SetAutoCheck(bool on) { SetOn(SettingId::AutoCheck, on); }
+    AfterExtractionAction AfterExtraction() const
+    {
+        return Choice<AfterExtractionAction>(SettingId::AfterExtraction);
+    }
+    void SetAfterExtraction(AfterExtractionAction value)
+    {
+        SetNumber(SettingId::AfterExtraction, int(value));
+    }
+    DeleteWhen WhenToDelete() const { return Choice<DeleteWhen>(SettingId::WhenToDelete); }
+    void SetWhenToDelete(DeleteWhen value) { SetNumber(SettingId::WhenToDelete, int(value)); }
+    Validation ValidationLevel() const { return Choice<Validation>(SettingId::ValidationLevel); }
+    void SetValidationLevel(Validation value) { SetNumber(SettingId::ValidationLevel, int(value)); }
+    bool OverwritePhotos() const { return IsOn(SettingId::OverwritePhotos); }
+    void SetOverwritePhotos(bool on) { SetOn(SettingId::OverwritePhotos, on); }
+    bool CheckDiskSpaceBeforeUnpacking() const { return IsOn(SettingId::CheckDiskSpaceBeforeUnpacking); }
+    void SetCheckDiskSpaceBeforeUnpacking(bool on) { SetOn(SettingId::CheckDiskSpaceBeforeUnpacking, on); }
+    ExtractTarget ExtractTo() const { return Choice<ExtractTarget>(SettingId::ExtractTo); }
+    void SetExtractTo(ExtractTarget value) { SetNumber(SettingId::ExtractTo, int(value)); }
+    bool AutoRenameContainer() const { return IsOn(SettingId::AutoRenameContainer); }
+    void SetAutoRenameContainer(bool on) { SetOn(SettingId::AutoRenameContainer, on); }
+    LetterCase ContainerRenameAction() const { return Choice<LetterCase>(SettingId::ContainerRenameAction); }
+    void SetContainerRenameAction(LetterCase value)
+    {
+        SetNumber(SettingId::ContainerRenameAction, int(value));
+    }
+    bool ShowScanResults() const { return IsOn(SettingId::ShowScanResults); }
+    bool ShowUnpackResults() const { return IsOn(SettingId::ShowUnpackResults); }
+    const QString& ImageFilters() const { return Text(SettingId::ImageFilters); }
+    void SetImageFilters(const QString& text) { SetText(SettingId::ImageFilters, text); }
+    const QString& OtherTypes() const { return Text(SettingId::OtherTypes); }
+    void SetOtherTypes(const QString& text) { SetText(SettingId::OtherTypes, text); }
+    bool IsZoomed() const { return IsOn(SettingId::IsZoomed); }
+    void SetIsZoomed(bool on) { SetOn(SettingId::IsZoomed, on); }
+    int WindowWidth() const { return Number(SettingId::WindowWidth); }
+    void SetWindowWidth(int value) { SetNumber(SettingId::WindowWidth, value); }
+    int WindowHeight() const { return Number(SettingId::WindowHeight); }
+    void SetWindowHeight(int value) { SetNumber(SettingId::WindowHeight, value); }
+    bool EnableForceExtract2Folder() const { return IsOn(SettingId::EnableForceExtract2Folder); }
+    void SetEnableForceExtract2Folder(bool on) { SetOn(SettingId::EnableForceExtract2Folder, on); }
+    SearchAction Extract2FolderSearchAction() const
+    {
+        return Choice<SearchAction>(SettingId::Extract2FolderSearchAction);
+    }
+    const QString& Extract2FolderNames() const { return Text(SettingId::Extract2FolderNames); }
+    void SetExtract2FolderNames(const QString& text) { SetText(SettingId::Extract2FolderNames, text); }
+    bool EnableForceExtract2Here() const { return IsOn(SettingId::EnableForceExtract2Here); }
+    void SetEnableForceExtract2Here(bool on) { SetOn(SettingId::EnableForceExtract2Here, on); }
+    SearchAction Extract2HereSearchAction() const
+    {
+        return Choice<SearchAction>(SettingId::Extract2HereSearchAction);
+    }
+    const QString& Extract2HereNames() const { return Text(SettingId::Extract2HereNames); }
+    void SetExtract2HereNames(const QString& text) { SetText(SettingId::Extract2HereNames, text); }
+    bool EnableAutoMergeFolders() const { return IsOn(SettingId::EnableAutoMergeFolders); }
+    void SetEnableAutoMergeFolders(bool on) { SetOn(SettingId::EnableAutoMergeFolders, on); }
+    SearchAction AutoMergeSearchAction() const
+    {
+        return Choice<SearchAction>(SettingId::AutoMergeSearchAction);
+    }
+    const QString& AutoMergeFolderNames() const { return Text(SettingId::AutoMergeFolderNames); }
+    void SetAutoMergeFolderNames(const QString& text) { SetText(SettingId::AutoMergeFolderNames, text); }
 
 private:
-    struct PersistedSetting
+    struct Value
     {
-        const char* name;
-        std::variant<int CXSettings::*, QString CXSettings::*> member;
-        // Set for an enumerated setting: the values it may take.
-        const SettingChoices* choices = nullptr;
+        int number = 0;
+        QString text;
     };
-    // The persisted settings in the order they are written.
-    static const std::vector<PersistedSetting>& Persisted();
 
+    template <typename Enum> Enum Choice(SettingId id) const { return Enum(Number(id)); }
     void ApplyDefaults();
     // Gives every enumerated setting whose value is not one of its choices
     // its default (values read from a file are outside input).
@@ -227,59 +227,14 @@ private:
     bool m_firstRun = true;
     bool m_storeAvailable = false;
     bool m_dirty = false;
-
-    int m_minimizeOnExit = 0;
-    int m_showSplashscreen = 1;
-    int m_showTooltips = 1;
-    int m_minimizeToTray = 0;
-    int m_alwaysShowIcon = 0;
-    int m_dblClickBehavior = 0;
-    int m_confirmExit = 1;
-    int m_confirmCancelProcessing = 1;
-    int m_confirmCancelScanning = 1;
-    int m_confirmDeleteArchive = 1;
-    int m_autoSizeArchiveNameColumn = 1;
-    int m_displayArchiveNameAs = 2;
-    QString m_lastLocationPath;
-    int m_columnArchivePathName = 250;
-    int m_columnArchiveType = 92;
-    int m_columnArchiveFolders = 75;
-    int m_columnArchiveLastModified = 138;
-    int m_columnSmartExtraction = 120;
-    int m_columnArchiveFileSize = 65;
-    int m_columnArchivePhotos = 65;
-    int m_columnAutoMergeFolders = 97;
-    int m_columnResults = 140;
-    int m_autoCheck = 1;
-    int m_afterExtraction = 0;
-    int m_whenToDelete = 1;
-    int m_validationLevel = 1;
-    int m_overwritePhotos = 0;
-    int m_checkDiskSpaceBeforeUnpacking = 1;
-    int m_extractTo = 0;
-    int m_autoRenameContainer = 1;
-    int m_containerRenameAction = 2;
-    int m_showScanResults = 1;
-    int m_showUnpackResults = 1;
-    QString m_imageFilters;
-    QString m_otherTypes;
-    int m_sortColumn = 0;
-    int m_sortAscending = 1;
-    int m_isZoomed = 0;
-    int m_windowWidth = 744;
-    int m_windowHeight = 549;
-    int m_enableForceExtract2Folder = 0;
-    int m_extract2FolderSearchAction = 0;
-    QString m_extract2FolderNames = QStringLiteral("pic, medium, large, photo, set, small, wallpaper");
-    int m_enableForceExtract2Here = 0;
-    int m_extract2HereSearchAction = 0;
-    QString m_extract2HereNames = QStringLiteral("premium, standard");
-    int m_enableAutoMergeFolders = 0;
-    int m_autoMergeSearchAction = 0;
-    QString m_autoMergeFolderNames = QStringLiteral("premium, standard");
+    std::array<Value, size_t(SettingId::Count)> m_values;
     QStringList m_history;
 
     QStringList m_parsedExtract2FolderNames;
     QStringList m_parsedExtract2HereNames;
     QStringList m_parsedAutoMergeFolderNames;
 };
+
+// The extension list a scan run uses: ImageFilters and OtherTypes composed
+// (codeccatalogue.h).
+QString ComposePhotoExtensions(const CXSettings& settings);

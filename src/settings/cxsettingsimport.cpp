@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <variant>
+
 namespace {
 
 const QString kImportedOldSettingsName = QStringLiteral("ImportedOldSettingsFile");
@@ -19,20 +21,20 @@ struct SkipBytes
 struct SkipString
 {
 };
-using OldField = std::variant<int*, QString*, SkipBytes, SkipString>;
+using OldField = std::variant<SettingId, SkipBytes, SkipString>;
 
-bool ReadField(ArchiveReader& reader, const OldField& field)
+bool ReadField(ArchiveDecoder& reader, const OldField& field, CXSettings& settings)
 {
-    if (const auto* target = std::get_if<int*>(&field)) {
+    if (const auto* id = std::get_if<SettingId>(&field)) {
+        if (DescriptorOf(*id).kind == SettingKind::Text) {
+            const auto value = reader.ReadString();
+            if (value)
+                settings.SetText(*id, *value);
+            return value.has_value();
+        }
         const auto value = reader.ReadUInt32();
         if (value)
-            **target = qint32(*value);
-        return value.has_value();
-    }
-    if (const auto* target = std::get_if<QString*>(&field)) {
-        const auto value = reader.ReadString();
-        if (value)
-            **target = *value;
+            settings.SetNumber(*id, qint32(*value));
         return value.has_value();
     }
     if (const auto* skip = std::get_if<SkipBytes>(&field))
@@ -100,55 +102,55 @@ bool CXSettings::ReadOldSettings(const QByteArray& data)
     const std::vector<OldField> layout = {
         SkipBytes { 4 },
         SkipString {},
-        &m_minimizeOnExit,
-        &m_showTooltips,
-        &m_minimizeToTray,
-        &m_alwaysShowIcon,
-        &m_dblClickBehavior,
-        &m_confirmExit,
-        &m_confirmCancelProcessing,
-        &m_confirmCancelScanning,
-        &m_confirmDeleteArchive,
-        &m_autoSizeArchiveNameColumn,
-        &m_displayArchiveNameAs,
-        &m_lastLocationPath,
-        &m_columnArchivePathName,
-        &m_columnArchiveType,
+        SettingId::MinimizeOnExit,
+        SettingId::ShowTooltips,
+        SettingId::MinimizeToTray,
+        SettingId::AlwaysShowIcon,
+        SettingId::DblClickBehavior,
+        SettingId::ConfirmExit,
+        SettingId::ConfirmCancelProcessing,
+        SettingId::ConfirmCancelScanning,
+        SettingId::ConfirmDeleteArchive,
+        SettingId::AutoSizeArchiveNameColumn,
+        SettingId::DisplayArchiveNameAs,
+        SettingId::LastLocationPath,
+        SettingId::ColumnArchivePathName,
+        SettingId::ColumnArchiveType,
         SkipBytes { 4 },
-        &m_columnArchiveLastModified,
-        &m_columnSmartExtraction,
-        &m_columnArchiveFileSize,
-        &m_columnArchivePhotos,
-        &m_columnAutoMergeFolders,
+        SettingId::ColumnArchiveLastModified,
+        SettingId::ColumnSmartExtraction,
+        SettingId::ColumnArchiveFileSize,
+        SettingId::ColumnArchivePhotos,
+        SettingId::ColumnAutoMergeFolders,
         SkipBytes { 8 },
-        &m_autoCheck,
-        &m_afterExtraction,
-        &m_whenToDelete,
-        &m_validationLevel,
-        &m_overwritePhotos,
-        &m_extractTo,
-        &m_autoRenameContainer,
-        &m_containerRenameAction,
-        &m_showScanResults,
-        &m_showUnpackResults,
+        SettingId::AutoCheck,
+        SettingId::AfterExtraction,
+        SettingId::WhenToDelete,
+        SettingId::ValidationLevel,
+        SettingId::OverwritePhotos,
+        SettingId::ExtractTo,
+        SettingId::AutoRenameContainer,
+        SettingId::ContainerRenameAction,
+        SettingId::ShowScanResults,
+        SettingId::ShowUnpackResults,
         SkipBytes { 5 * 4 },
-        &m_otherTypes,
-        &m_sortColumn,
-        &m_sortAscending,
+        SettingId::OtherTypes,
+        SettingId::SortColumn,
+        SettingId::SortAscending,
         SkipBytes { 8 + 2 * 4 },
-        &m_isZoomed,
-        &m_windowWidth,
-        &m_windowHeight,
-        &m_enableForceExtract2Folder,
-        &m_extract2FolderNames,
-        &m_enableForceExtract2Here,
-        &m_extract2HereNames,
-        &m_enableAutoMergeFolders,
-        &m_autoMergeFolderNames,
+        SettingId::IsZoomed,
+        SettingId::WindowWidth,
+        SettingId::WindowHeight,
+        SettingId::EnableForceExtract2Folder,
+        SettingId::Extract2FolderNames,
+        SettingId::EnableForceExtract2Here,
+        SettingId::Extract2HereNames,
+        SettingId::EnableAutoMergeFolders,
+        SettingId::AutoMergeFolderNames,
     };
-    ArchiveReader reader(data);
+    ArchiveDecoder reader(data);
     for (const OldField& field : layout) {
-        if (!ReadField(reader, field))
+        if (!ReadField(reader, field, *this))
             return false;
     }
     const auto count = reader.ReadUInt32();

@@ -28,11 +28,6 @@ void CSplashWnd::EnableSplashScreen(bool enable)
     g_splashEnabled = enable;
 }
 
-bool CSplashWnd::IsSplashScreenEnabled()
-{
-    return g_splashEnabled;
-}
-
 CSplashWnd* CSplashWnd::Current()
 {
     return g_current.data();

@@ -16,7 +16,6 @@ public:
 
     // The process-wide permission, given by the application at start-up.
     static void EnableSplashScreen(bool enable = true);
-    static bool IsSplashScreenEnabled();
 
     // Shows the splash when showSplashscreen (the setting of that name) is
     // on, splashes are allowed, none is shown and the image loads. mainWindow

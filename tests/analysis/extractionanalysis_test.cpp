@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/extractionanalysis.h"
+#include "analysis/extractionanalysis.h"
 
-#include "archive/analyzearchive.h"
+#include "analysis/analyzearchive.h"
+#include "fixtures/archivelistings.h"
 #include "fixtures/rar4writer.h"
 #include "fixtures/testenvironment.h"
 #include "fixtures/zipbuilder.h"
@@ -32,7 +33,7 @@ struct Layout
     QStringList items;
     Neighbour neighbour = kAlone;
     AnalysisRules rules;
-    int extractTo;
+    ExtractTarget extractTo;
     int mergeVerdict = 0;
     QStringList mergeFolders = {};
 };
@@ -48,7 +49,7 @@ QStringList FoldersOf(const QStringList& items)
     return folders;
 }
 
-AnalysisRules ForceHere(int action, QStringList names)
+AnalysisRules ForceHere(SearchAction action, QStringList names)
 {
     AnalysisRules rules;
     rules.enableForceExtract2Here = true;
@@ -57,7 +58,7 @@ AnalysisRules ForceHere(int action, QStringList names)
     return rules;
 }
 
-AnalysisRules ForceFolder(int action, QStringList names)
+AnalysisRules ForceFolder(SearchAction action, QStringList names)
 {
     AnalysisRules rules;
     rules.enableForceExtract2Folder = true;
@@ -66,7 +67,7 @@ AnalysisRules ForceFolder(int action, QStringList names)
     return rules;
 }
 
-AnalysisRules AutoMerge(int action, QStringList names)
+AnalysisRules AutoMerge(SearchAction action, QStringList names)
 {
     AnalysisRules rules;
     rules.enableAutoMergeFolders = true;
@@ -77,9 +78,9 @@ AnalysisRules AutoMerge(int action, QStringList names)
 
 AnalysisRules BothForced()
 {
-    AnalysisRules rules = ForceHere(kSearchArchivePathname, { "premium" });
+    AnalysisRules rules = ForceHere(SearchAction::ArchivePathname, { "premium" });
     rules.enableForceExtract2Folder = true;
-    rules.extract2FolderSearchAction = kSearchArchivePathname;
+    rules.extract2FolderSearchAction = SearchAction::ArchivePathname;
     rules.extract2FolderNames = { "premium" };
     return rules;
 }
@@ -87,48 +88,49 @@ AnalysisRules BothForced()
 std::vector<Layout> Layouts()
 {
     return {
-        { "top-level photos alone", "a/x.zip", { "1.jpg", "2.jpg" }, kAlone, {}, EXTRACTTO_HERE },
+        { "top-level photos alone", "a/x.zip", { "1.jpg", "2.jpg" }, kAlone, {}, ExtractTarget::Here },
         { "top-level photos beside another archive", "a/x.zip", { "1.jpg" }, kBesideArchive, {},
-            EXTRACTTO_FOLDER },
+            ExtractTarget::Folder },
         { "top-level photos beside a subfolder", "a/x.zip", { "1.jpg" }, kBesideSubfolder, {},
-            EXTRACTTO_FOLDER },
+            ExtractTarget::Folder },
         { "one top folder only", "a/x.zip", { "Gallery/1.jpg", "Gallery/2.jpg" }, kAlone, {},
-            EXTRACTTO_HERE },
-        { "two top folders", "a/x.zip", { "A/1.jpg", "B/2.jpg" }, kAlone, {}, EXTRACTTO_FOLDER },
+            ExtractTarget::Here },
+        { "two top folders", "a/x.zip", { "A/1.jpg", "B/2.jpg" }, kAlone, {}, ExtractTarget::Folder },
         { "one top folder and a root photo", "a/x.zip", { "A/1.jpg", "2.jpg" }, kAlone, {},
-            EXTRACTTO_FOLDER },
+            ExtractTarget::Folder },
         { "set inside its own folder", "Set/Set.zip", { "Set/1.jpg", "Set/2.jpg" }, kAlone, {},
-            EXTRACTTO_HERE, 1, { "set" } },
+            ExtractTarget::Here, 1, { "set" } },
         { "set inside its own folder, auto-merge on without names", "Set/Set.zip", { "Set/1.jpg" }, kAlone,
-            AutoMerge(kSearchBoth, {}), EXTRACTTO_HERE, 1, { "set" } },
+            AutoMerge(SearchAction::Both, {}), ExtractTarget::Here, 1, { "set" } },
         { "force here by path beats the smart rules", "Premium Set/x.zip", { "1.jpg" }, kBesideArchive,
-            ForceHere(kSearchArchivePathname, { "premium", "standard" }), EXTRACTTO_HERE },
+            ForceHere(SearchAction::ArchivePathname, { "premium", "standard" }), ExtractTarget::Here },
         { "both forced lists match: here wins", "Premium Set/x.zip", { "A/1.jpg", "B/1.jpg" }, kAlone,
-            BothForced(), EXTRACTTO_HERE },
+            BothForced(), ExtractTarget::Here },
         { "force folder by path", "premium/x.zip", { "1.jpg" }, kAlone,
-            ForceFolder(kSearchArchivePathname, { "premium" }), EXTRACTTO_FOLDER },
+            ForceFolder(SearchAction::ArchivePathname, { "premium" }), ExtractTarget::Folder },
         { "force folder by folder name is a whole-name match", "a/x.zip", { "Pictures/1.jpg" }, kAlone,
-            ForceFolder(kSearchInternalFolders, { "pic" }), EXTRACTTO_HERE },
+            ForceFolder(SearchAction::InternalFolders, { "pic" }), ExtractTarget::Here },
         { "force folder by whole folder name", "a/x.zip", { "Pictures/1.jpg" }, kAlone,
-            ForceFolder(kSearchInternalFolders, { "pictures" }), EXTRACTTO_FOLDER },
+            ForceFolder(SearchAction::InternalFolders, { "pictures" }), ExtractTarget::Folder },
         { "force here ignores the path when searching folders only", "premium/x.zip",
-            { "A/1.jpg", "B/1.jpg" }, kAlone, ForceHere(kSearchInternalFolders, { "premium" }),
-            EXTRACTTO_FOLDER },
+            { "A/1.jpg", "B/1.jpg" }, kAlone, ForceHere(SearchAction::InternalFolders, { "premium" }),
+            ExtractTarget::Folder },
         { "auto-merge adds every matching name", "a/x.zip", { "Premium/1.jpg", "Standard/2.jpg" }, kAlone,
-            AutoMerge(kSearchInternalFolders, { "premium", "standard" }), EXTRACTTO_HERE, 1,
+            AutoMerge(SearchAction::InternalFolders, { "premium", "standard" }), ExtractTarget::Here, 1,
             { "premium", "standard" } },
         { "auto-merge through the joined match", "a/x.zip", { "Pictures/1.jpg" }, kAlone,
-            AutoMerge(kSearchInternalFolders, { "pic" }), EXTRACTTO_HERE, 1, { "pic" } },
+            AutoMerge(SearchAction::InternalFolders, { "pic" }), ExtractTarget::Here, 1, { "pic" } },
         { "auto-merge by path takes the first name only", "a/premium standard/x.zip", { "1.jpg" }, kAlone,
-            AutoMerge(kSearchBoth, { "premium", "standard" }), EXTRACTTO_HERE, 1, { "premium" } },
+            AutoMerge(SearchAction::Both, { "premium", "standard" }), ExtractTarget::Here, 1, { "premium" } },
         { "merged two-folder archive without subfolders beside it goes here", "a/x.zip",
             { "Premium/1.jpg", "Standard/2.jpg" }, kBesideArchive,
-            AutoMerge(kSearchInternalFolders, { "premium" }), EXTRACTTO_HERE, 1, { "premium" } },
+            AutoMerge(SearchAction::InternalFolders, { "premium" }), ExtractTarget::Here, 1, { "premium" } },
         { "merged two-folder archive beside a subfolder keeps its folder", "a/x.zip",
             { "Premium/1.jpg", "Standard/2.jpg" }, kBesideSubfolder,
-            AutoMerge(kSearchInternalFolders, { "premium" }), EXTRACTTO_FOLDER, 1, { "premium" } },
+            AutoMerge(SearchAction::InternalFolders, { "premium" }), ExtractTarget::Folder, 1,
+            { "premium" } },
         { "photos only at depth two, no directory entries", "a/x.zip", { "A/B/1.jpg" }, kAlone, {},
-            EXTRACTTO_HERE },
+            ExtractTarget::Here },
     };
 }
 
@@ -176,7 +178,7 @@ TEST_P(AnalysisTable, Verdict)
 TEST_P(AnalysisTable, SameVerdictFromRealZipAndRarArchives)
 {
     const Layout& layout = GetParam();
-    for (const char* extension : {".zip", ".rar"}) {
+    for (const char* extension : { ".zip", ".rar" }) {
         QTemporaryDir root;
         const QString archive = root.filePath(QString(layout.archive).replace(".zip", extension));
         QDir().mkpath(QFileInfo(archive).path());
@@ -192,13 +194,13 @@ TEST_P(AnalysisTable, SameVerdictFromRealZipAndRarArchives)
             for (const QString& item : layout.items)
                 zip.File(item, "jpeg bytes");
             ASSERT_TRUE(zip.Write(archive));
-            photos = ZipUtilities::AnalyzeArchive(layout.rules, archive, ".jpg;", nullptr, result);
+            photos = AnalyzeArchiveAt(layout.rules, archive, ".jpg;", nullptr, result);
         } else {
             Rar4Archive rar;
             for (const QString& item : layout.items)
-                rar.entries.append(Rar4Entry{item, "jpeg bytes"});
+                rar.entries.append(Rar4Entry { item, "jpeg bytes" });
             ASSERT_TRUE(WriteRar4(archive, rar));
-            photos = RARUtilities::AnalyzeArchive(layout.rules, archive, ".jpg;", nullptr, result);
+            photos = AnalyzeArchiveAt(layout.rules, archive, ".jpg;", nullptr, result);
         }
         SCOPED_TRACE(extension);
         EXPECT_EQ(photos, layout.items.size());
@@ -225,14 +227,14 @@ TEST(Analysis, NoPhotosOrNoListingGivesMinusOne)
     AnalysisResult result;
     ArchiveListing empty;
     EXPECT_EQ(AnalyzeListing({}, root.filePath("x.zip"), empty, nullptr, result), -1);
-    EXPECT_EQ(result.extractTo, EXTRACTTO_HERE);
+    EXPECT_EQ(result.extractTo, ExtractTarget::Here);
 
     ArchiveListing unreadable;
     unreadable.opened = false;
     unreadable.items = { "1.jpg" };
     AnalysisResult failed;
     EXPECT_EQ(AnalyzeListing({}, root.filePath("x.rar"), unreadable, nullptr, failed), -1);
-    EXPECT_EQ(failed.extractTo, EXTRACTTO_UNDECIDED);
+    EXPECT_EQ(failed.extractTo, ExtractTarget::Undecided);
 }
 
 TEST(Analysis, FolderFactsAreAskedOncePerFolder)
@@ -268,4 +270,4 @@ TEST(Analysis, AVolumeSetCountsAsOneArchiveOfItsFolder)
     EXPECT_TRUE(beside.Get(root.path()).severalArchives);
 }
 
-}  // namespace
+} // namespace

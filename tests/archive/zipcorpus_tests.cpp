@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ZIP archives of shared/corpus, made by other archivers, listed as the
 // corpus README describes them.
-#include "archive/zipentry.h"
-#include "archive/ziphandle.h"
-#include "archive/ziputilities.h"
+#include "archive/zip/zipentry.h"
+#include "archive/zip/ziperrors.h"
+#include "archive/zip/ziphandle.h"
+#include "fixtures/archivelistings.h"
 #include "fixtures/testenvironment.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,10 @@ std::string AllEntries(const QString& path)
 }
 
 // "name size", with " hidden" or " link" for a photo left in the archive.
-std::string ItemLines(const CXZipItemList& items)
+std::string ItemLines(const EntryList& items)
 {
     QStringList lines;
-    for (qsizetype i = 0; i < items.GetSize(); ++i) {
-        const CXZipItem& item = items.ElementAt(i);
+    for (const ListedEntry& item : items) {
         QString line = QStringLiteral("%1 %2").arg(item.name).arg(item.size);
         if (item.role == EntryRole::HiddenPhoto)
             line += QStringLiteral(" hidden");
@@ -112,20 +112,19 @@ TEST(ZipCorpus, EveryArchiveListsAsDescribed)
     for (const CorpusCase& entry : kCases) {
         const QString path = ZipCorpus(QString::fromLatin1(entry.file));
         SCOPED_TRACE(entry.file);
-        int errorCode = 0;
-        EXPECT_TRUE(TestArchive(path, errorCode));
+        ArchiveError error;
+        EXPECT_TRUE(TestArchive(path, error, &ZipBackend()));
         EXPECT_EQ(AllEntries(path), entry.entries);
 
         const QString typeList = QString::fromLatin1(entry.typeList);
-        CXZipItemList items;
-        EXPECT_TRUE(GetArchiveItems(path, typeList, items, true));
+        EntryList items;
+        EXPECT_TRUE(ListPhotoEntries(path, typeList, items, &ZipBackend()));
         EXPECT_EQ(ItemLines(items), entry.items);
 
-        QStringList folders;
-        quint64 unpacked = 0;
-        quint64 packed = 0;
-        EXPECT_TRUE(GetArchiveContents(path, typeList, items, folders, unpacked, packed));
-        EXPECT_EQ(folders.join(QLatin1Char('|')).toStdString(), entry.folders);
+        ArchiveContents contents;
+        EXPECT_TRUE(ListContents(path, typeList, contents, &ZipBackend()));
+        EXPECT_EQ(contents.error.end, ArchiveEnd::Whole);
+        EXPECT_EQ(contents.folders.join(QLatin1Char('|')).toStdString(), entry.folders);
     }
 }
 
@@ -145,15 +144,15 @@ TEST(ZipCorpus, MalformedArchiveFailsTheTest)
 {
     SKIP_WITHOUT_CORPUS("that a malformed real ZIP fails its test");
     const QString path = ZipCorpus(QStringLiteral("test_read_format_zip_malformed1.zip"));
-    int errorCode = 0;
-    EXPECT_FALSE(TestArchive(path, errorCode));
-    EXPECT_EQ(errorCode, -1);
+    ArchiveError error;
+    EXPECT_FALSE(TestArchive(path, error, &ZipBackend()));
+    EXPECT_TRUE(error.text.isEmpty());
     int cause = 0;
     EXPECT_FALSE(OpenZipReadOnly(path, cause));
     EXPECT_EQ(cause, 201);
-    CXZipItemList items;
-    EXPECT_FALSE(GetArchiveItems(path, QStringLiteral(".txt;"), items, true));
-    EXPECT_EQ(items.GetSize(), 0);
+    EntryList items;
+    EXPECT_FALSE(ListPhotoEntries(path, QStringLiteral(".txt;"), items, &ZipBackend()));
+    EXPECT_EQ(items.size(), 0);
 }
 
 // Entries this libzip cannot decompress, or that are encrypted, list like any

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/ziperrors.h"
+#include "archive/causecodes.h"
+#include "archive/zip/ziperrors.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST(ZipErrors, EveryMappedCauseHasItsOwnText)
 {
     for (const MapCase& entry : kMapCases) {
         if (entry.cause != 0) {
-            EXPECT_NE(GetErrorText(entry.cause), QStringLiteral("Unspecified error")) << entry.cause;
+            EXPECT_NE(CauseText(entry.cause), QStringLiteral("Unspecified error")) << entry.cause;
         }
     }
 }
@@ -130,7 +131,7 @@ TEST(ZipErrors, TextsAsTabled)
         { 501, "Unspecified error" },
     };
     for (const auto& [code, text] : cases)
-        EXPECT_EQ(GetErrorText(code), QString::fromLatin1(text)) << code;
+        EXPECT_EQ(CauseText(code), QString::fromLatin1(text)) << code;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/zipentry.h"
-#include "archive/ziphandle.h"
-#include "archive/ziputilities.h"
+#include "archive/zip/zipentry.h"
+#include "archive/zip/ziphandle.h"
+#include "fixtures/archivelistings.h"
 #include "fixtures/rawzip.h"
 #include "fixtures/testenvironment.h"
 #include "fixtures/zipbuilder.h"
@@ -53,17 +53,14 @@ std::string Joined(const QStringList& names)
     return names.join(QLatin1Char('|')).toStdString();
 }
 
-std::string Names(const CXZipItemList& items)
+std::string Names(const EntryList& items)
 {
-    QStringList names;
-    for (qsizetype i = 0; i < items.GetSize(); ++i)
-        names << items.ElementAt(i).name;
-    return Joined(names);
+    return Joined(EntryNames(items));
 }
 
 struct Contents
 {
-    CXZipItemList items;
+    EntryList items;
     QStringList folders;
     quint64 unpacked = 0;
     quint64 packed = 0;
@@ -71,24 +68,24 @@ struct Contents
 
 Contents ListContents(const QString& path, const QString& typeList = kPhotos)
 {
-    Contents contents;
-    EXPECT_TRUE(GetArchiveContents(
-        path, typeList, contents.items, contents.folders, contents.unpacked, contents.packed));
-    return contents;
+    ArchiveContents listed;
+    EXPECT_TRUE(ListContents(path, typeList, listed));
+    EXPECT_EQ(listed.error.end, ArchiveEnd::Whole);
+    return { listed.photos, listed.folders, listed.unpackedTotal, listed.packedTotal };
 }
 
-CXZipItemList ListItems(const QString& path, bool readSizes = true, const QString& typeList = kPhotos)
+EntryList ListItems(const QString& path, const QString& typeList = kPhotos)
 {
-    CXZipItemList items;
-    EXPECT_TRUE(GetArchiveItems(path, typeList, items, readSizes));
+    EntryList items;
+    EXPECT_TRUE(ListPhotoEntries(path, typeList, items));
     return items;
 }
 
-const CXZipItem* Find(const CXZipItemList& items, const QString& name)
+const ListedEntry* Find(const EntryList& items, const QString& name)
 {
-    for (qsizetype i = 0; i < items.GetSize(); ++i) {
-        if (items.ElementAt(i).name == name)
-            return &items.ElementAt(i);
+    for (const ListedEntry& item : items) {
+        if (item.name == name)
+            return &item;
     }
     return nullptr;
 }
@@ -124,12 +121,12 @@ TEST_F(ZipUtilitiesTest, FiltersLeaveOutMacFilesAndDotComponents)
     EXPECT_EQ(Joined(contents.folders), "photos");
 
     QStringList hidden;
-    const CXZipItemList items = ListItems(path);
-    for (qsizetype i = 0; i < items.GetSize(); ++i) {
-        if (items.ElementAt(i).role == EntryRole::HiddenPhoto)
-            hidden << items.ElementAt(i).name;
+    const EntryList items = ListItems(path);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).role == EntryRole::HiddenPhoto)
+            hidden << items.at(i).name;
     }
-    EXPECT_EQ(items.GetSize(), contents.items.GetSize() + 4);
+    EXPECT_EQ(items.size(), contents.items.size() + 4);
     EXPECT_EQ(Joined(hidden), ".top.jpg|Photos/.back.jpg|Photos/.git/inside.jpg|Photos/.hidden.jpg");
 }
 
@@ -225,11 +222,11 @@ TEST_F(ZipUtilitiesTest, ItemsInLogicalOrderWithTheirDirectoryIndex)
     zip.File("img2.jpg");
     zip.File("readme.txt");
     zip.File("IMG1.jpg");
-    const CXZipItemList items = ListItems(Write(zip));
+    const EntryList items = ListItems(Write(zip));
     ASSERT_EQ(Names(items), "IMG1.jpg|img2.jpg|img10.jpg");
-    EXPECT_EQ(items.ElementAt(0).index, 3);
-    EXPECT_EQ(items.ElementAt(1).index, 1);
-    EXPECT_EQ(items.ElementAt(2).index, 0);
+    EXPECT_EQ(items.at(0).index, 3);
+    EXPECT_EQ(items.at(1).index, 1);
+    EXPECT_EQ(items.at(2).index, 0);
 }
 
 TEST_F(ZipUtilitiesTest, NamesDifferingOnlyInCaseAreTwoItems)
@@ -263,12 +260,12 @@ TEST_F(ZipUtilitiesTest, ExactDuplicateNamesAreEachListed)
     zip.Add(second);
     const QString path = Path();
     ASSERT_TRUE(zip.Write(path, false));
-    const CXZipItemList items = ListItems(path);
-    ASSERT_EQ(items.GetSize(), 2);
-    EXPECT_EQ(items.ElementAt(0).index, 0);
-    EXPECT_EQ(items.ElementAt(0).size, 3);
-    EXPECT_EQ(items.ElementAt(1).index, 1);
-    EXPECT_EQ(items.ElementAt(1).size, 5);
+    const EntryList items = ListItems(path);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).index, 0);
+    EXPECT_EQ(items.at(0).size, 3);
+    EXPECT_EQ(items.at(1).index, 1);
+    EXPECT_EQ(items.at(1).size, 5);
 }
 
 // ---- names
@@ -278,13 +275,13 @@ TEST_F(ZipUtilitiesTest, NamesAreUtf8WhenFlaggedElseCp437)
     ZipBuilder zip;
     zip.File(QStringLiteral("Grüße/日本.jpg"));
     zip.File(QString()).RawName("Caf\x82\\\x9a.jpg"); // CP437: é and Ü
-    const CXZipItemList items = ListItems(Write(zip));
+    const EntryList items = ListItems(Write(zip));
     EXPECT_EQ(Names(items), "Café/Ü.jpg|Grüße/日本.jpg");
 }
 
 // ---- sizes
 
-TEST_F(ZipUtilitiesTest, SizesOnlyWhenAskedAndTotalsOfPhotosOnly)
+TEST_F(ZipUtilitiesTest, ItemsCarryTheirSizesAndTotalsAreOfPhotosOnly)
 {
     const QByteArray photo(10000, 'a');
     ZipBuilder zip;
@@ -293,53 +290,17 @@ TEST_F(ZipUtilitiesTest, SizesOnlyWhenAskedAndTotalsOfPhotosOnly)
     zip.File("c.txt", QByteArray(777, 'c'));
     const QString path = Write(zip);
 
-    const CXZipItemList without = ListItems(path, false);
-    ASSERT_EQ(without.GetSize(), 2);
-    EXPECT_EQ(without.ElementAt(0).size, 0);
-    EXPECT_EQ(without.ElementAt(0).packedSize, 0);
-
-    const CXZipItemList with = ListItems(path, true);
+    const EntryList with = ListItems(path);
     ASSERT_EQ(Names(with), "a.jpg|b.png");
-    EXPECT_EQ(with.ElementAt(0).size, 10000);
-    EXPECT_GT(with.ElementAt(0).packedSize, 0);
-    EXPECT_LT(with.ElementAt(0).packedSize, 10000);
-    EXPECT_EQ(with.ElementAt(1).size, 5);
-    EXPECT_EQ(with.ElementAt(1).packedSize, 5);
-
-    CXZipItemList filled = without;
-    ReadItemSizes(path, filled);
-    for (qsizetype i = 0; i < filled.GetSize(); ++i) {
-        EXPECT_EQ(filled.ElementAt(i).size, with.ElementAt(i).size);
-        EXPECT_EQ(filled.ElementAt(i).packedSize, with.ElementAt(i).packedSize);
-    }
+    EXPECT_EQ(with.at(0).size, 10000);
+    EXPECT_GT(with.at(0).packedSize, 0);
+    EXPECT_LT(with.at(0).packedSize, 10000);
+    EXPECT_EQ(with.at(1).size, 5);
+    EXPECT_EQ(with.at(1).packedSize, 5);
 
     const Contents contents = ListContents(path);
     EXPECT_EQ(contents.unpacked, 10005u);
-    EXPECT_EQ(contents.packed, quint64(with.ElementAt(0).packedSize + 5));
-    EXPECT_EQ(contents.items.ElementAt(0).size, 0); // the analysis needs totals only
-}
-
-TEST_F(ZipUtilitiesTest, ReadItemSizesLeavesZeroWhereNoRecordOrNoArchive)
-{
-    ZipBuilder zip;
-    zip.File("a.jpg", "abc");
-    const QString path = Write(zip);
-    CXZipItemList items;
-    CXZipItem missing;
-    missing.name = "gone.jpg";
-    missing.index = 7;
-    items.InsertSorted(missing);
-    CXZipItem present;
-    present.name = "a.jpg";
-    items.InsertSorted(present);
-    ReadItemSizes(path, items);
-    EXPECT_EQ(items.ElementAt(0).size, 3);
-    EXPECT_EQ(items.ElementAt(1).size, 0);
-
-    CXZipItemList again = items;
-    again.ElementAt(0).size = 0;
-    ReadItemSizes(Path("absent.zip"), again);
-    EXPECT_EQ(again.ElementAt(0).size, 0);
+    EXPECT_EQ(contents.packed, quint64(with.at(0).packedSize + 5));
 }
 
 TEST_F(ZipUtilitiesTest, Zip64SizesAreReadWhole)
@@ -359,12 +320,12 @@ TEST_F(ZipUtilitiesTest, Zip64SizesAreReadWhole)
     const QString path = Path();
     ASSERT_TRUE(zip.Write(path, true));
 
-    int errorCode = 0;
-    EXPECT_TRUE(TestArchive(path, errorCode));
-    const CXZipItemList items = ListItems(path);
-    ASSERT_EQ(items.GetSize(), 2);
-    EXPECT_EQ(items.ElementAt(0).size, kFiveGiB);
-    EXPECT_EQ(items.ElementAt(0).packedSize, kFiveGiB - 1000);
+    ArchiveError error;
+    EXPECT_TRUE(TestArchive(path, error));
+    const EntryList items = ListItems(path);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).size, kFiveGiB);
+    EXPECT_EQ(items.at(0).packedSize, kFiveGiB - 1000);
     const Contents contents = ListContents(path);
     EXPECT_EQ(contents.unpacked, quint64(kFiveGiB + 2));
     EXPECT_EQ(contents.packed, quint64(kFiveGiB - 1000 + 2));
@@ -387,11 +348,11 @@ TEST_F(ZipUtilitiesTest, ArchiveOverFourGiBOpensAndLists)
     ASSERT_TRUE(zip.Write(path, true));
     ASSERT_GT(QFileInfo(path).size(), 4LL << 30);
 
-    int errorCode = 0;
-    EXPECT_TRUE(TestArchive(path, errorCode));
-    const CXZipItemList items = ListItems(path);
+    ArchiveError error;
+    EXPECT_TRUE(TestArchive(path, error));
+    const EntryList items = ListItems(path);
     ASSERT_EQ(Names(items), "far/second.jpg|first.jpg");
-    EXPECT_EQ(items.ElementAt(0).size, 4);
+    EXPECT_EQ(items.at(0).size, 4);
     EXPECT_EQ(Joined(ListContents(path).folders), "far");
 }
 
@@ -414,12 +375,12 @@ TEST_F(ZipUtilitiesTest, DosTimeIsReadAsLocalTimeOnce)
     const QString path = Path();
     ASSERT_TRUE(zip.Write(path, false));
 
-    const CXZipItemList items = ListItems(path);
-    ASSERT_EQ(items.GetSize(), 2);
-    EXPECT_EQ(items.ElementAt(0).modified, LocalTime(2021, 3, 15, 14, 5, 8));
-    EXPECT_EQ(items.ElementAt(1).modified, LocalTime(2021, 1, 10, 9, 30, 0));
-    EXPECT_EQ(items.ElementAt(0).created, 0);
-    EXPECT_EQ(items.ElementAt(1).created, 0);
+    const EntryList items = ListItems(path);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).modified, LocalTime(2021, 3, 15, 14, 5, 8));
+    EXPECT_EQ(items.at(1).modified, LocalTime(2021, 1, 10, 9, 30, 0));
+    EXPECT_EQ(items.at(0).created, 0);
+    EXPECT_EQ(items.at(1).created, 0);
 }
 
 TEST_F(ZipUtilitiesTest, ExtraFieldTimesWinOverTheDosTime)
@@ -430,12 +391,12 @@ TEST_F(ZipUtilitiesTest, ExtraFieldTimesWinOverTheDosTime)
     zip.File("extnoc.jpg").DosTime(dos).ExtendedTimes(1615817111);
     zip.File("ntfs.jpg").DosTime(dos).NtfsTimes(1615817113, 1600000003);
     zip.File("plain.jpg").DosTime(dos);
-    const CXZipItemList items = ListItems(Write(zip));
-    ASSERT_EQ(items.GetSize(), 4);
-    const CXZipItem* ext = Find(items, "ext.jpg");
-    const CXZipItem* extNoCreated = Find(items, "extnoc.jpg");
-    const CXZipItem* ntfs = Find(items, "ntfs.jpg");
-    const CXZipItem* plain = Find(items, "plain.jpg");
+    const EntryList items = ListItems(Write(zip));
+    ASSERT_EQ(items.size(), 4);
+    const ListedEntry* ext = Find(items, "ext.jpg");
+    const ListedEntry* extNoCreated = Find(items, "extnoc.jpg");
+    const ListedEntry* ntfs = Find(items, "ntfs.jpg");
+    const ListedEntry* plain = Find(items, "plain.jpg");
     ASSERT_TRUE(ext && extNoCreated && ntfs && plain);
     EXPECT_EQ(ext->modified, 1615817109);
     EXPECT_EQ(ext->created, 1600000001);
@@ -464,11 +425,11 @@ TEST_F(ZipUtilitiesTest, UnreadableLocalHeaderCostsTheCreationTimeOnly)
     const QString path = Path();
     ASSERT_TRUE(WriteFileBytes(path, bytes));
 
-    const CXZipItemList items = ListItems(path);
+    const EntryList items = ListItems(path);
     ASSERT_EQ(Names(items), "a.jpg|b.jpg");
-    EXPECT_EQ(items.ElementAt(0).modified, 1615817109);
-    EXPECT_EQ(items.ElementAt(0).created, 0);
-    EXPECT_EQ(items.ElementAt(1).created, 1600000003);
+    EXPECT_EQ(items.at(0).modified, 1615817109);
+    EXPECT_EQ(items.at(0).created, 0);
+    EXPECT_EQ(items.at(1).created, 1600000003);
 }
 
 TEST_F(ZipUtilitiesTest, MalformedTimeFieldsFallBackToTheDosTime)
@@ -482,11 +443,11 @@ TEST_F(ZipUtilitiesTest, MalformedTimeFieldsFallBackToTheDosTime)
     QByteArray badTag(4, '\0');
     badTag += QByteArray("\x01\x00\xFF\x00", 4); // attribute longer than the field
     zip.File("ntfsbad.jpg").DosTime(dos).ExtraField(0x000A, badTag, true, true);
-    const CXZipItemList items = ListItems(Write(zip));
-    ASSERT_EQ(items.GetSize(), 5);
-    for (qsizetype i = 0; i < items.GetSize(); ++i) {
-        EXPECT_EQ(items.ElementAt(i).modified, dos) << items.ElementAt(i).name.toStdString();
-        EXPECT_EQ(items.ElementAt(i).created, 0) << items.ElementAt(i).name.toStdString();
+    const EntryList items = ListItems(Write(zip));
+    ASSERT_EQ(items.size(), 5);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items.at(i).modified, dos) << items.at(i).name.toStdString();
+        EXPECT_EQ(items.at(i).created, 0) << items.at(i).name.toStdString();
     }
 }
 
@@ -497,15 +458,14 @@ TEST_F(ZipUtilitiesTest, TestArchiveOpensGoodArchivesOnly)
     ZipBuilder zip;
     zip.File("a.jpg");
     const QString good = Write(zip);
-    int errorCode = 42;
-    EXPECT_TRUE(TestArchive(good, errorCode));
-    EXPECT_EQ(errorCode, 42);
+    ArchiveError error { ArchiveEnd::Whole, 42, QString() };
+    EXPECT_TRUE(TestArchive(good, error));
+    EXPECT_EQ(error.code, 42);
 
     ZipBuilder empty;
     ASSERT_TRUE(empty.Write(Path("empty.zip")));
     // libzip writes no file for an archive without entries.
-    errorCode = 0;
-    EXPECT_EQ(TestArchive(Path("empty.zip"), errorCode), QFile::exists(Path("empty.zip")));
+    EXPECT_EQ(TestArchive(Path("empty.zip"), error), QFile::exists(Path("empty.zip")));
 
     const QString notZip = Path("text.zip");
     ASSERT_TRUE(WriteFileBytes(notZip, "just some text, no archive"));
@@ -513,9 +473,10 @@ TEST_F(ZipUtilitiesTest, TestArchiveOpensGoodArchivesOnly)
     const QString truncated = Path("truncated.zip");
     ASSERT_TRUE(WriteFileBytes(truncated, bytes.left(bytes.size() - 10)));
     for (const QString& path : { notZip, truncated, Path("missing.zip"), m_folder }) {
-        errorCode = 0;
-        EXPECT_FALSE(TestArchive(path, errorCode)) << path.toStdString();
-        EXPECT_EQ(errorCode, -1);
+        error = ArchiveError();
+        EXPECT_FALSE(TestArchive(path, error)) << path.toStdString();
+        // The scan files a ZIP archive that does not open without a reason.
+        EXPECT_TRUE(error.text.isEmpty());
     }
 }
 
@@ -526,9 +487,7 @@ TEST_F(ZipUtilitiesTest, OpenFailuresCarryTheirCauseCodes)
     const QString fifo = Path("fifo.zip");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const std::pair<QString, int> cases[] = {
-        { notZip, 201 },
-        { Path("missing.zip"), 2 },
-        { m_folder, 21 }, // "Is a directory."
+        { notZip, 201 }, { Path("missing.zip"), 2 }, { m_folder, 21 }, // "Is a directory."
         { notZip + QStringLiteral("/below"), 20 },
         { fifo, 22 }, // only regular files are read, and opening a FIFO never waits
     };
@@ -543,14 +502,13 @@ TEST_F(ZipUtilitiesTest, ListingsOfAnUnopenableArchiveAreEmptyAndFail)
 {
     const QString notZip = Path("text.zip");
     ASSERT_TRUE(WriteFileBytes(notZip, "not an archive"));
-    Contents contents;
-    EXPECT_FALSE(GetArchiveContents(
-        notZip, kPhotos, contents.items, contents.folders, contents.unpacked, contents.packed));
-    EXPECT_EQ(contents.items.GetSize(), 0);
+    ArchiveContents contents;
+    EXPECT_FALSE(ListContents(notZip, kPhotos, contents));
+    EXPECT_EQ(contents.photos.size(), 0);
     EXPECT_TRUE(contents.folders.isEmpty());
-    CXZipItemList items;
-    EXPECT_FALSE(GetArchiveItems(notZip, kPhotos, items, true));
-    EXPECT_EQ(items.GetSize(), 0);
+    EntryList items;
+    EXPECT_FALSE(ListPhotoEntries(notZip, kPhotos, items));
+    EXPECT_EQ(items.size(), 0);
 }
 
 TEST_F(ZipUtilitiesTest, ListingNeverWritesTheArchive)
@@ -564,8 +522,8 @@ TEST_F(ZipUtilitiesTest, ListingNeverWritesTheArchive)
     file.close();
     ListContents(path);
     ListItems(path);
-    int errorCode = 0;
-    TestArchive(path, errorCode);
+    ArchiveError error;
+    TestArchive(path, error);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(Joined(QDir(m_folder).entryList(QDir::Files)), "test.zip");

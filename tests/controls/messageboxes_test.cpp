@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/messageboxes.h"
-#include "controls/scriptedmessageboxes.h"
+#include "fixtures/gui/scriptedmessageboxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,16 +87,15 @@ TEST(QtMessageBoxService, TickedBoxIsReportedWhicheverButtonWasPressed)
 TEST(ScriptedMessageBoxService, AnswersInOrderAndRecordsEveryBox)
 {
     ScriptedMessageBoxService boxes;
-    ScopedMessageBoxService installed(boxes);
     boxes.ScriptYesNo(true, true);
     boxes.ScriptDelete(kDeleteYesToAll);
 
-    const ConfirmAnswer first = CurrentMessageBoxes().AskYesNo(nullptr, QStringLiteral("one"), true);
+    const ConfirmAnswer first = boxes.AskYesNo(nullptr, QStringLiteral("one"), true);
     EXPECT_TRUE(first.yes);
     EXPECT_TRUE(first.dontAskAgain);
-    EXPECT_EQ(CurrentMessageBoxes().AskDelete(nullptr, QStringLiteral("two"), true), kDeleteYesToAll);
-    CurrentMessageBoxes().Inform(nullptr, QStringLiteral("three"));
-    const ConfirmAnswer unscripted = CurrentMessageBoxes().AskYesNo(nullptr, QStringLiteral("four"), false);
+    EXPECT_EQ(boxes.AskDelete(nullptr, QStringLiteral("two"), true), kDeleteYesToAll);
+    boxes.Inform(nullptr, QStringLiteral("three"));
+    const ConfirmAnswer unscripted = boxes.AskYesNo(nullptr, QStringLiteral("four"), false);
     EXPECT_FALSE(unscripted.yes);
 
     ASSERT_EQ(boxes.History().size(), 4);

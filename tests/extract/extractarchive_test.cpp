@@ -88,7 +88,7 @@ TEST_P(Extraction, OverwritesIdenticalPhotosWhenAsked)
     ASSERT_TRUE(Extract(first));
     const ino_t inode = InodeOf(PathIn("a.jpg"));
 
-    m_context.overwritePhotos = true;
+    m_settings->SetOverwritePhotos(true);
     CXArchiveFile again = Record(path);
     EXPECT_TRUE(Extract(again));
     EXPECT_EQ(again.GetDuplicatesSkipped(), 0);
@@ -116,8 +116,8 @@ TEST_P(Extraction, NamesTheNewFolderAfterTheArchive)
     const QString path = WriteArchive("holiday", { { "a.jpg", "aa" } });
     for (const auto& c : cases) {
         m_settings->SetAutoRenameContainer(c.rename);
-        m_settings->SetContainerRenameAction(c.action);
-        m_settings->SetExtractTo(c.settingMode);
+        m_settings->SetContainerRenameAction(LetterCase(c.action));
+        m_settings->SetExtractTo(ExtractTarget(c.settingMode));
         CXArchiveFile record = Record(path, c.verdict);
         EXPECT_TRUE(Extract(record));
         EXPECT_EQ(FilesBelow(Folder()), QStringList({ c.expected })) << c.expected;
@@ -158,7 +158,7 @@ TEST_P(Extraction, ValidatesAtTheChosenLevel)
         { 7, false, 0 }, { -1, false, 0 } };
     const QString path = WriteArchive("set", { { "cut.jpg", truncated }, { "notes.txt", "not an image" } });
     for (const auto& c : cases) {
-        m_settings->SetValidationLevel(c.level);
+        m_settings->SetValidationLevel(Validation(c.level));
         QFile::remove(PathIn("cut.jpg"));
         QFile::remove(PathIn("notes.txt"));
         CXArchiveFile record = Record(path);
@@ -184,7 +184,7 @@ TEST_P(Extraction, ValidatesAtTheChosenLevel)
 
 TEST_P(Extraction, Level3KeepsRecordsInPhotoOrder)
 {
-    m_settings->SetValidationLevel(2);
+    m_settings->SetValidationLevel(Validation::LoadsAsImage);
     const QByteArray good = MakePhotoData("jpeg");
     const QByteArray bad = Truncated(MakePhotoData("jpeg", 320, 240), 0.5);
     QList<TestEntry> entries;

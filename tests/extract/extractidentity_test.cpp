@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extracttest.h"
 
-#include "archive/archivedisposal.h"
 #include "fixtures/imagebuilder.h"
+#include "runs/archivedisposal.h"
 
 #include <QDir>
 #include <QFile>

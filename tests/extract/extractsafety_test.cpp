@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extracttest.h"
 
+#include "extract/photofilewriter.h"
+
 #include "fixtures/imagebuilder.h"
 #include "fixtures/rar4writer.h"
 #include "fixtures/zipbuilder.h"
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <csignal>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -77,7 +80,7 @@ TEST_P(Safety, NeverFollowsOrReplacesALinkAtTheDestination)
     const QString outside = m_dir.filePath("outside.jpg");
     ASSERT_TRUE(WriteBytesToFile(outside, "keep me"));
     ASSERT_TRUE(QFile::link(outside, PathIn("a.jpg")));
-    m_context.overwritePhotos = true;
+    m_settings->SetOverwritePhotos(true);
     CXArchiveFile record = Record(WriteArchive("set", { { "a.jpg", "photo" }, { "b.jpg", "bb" } }));
     EXPECT_TRUE(Extract(record));
     EXPECT_EQ(ReadFile(outside), "keep me");
@@ -131,7 +134,7 @@ TEST_P(Safety, RecordsEachPhotoThatCannotBeWrittenAndGoesOn)
 // does.
 TEST_P(Safety, ADamagedEntryIsRecordedWhateverTheLevelAndTheOthersAreExtracted)
 {
-    m_settings->SetValidationLevel(0);
+    m_settings->SetValidationLevel(Validation::Exists);
     const QByteArray marked(4000, 'Q');
     const QString path = WriteArchive("set", { { "a.jpg", marked }, { "b.jpg", "bb" } });
     QByteArray bytes = ReadFile(path);
@@ -177,8 +180,29 @@ TEST_P(Safety, AFullFileSystemFailsOnlyThePhotoThatDoesNotFit)
 }
 
 // The kill test runs this program again with only this test: it extracts the
-// archive it is given and is killed half-way through a photo.
+// archive it is given and dies half-way through a photo, once its writer has
+// written the given number of bytes of one photo.
 constexpr char kChildArchive[] = "PICTROVE_KILL_TEST_ARCHIVE";
+constexpr char kChildKillAfterBytes[] = "PICTROVE_KILL_TEST_BYTES";
+
+class KillingWriter : public PhotoFileWriter
+{
+public:
+    explicit KillingWriter(qint64 limit)
+        : m_limit(limit)
+    {
+    }
+    bool Write(const char* data, qsizetype size, int& errorNumber) override
+    {
+        const bool written = PhotoFileWriter::Write(data, size, errorNumber);
+        if (Written() >= m_limit)
+            std::raise(SIGKILL);
+        return written;
+    }
+
+private:
+    qint64 m_limit;
+};
 
 TEST(ExtractKillChild, ExtractsTheArchiveTheKillTestNames)
 {
@@ -189,10 +213,12 @@ TEST(ExtractKillChild, ExtractsTheArchiveTheKillTestNames)
     CXSettingsPaths paths;
     paths.storeFile = store.filePath("settings.conf");
     CXSettings settings(paths, CXSettings::Access::ReadOnly);
-    settings.SetExtractTo(1);
+    settings.SetExtractTo(ExtractTarget::Here);
     ExtractionContext context;
-    context.settings = &settings;
+    context.options = ExtractionOptionsFrom(settings);
     context.photoExtensions = ".jpg;";
+    const qint64 limit = qEnvironmentVariable(kChildKillAfterBytes).toLongLong();
+    context.makeWriter = [limit] { return std::make_unique<KillingWriter>(limit); };
     CXArchiveFile record(path);
     std::atomic<int> running { 1 };
     ExtractArchive(context, record, running);
@@ -205,7 +231,7 @@ TEST_P(Safety, AKilledRunLeavesNoPartialPhotoAndARerunCompletes)
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kChildArchive, path);
-    environment.insert("PICTROVE_TEST_ABORT_AFTER_BYTES", "100000");
+    environment.insert(kChildKillAfterBytes, "100000");
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), { "--gtest_filter=ExtractKillChild.*" });
     ASSERT_TRUE(child.waitForStarted(60000));

@@ -35,12 +35,11 @@ void RecordingObserver::StatusText(int which, const QString& text)
 ExtractTest::ExtractTest()
 {
     m_settings = std::make_unique<CXSettings>(SettingsPathsBelow(m_dir), CXSettings::Access::ReadOnly);
-    m_settings->SetExtractTo(0);
+    m_settings->SetExtractTo(ExtractTarget::Analysis);
     m_settings->SetAutoRenameContainer(false);
-    m_settings->SetValidationLevel(1);
+    m_settings->SetValidationLevel(Validation::SizeMatches);
     m_settings->SetImageFilters(QStringLiteral(".jpg;.jpeg;.png;.gif;.bmp;"));
     m_settings->SetOtherTypes(QStringLiteral(".txt;"));
-    m_context.settings = m_settings.get();
     m_context.photoExtensions = QStringLiteral(".jpg;.jpeg;.png;.gif;.bmp;.txt;");
     m_context.observer = &m_observer;
     m_context.notices = &m_notices;
@@ -139,13 +138,14 @@ QString ExtractTest::WriteArchive(const QString& title, const QList<TestEntry>& 
 CXArchiveFile ExtractTest::Record(const QString& path, int extractTo, int autoMerge)
 {
     CXArchiveFile record(path);
-    record.SetExtractTo(extractTo);
+    record.SetExtractTo(ExtractTarget(extractTo));
     record.SetAutoMerge(autoMerge);
     return record;
 }
 
 bool ExtractTest::Extract(CXArchiveFile& record)
 {
+    m_context.options = ExtractionOptionsFrom(*m_settings);
     return ExtractArchive(m_context, record, m_running);
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "archive/photoextraction.h"
 #include "catalogue/cxarchivefile.h"
-#include "catalogue/runobserver.h"
+#include "extract/photoextraction.h"
+#include "runs/runobserver.h"
 #include "settings/cxsettings.h"
 
 #include <QByteArray>
@@ -52,8 +52,6 @@ public:
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override { states.append(state); }
     void ScanFolder(const QString&) override { }
-    void ScanFinished() override { }
-    void UnpackFinished() override { }
 
     QList<QPair<int, QString>> texts;
     QList<int> states;
@@ -82,6 +80,7 @@ protected:
     // with a repeated name or a declared size is written record by record.
     QString WriteArchive(const QString& title, const QList<TestEntry>& entries) const;
     static CXArchiveFile Record(const QString& path, int extractTo = 1, int autoMerge = 0);
+    // Extracts with the options m_settings gives.
     bool Extract(CXArchiveFile& record);
 
     // The files below the folder (relative paths, sorted), archives left out.

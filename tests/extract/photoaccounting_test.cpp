@@ -118,8 +118,8 @@ TEST_P(Accounting, CollisionsKeepEveryFile)
         QDir().mkpath(Folder());
         for (const TestEntry& file : c.existing)
             PlaceFile(PathIn(file.name), file.data, file.modified ? file.modified : DefaultEntryTime());
-        m_context.overwritePhotos = c.overwrite;
-        m_settings->SetValidationLevel(c.level);
+        m_settings->SetOverwritePhotos(c.overwrite);
+        m_settings->SetValidationLevel(Validation(c.level));
         WrittenFiles written;
         m_context.writtenFiles = &written;
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extracttest.h"
 
-#include "archive/analyzearchive.h"
-#include "archive/archivedisposal.h"
-#include "archive/rarhandle.h"
-#include "archive/rarresult.h"
-#include "archive/unpackrun.h"
+#include "archive/rar/rarhandle.h"
+#include "archive/rar/rarresult.h"
 #include "catalogue/cxarchivelist.h"
+#include "fixtures/archivelistings.h"
 #include "fixtures/rar4writer.h"
 #include "fixtures/testenvironment.h"
+#include "runs/archivedisposal.h"
+#include "runs/unpackrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +30,16 @@ protected:
         entry.data = data;
         return entry;
     }
+
+    // Counts how often the extraction opens an archive.
+    void CountOpens()
+    {
+        m_context.openArchive = [this](const QString& path, ArchiveError& error) {
+            ++m_opens;
+            return OpenArchive(path, error);
+        };
+    }
+    int m_opens = 0;
 };
 
 TEST_P(RarExtraction, OpensTheArchiveOnce)
@@ -40,16 +50,16 @@ TEST_P(RarExtraction, OpensTheArchiveOnce)
     ASSERT_TRUE(WriteRar4(PathIn("set.rar"), archive));
     CXArchiveFile record = Record(PathIn("set.rar"));
 
-    const int before = RarHandle::OpenCount();
+    CountOpens();
     EXPECT_TRUE(Extract(record));
-    EXPECT_EQ(RarHandle::OpenCount() - before, 1);
+    EXPECT_EQ(m_opens, 1);
     EXPECT_EQ(FilesBelow(Folder()), QStringList({ "Set/a.jpg", "b.jpg", "c.jpg" }));
     EXPECT_EQ(record.GetPhotosExtracted(), 3);
 
     // Photos left out as duplicates are skipped in the same walk.
     CXArchiveFile again = Record(PathIn("set.rar"));
     EXPECT_TRUE(Extract(again));
-    EXPECT_EQ(RarHandle::OpenCount() - before, 2);
+    EXPECT_EQ(m_opens, 2);
     EXPECT_EQ(again.GetDuplicatesSkipped(), 3);
 }
 
@@ -65,9 +75,9 @@ TEST_P(RarExtraction, ExtractsEveryVolumeOfASet)
         ASSERT_TRUE(WriteRar4(PathIn(names[i]), volume));
     }
     CXArchiveFile record = Record(PathIn(names[0]));
-    const int before = RarHandle::OpenCount();
+    CountOpens();
     EXPECT_TRUE(Extract(record));
-    EXPECT_EQ(RarHandle::OpenCount() - before, 1);
+    EXPECT_EQ(m_opens, 1);
     EXPECT_EQ(FilesBelow(Folder()), QStringList({ "p1.jpg", "p2.jpg", "p3.jpg" }));
     EXPECT_EQ(ReadFile(PathIn("p3.jpg")), QByteArray(1002, 'c'));
 }
@@ -100,7 +110,7 @@ TEST_P(RarExtraction, AnEntryLibarchiveCannotNameKeepsTheArchive)
     EXPECT_EQ(record.GetResults().first().refusal, kArchiveUnreadable);
 
     AnalysisResult analysis;
-    RARUtilities::AnalyzeArchive(AnalysisRules(), PathIn("twice.rar"), ".jpg;", nullptr, analysis);
+    AnalyzeArchiveAt(AnalysisRules(), PathIn("twice.rar"), ".jpg;", nullptr, analysis);
     EXPECT_EQ(analysis.invalidReason, RarResultText(kRarUnnamedEntry));
 }
 
@@ -215,10 +225,10 @@ TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
     CXSettingsPaths paths;
     paths.storeFile = m_dir.filePath("settings.conf");
     CXSettings settings(paths, CXSettings::Access::ReadOnly);
-    settings.SetAfterExtraction(kAfterExtractionDelete);
-    settings.SetWhenToDelete(kDeleteAfterEach);
+    settings.SetAfterExtraction(AfterExtractionAction::Delete);
+    settings.SetWhenToDelete(DeleteWhen::AfterEach);
     settings.SetConfirmDeleteArchive(false);
-    settings.SetExtractTo(2);
+    settings.SetExtractTo(ExtractTarget::Folder);
     settings.SetAutoRenameContainer(false);
     CXArchiveList catalogue;
     catalogue.SetPhotoExtensions(".bin;.jpg;");
@@ -227,7 +237,7 @@ TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
         ASSERT_TRUE(WriteBytes(PathIn(cut.name), cut.bytes));
         catalogue.Add(CXArchiveFile(PathIn(cut.name)));
         AnalysisResult analysis;
-        RARUtilities::AnalyzeArchive(AnalysisRules(), PathIn(cut.name), ".bin;.jpg;", nullptr, analysis);
+        AnalyzeArchiveAt(AnalysisRules(), PathIn(cut.name), ".bin;.jpg;", nullptr, analysis);
         EXPECT_EQ(analysis.invalidReason, cut.scanReason);
     }
     // The whole archive shows that the run does remove what it read whole.
@@ -240,7 +250,7 @@ TEST_P(RarExtraction, CutArchivesAreNeverRemoved)
     UnpackRunSetup setup;
     setup.catalogue = &catalogue;
     setup.selection = selection;
-    setup.settings = &settings;
+    setup.options = UnpackOptionsFrom(settings);
     setup.sourceFolder = Folder();
     UnpackRun run(setup);
     ASSERT_TRUE(run.Start());

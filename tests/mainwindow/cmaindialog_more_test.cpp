@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/cxarchivelist.h"
-#include "catalogue/runobserver.h"
-#include "catalogue/scanrun.h"
 #include "controls/cxinformationst.h"
-#include "controls/scriptedmessageboxes.h"
-#include "mainwindow/cmaindialog.h"
+#include "fixtures/gui/scriptedmessageboxes.h"
 #include "maindialogtesthelpers.h"
+#include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "options/cpsdlgoptions.h"
 #include "options/optionscommand.h"
+#include "runs/runobserver.h"
+#include "runs/scanrun.h"
 #include "shell/cxsystray.h"
 
 #include "fixtures/imagebuilder.h"
@@ -41,19 +41,6 @@ protected:
         m_paths = SettingsPathsBelow(m_home);
         m_photos = m_home.filePath(QStringLiteral("Photos"));
         QDir().mkpath(m_photos);
-        CMainDialog::SetFolderPicker([this](QWidget*, const QString&, const QString&) { return m_photos; });
-        CMainDialog::SetDialogRunner([this](QDialog& dialog) {
-            if (auto* sheet = dynamic_cast<CPSDLGOptions*>(&dialog); sheet && m_sheetDriver)
-                return m_sheetDriver(*sheet);
-            return int(QDialog::Rejected);
-        });
-    }
-
-    void TearDown() override
-    {
-        ScanRun::SetArchiveHookForTests({});
-        CMainDialog::SetFolderPicker({});
-        CMainDialog::SetDialogRunner({});
     }
 
     std::unique_ptr<CMainDialog> MakeDialog()
@@ -63,6 +50,19 @@ protected:
         setup.allowSplash = false;
         setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
         setup.taskbarSink = [](double, bool) {};
+        setup.messageBoxes = &m_boxes;
+        setup.pickFolder = [this](QWidget*, const QString&, const QString&) { return m_photos; };
+        setup.runDialog = [this](QDialog& dialog) {
+            if (auto* sheet = dynamic_cast<CPSDLGOptions*>(&dialog); sheet && m_sheetDriver)
+                return m_sheetDriver(*sheet);
+            return int(QDialog::Rejected);
+        };
+        // Runs m_archiveBegun as a run begins an archive, on the worker's thread.
+        setup.openArchive = [this](const QString& path, ArchiveError& error) {
+            if (m_archiveBegun)
+                m_archiveBegun(path);
+            return OpenArchive(path, error);
+        };
         auto dialog = std::make_unique<CMainDialog>(setup);
         QObject::connect(dialog.get(), &CMainDialog::scanEnded, [this] { ++m_scansEnded; });
         dialog->show();
@@ -96,8 +96,8 @@ protected:
     CXSettingsPaths m_paths;
     QString m_photos;
     ScriptedMessageBoxService m_boxes;
-    ScopedMessageBoxService m_scope { m_boxes };
     int m_scansEnded = 0;
+    std::function<void(const QString& path)> m_archiveBegun;
     std::function<int(CPSDLGOptions&)> m_sheetDriver;
 };
 
@@ -112,7 +112,7 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
     std::atomic<bool> pauseGiven { false };
     std::atomic<bool> gaveUp { false };
     CMainDialog* window = dialog.get();
-    ScanRun::SetArchiveHookForTests([&](const QString&) {
+    m_archiveBegun = [&](const QString&) {
         if (++archivesBegun != 1)
             return;
         QMetaObject::invokeMethod(
@@ -131,7 +131,7 @@ TEST_F(MainDialogRunTest, PauseScanHoldsTheWorkerBeforeTheNextArchiveAndResumeFi
             }
             std::this_thread::yield();
         }
-    });
+    };
 
     dialog->OpenFolderFromCommandLine(m_photos);
     ASSERT_TRUE(dialog->IsScanning());

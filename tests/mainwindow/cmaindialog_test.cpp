@@ -2,9 +2,9 @@
 #include "catalogue/cxarchivelist.h"
 #include "controls/cximagebutton.h"
 #include "controls/cxinformationst.h"
-#include "controls/scriptedmessageboxes.h"
-#include "mainwindow/cmaindialog.h"
+#include "fixtures/gui/scriptedmessageboxes.h"
 #include "maindialogtesthelpers.h"
+#include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/startcommandline.h"
 #include "options/cpsdlgoptions.h"
@@ -41,24 +41,6 @@ protected:
         m_paths = SettingsPathsBelow(m_home);
         m_photos = m_home.filePath(QStringLiteral("Photos"));
         QDir().mkpath(m_photos);
-        CMainDialog::SetFolderPicker([this](QWidget*, const QString&, const QString&) { return m_photos; });
-        CMainDialog::SetDialogRunner([this](QDialog& dialog) {
-            if (dynamic_cast<CDLGScanResults*>(&dialog))
-                m_dialogs << QStringLiteral("scan results");
-            else if (dynamic_cast<CDLGUnpackResults*>(&dialog))
-                m_dialogs << QStringLiteral("unpack results");
-            else if (dynamic_cast<CPSDLGOptions*>(&dialog))
-                m_dialogs << QStringLiteral("options");
-            else
-                m_dialogs << QStringLiteral("other");
-            return int(QDialog::Rejected);
-        });
-    }
-
-    void TearDown() override
-    {
-        CMainDialog::SetFolderPicker({});
-        CMainDialog::SetDialogRunner({});
     }
 
     std::unique_ptr<CMainDialog> MakeDialog()
@@ -68,6 +50,19 @@ protected:
         setup.allowSplash = false;
         setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
         setup.taskbarSink = [](double, bool) {};
+        setup.messageBoxes = &m_boxes;
+        setup.pickFolder = [this](QWidget*, const QString&, const QString&) { return m_photos; };
+        setup.runDialog = [this](QDialog& dialog) {
+            if (dynamic_cast<CDLGScanResults*>(&dialog))
+                m_dialogs << QStringLiteral("scan results");
+            else if (dynamic_cast<CDLGUnpackResults*>(&dialog))
+                m_dialogs << QStringLiteral("unpack results");
+            else if (dynamic_cast<CPSDLGOptions*>(&dialog))
+                m_dialogs << QStringLiteral("options");
+            else
+                m_dialogs << QStringLiteral("other");
+            return int(QDialog::Rejected);
+        };
         auto dialog = std::make_unique<CMainDialog>(setup);
         QObject::connect(dialog.get(), &CMainDialog::scanEnded, [this] { ++m_scansEnded; });
         QObject::connect(dialog.get(), &CMainDialog::unpackEnded, [this] { ++m_unpacksEnded; });
@@ -118,7 +113,6 @@ protected:
     CXSettingsPaths m_paths;
     QString m_photos;
     ScriptedMessageBoxService m_boxes;
-    ScopedMessageBoxService m_scope { m_boxes };
     int m_scansEnded = 0;
     int m_unpacksEnded = 0;
     int m_exits = 0;
@@ -170,8 +164,8 @@ TEST_F(MainDialogTest, ControlsFollowTheRunState)
 {
     MakeArchives(2);
     auto dialog = MakeDialog();
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     dialog->Settings().SetConfirmDeleteArchive(true);
 
     // box, Browse, Scan, Go, Pause, Stop, Options, About, Help, Exit, list
@@ -256,8 +250,8 @@ TEST_F(MainDialogTest, DeletingAfterEachArchiveTakesTheRowsOut)
 {
     const QStringList archives = MakeArchives(3);
     auto dialog = MakeDialog();
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
     m_boxes.ScriptDelete(kDeleteYesToAll);
 
@@ -273,8 +267,8 @@ TEST_F(MainDialogTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
 {
     const QStringList archives = MakeArchives(7);
     auto dialog = MakeDialog();
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(1);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterAll);
     ASSERT_TRUE(ScanPhotos(*dialog));
     m_boxes.ScriptYesNo(true);
 
@@ -305,8 +299,8 @@ TEST_F(MainDialogTest, AFailedMoveToTheTrashShowsWhyAndKeepsTheRow)
         QDir(dataFolder).removeRecursively();
         ASSERT_TRUE(WriteBytesToFile(dataFolder, "a file where the data folder belongs"));
         auto dialog = MakeDialog();
-        dialog->Settings().SetAfterExtraction(2);
-        dialog->Settings().SetWhenToDelete(when);
+        dialog->Settings().SetAfterExtraction(AfterExtractionAction::MoveToTrash);
+        dialog->Settings().SetWhenToDelete(DeleteWhen(when));
         ASSERT_TRUE(ScanPhotos(*dialog));
         m_boxes.ScriptDelete(kDeleteYesToAll);
         m_boxes.ScriptYesNo(true);
@@ -336,8 +330,8 @@ TEST_F(MainDialogTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
 {
     const QStringList archives = MakeArchives(3);
     auto dialog = MakeDialog();
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
     // Cancel in the deletion question makes the run stop itself.
     m_boxes.ScriptDelete(kDeleteCancel);
@@ -378,8 +372,8 @@ TEST_F(MainDialogTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
     const QStringList archives = MakeArchives(2);
     auto dialog = MakeDialog();
     // Moving to the Trash after each archive: Go itself does not check the space.
-    dialog->Settings().SetAfterExtraction(2);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::MoveToTrash);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
     for (int index = 0; index < dialog->Catalogue().GetCount(); ++index)
         dialog->Catalogue().GetAt(index)->SetPhotoBytes(quint64(1) << 62);
@@ -591,8 +585,8 @@ TEST_F(MainDialogTest, SnapshotsOfTheWindow)
     MakeArchives(12);
     auto dialog = MakeDialog();
     dialog->resize(1100, 680);
-    dialog->Settings().SetAfterExtraction(1);
-    dialog->Settings().SetWhenToDelete(0);
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
     ASSERT_TRUE(ScanPhotos(*dialog));
     dialog->List()->SetRowChecked(1, false);
     dialog->UpdateControls();

@@ -95,7 +95,7 @@ protected:
         record.SetPhotos(facts.photos);
         record.SetPhotoBytes(facts.photoBytes);
         record.SetFolderCount(facts.folders);
-        record.SetExtractTo(facts.extractTo);
+        record.SetExtractTo(ExtractTarget(facts.extractTo));
         record.SetMergeMatched(facts.mergeMatched);
         record.SetAutoMerge(facts.autoMerge);
         catalogue.Add(record);
@@ -190,7 +190,7 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
     }
 
     // The options decide the merge and extraction columns for every row.
-    settings.SetExtractTo(1);
+    settings.SetExtractTo(ExtractTarget::Here);
     settings.SetEnableAutoMergeFolders(true);
     list.RewriteColumn(CXArchiveListCtrl::kColumnExtractTo);
     list.RebuildList(false);
@@ -222,7 +222,7 @@ TEST_F(ArchiveListTest, NameColumnShowsTheChosenForm)
         { 2, Source(), QStringLiteral("a.zip"), QStringLiteral("Archive (Filename)") },
     };
     for (const Case& c : cases) {
-        settings.SetDisplayArchiveNameAs(c.mode);
+        settings.SetDisplayArchiveNameAs(ArchiveNameDisplay(c.mode));
         list.SetSourceFolder(c.source);
         EXPECT_EQ(list.DisplayName(record), c.shown) << c.mode << " " << c.source.toStdString();
         list.RebuildList(false);
@@ -263,8 +263,8 @@ TEST_F(ArchiveListTest, ColumnClicksSortBySizeAndDate)
     EXPECT_EQ(list.header()->sortIndicatorSection(), int(CXArchiveListCtrl::kColumnModified));
 
     list.StoreColumnSettings();
-    EXPECT_EQ(settings.SortColumn(), int(CXArchiveListCtrl::kColumnModified));
-    EXPECT_TRUE(settings.SortAscending());
+    EXPECT_EQ(settings.Number(SettingId::SortColumn), int(CXArchiveListCtrl::kColumnModified));
+    EXPECT_TRUE(settings.IsOn(SettingId::SortAscending));
 }
 
 TEST_F(ArchiveListTest, FilterChangesKeepEveryCheck)
@@ -418,9 +418,9 @@ TEST_F(ArchiveListTest, OpenShowAndDoubleClickGoThroughTheLauncher)
 
     list.RunCommand(CXArchiveListCtrl::kCommandOpen);
     list.RunCommand(CXArchiveListCtrl::kCommandShow);
-    settings.SetDblClickBehavior(1);
+    settings.SetDblClickBehavior(DoubleClickAction::OpenArchive);
     emit list.itemDoubleClicked(list.topLevelItem(0), 2);
-    settings.SetDblClickBehavior(0);
+    settings.SetDblClickBehavior(DoubleClickAction::OpenContainingFolder);
     emit list.itemDoubleClicked(list.topLevelItem(0), 2);
     EXPECT_EQ(launcher.opened, (QStringList { path, path }));
     EXPECT_EQ(launcher.revealed, (QStringList { path, path }));

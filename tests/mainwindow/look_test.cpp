@@ -53,7 +53,7 @@ TEST(Look, SnapshotsOfTheBuildingBlocks)
         record.SetPhotos(12 + n * 37);
         record.SetPhotoBytes(quint64(3 + n * 5) * 7340032ULL * (n + 1));
         record.SetFolderCount(n % 3);
-        record.SetExtractTo(1 + n % 2);
+        record.SetExtractTo(ExtractTarget(1 + n % 2));
         catalogue.Add(record);
         catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
         ++n;

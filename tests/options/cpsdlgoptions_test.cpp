@@ -3,8 +3,8 @@
 
 #include "options/cpsdlgoptions.h"
 #include "options/cxvslistbox.h"
-#include "options/optioncombos.h"
 #include "options/optionscommand.h"
+#include "options/settingchoicebox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,7 +44,7 @@ TEST(OptionsSheet, SaveAtOnceAppliesOnlyTheGeneralPage)
     TestSettings settings;
     settings->SetShowTooltips(true);
     settings->SetConfirmDeleteArchive(true);
-    settings->SetDisplayArchiveNameAs(7); // stored by no item: the box has no selection
+    settings->SetDisplayArchiveNameAs(ArchiveNameDisplay(7)); // stored by no item: the box has no selection
     settings->SetAutoCheck(true);
     const QString filters = settings->ImageFilters();
     const QString folderNames = settings->Extract2FolderNames();
@@ -59,15 +59,17 @@ TEST(OptionsSheet, SaveAtOnceAppliesOnlyTheGeneralPage)
     sheet.SaveButton()->click();
     ASSERT_EQ(sheet.result(), QDialog::Accepted);
 
-    const OptionsSheetValues values = sheet.Values();
-    EXPECT_FALSE(values.scanProcess || values.imageFilters || values.smartExtraction || values.autoMerge);
+    const OptionsValues values = sheet.Values();
+    for (const SettingId other : { SettingId::AutoCheck, SettingId::ImageFilters,
+             SettingId::EnableForceExtract2Folder, SettingId::EnableAutoMergeFolders })
+        EXPECT_FALSE(values.Has(other)) << DescriptorOf(other).name;
     const OptionsFollowUp followUp = FinishOptionsCommand(*settings, before, values, false, "/photos", true);
     EXPECT_TRUE(followUp.applied);
     EXPECT_FALSE(followUp.rescanNeeded);
     EXPECT_FALSE(followUp.askRescan);
     EXPECT_FALSE(settings->ShowTooltips());
     EXPECT_FALSE(settings->ConfirmDeleteArchive());
-    EXPECT_EQ(settings->DisplayArchiveNameAs(), -1);
+    EXPECT_EQ(settings->DisplayArchiveNameAs(), ArchiveNameDisplay(-1));
     EXPECT_TRUE(settings->AutoCheck());
     EXPECT_FALSE(settings->EnableAutoMergeFolders());
     EXPECT_EQ(settings->ImageFilters(), filters);
@@ -103,10 +105,10 @@ TEST(OptionsSheet, MinimizeToTrayChecksAndGreysTheTrayIconBox)
 TEST(OptionsSheet, DoNothingAfterExtractionDisablesWhenToDelete)
 {
     TestSettings settings;
-    settings->SetAfterExtraction(7);
+    settings->SetAfterExtraction(AfterExtractionAction(7));
     CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kScanProcessPage);
-    auto* after = Find<CXAfterExtractionCB>(sheet, "AfterExtraction");
-    auto* when = Find<CXWhenToDeleteCB>(sheet, "WhenToDelete");
+    auto* after = Find<SettingChoiceBox>(sheet, "AfterExtraction");
+    auto* when = Find<SettingChoiceBox>(sheet, "WhenToDelete");
     EXPECT_EQ(after->SelectedValue(), -1);
     EXPECT_TRUE(when->isEnabled()) << "no selection counts as not \"Do Nothing\"";
 
@@ -121,17 +123,17 @@ TEST(OptionsSheet, DoNothingAfterExtractionDisablesWhenToDelete)
     after->Select(0);
 
     sheet.SaveButton()->click();
-    const OptionsSheetValues values = sheet.Values();
-    ASSERT_TRUE(values.scanProcess);
-    EXPECT_EQ(values.scanProcess->afterExtraction, 0);
-    EXPECT_EQ(values.scanProcess->whenToDelete, 1);
+    const OptionsValues values = sheet.Values();
+    ASSERT_TRUE(values.Has(SettingId::AfterExtraction));
+    EXPECT_EQ(values.Number(SettingId::AfterExtraction), 0);
+    EXPECT_EQ(values.Number(SettingId::WhenToDelete), 1);
 }
 
 TEST(OptionsSheet, AnEmptyImageFilterKeepsThePageActive)
 {
     RecordedMessages recorded;
     TestSettings settings;
-    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kImageTypeFiltersPage);
+    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kImageTypeFiltersPage, recorded.Function());
     sheet.show();
     auto* formats = Find<QTableWidget>(sheet, "Formats");
     auto* shown = Find<QLineEdit>(sheet, "ImageFilters");
@@ -164,8 +166,8 @@ TEST(OptionsSheet, AnEmptyImageFilterKeepsThePageActive)
     ClickTab(sheet, CPSDLGOptions::kGeneralPage);
     EXPECT_EQ(sheet.ActivePage(), CPSDLGOptions::kGeneralPage);
     sheet.SaveButton()->click();
-    ASSERT_TRUE(sheet.Values().imageFilters);
-    EXPECT_EQ(sheet.Values().imageFilters->imageFilters, ".png;");
+    ASSERT_TRUE(sheet.Values().Has(SettingId::ImageFilters));
+    EXPECT_EQ(sheet.Values().Text(SettingId::ImageFilters), ".png;");
     EXPECT_EQ(recorded.messages.size(), 3u);
 }
 
@@ -177,7 +179,7 @@ TEST(OptionsSheet, ForceNamesInBothListsAreReportedOnceInLowerCase)
     settings->SetEnableForceExtract2Here(true);
     settings->SetExtract2FolderNames("set, large");
     settings->SetExtract2HereNames("photo, premium, set");
-    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kSmartExtractionPage);
+    CPSDLGOptions sheet(*settings, nullptr, CPSDLGOptions::kSmartExtractionPage, recorded.Function());
     auto* folder = Find<CXVSListBox>(sheet, "Extract2FolderNames");
     folder->AddItem("Photo");
     folder->AddItem("PHOTO");
@@ -195,8 +197,8 @@ TEST(OptionsSheet, ForceNamesInBothListsAreReportedOnceInLowerCase)
     sheet.SaveButton()->click();
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(recorded.messages.size(), 1u);
-    ASSERT_TRUE(sheet.Values().smartExtraction);
-    EXPECT_EQ(sheet.Values().smartExtraction->extract2FolderNames, "large,set,Photo,PHOTO");
+    ASSERT_TRUE(sheet.Values().Has(SettingId::Extract2FolderNames));
+    EXPECT_EQ(sheet.Values().Text(SettingId::Extract2FolderNames), "large,set,Photo,PHOTO");
 }
 
 TEST(OptionsSheet, ClearedHistoryStaysClearedAfterCancel)

@@ -9,10 +9,12 @@
 
 namespace {
 
+using S = SettingId;
+
 struct RescanCase
 {
     const char* change;
-    std::function<void(OptionsSheetValues&)> edit;
+    std::function<void(OptionsValues&)> edit;
     bool rescan;
     bool rewriteExtractToColumn;
     bool rewriteNameColumn;
@@ -20,65 +22,61 @@ struct RescanCase
 
 // The values the sheet hands back when every page was displayed and nothing
 // was touched.
-OptionsSheetValues Unchanged(const CXSettings& settings)
+OptionsValues Unchanged(const CXSettings& settings)
 {
-    OptionsSheetValues values;
-    values.general = ReadGeneralOptions(settings);
-    values.scanProcess = ReadScanProcessOptions(settings);
-    values.imageFilters = ImageFilterOptions { settings.ImageFilters(), settings.OtherTypes() };
-    values.smartExtraction = ReadSmartExtractionOptions(settings);
-    values.autoMerge = ReadAutoMergeOptions(settings);
+    OptionsValues values;
+    for (const SettingDescriptor& setting : SettingDescriptors()) {
+        if (*setting.label == '\0' && setting.id != S::ContainerRenameAction)
+            continue;
+        if (setting.kind == SettingKind::Text)
+            values.Set(setting.id, settings.Text(setting.id));
+        else
+            values.Set(setting.id, settings.Number(setting.id));
+    }
     return values;
 }
 
 const RescanCase kCases[] = {
-    { "nothing", [](OptionsSheetValues&) {}, false, false, false },
-    { "tooltips", [](OptionsSheetValues& v) { v.general.showTooltips = !v.general.showTooltips; }, false,
-        false, false },
-    { "archive name display", [](OptionsSheetValues& v) { v.general.displayArchiveNameAs = 0; }, false, false,
+    { "nothing", [](OptionsValues&) {}, false, false, false },
+    { "tooltips", [](OptionsValues& v) { v.Set(S::ShowTooltips, !v.Number(S::ShowTooltips)); }, false, false,
+        false },
+    { "archive name display", [](OptionsValues& v) { v.Set(S::DisplayArchiveNameAs, 0); }, false, false,
         true },
-    { "extract to", [](OptionsSheetValues& v) { v.scanProcess->extractTo = 2; }, false, true, false },
-    { "validation level", [](OptionsSheetValues& v) { v.scanProcess->validationLevel = 2; }, false, false,
-        false },
-    { "image filters", [](OptionsSheetValues& v) { v.imageFilters->imageFilters = ".png;"; }, true, false,
-        false },
+    { "extract to", [](OptionsValues& v) { v.Set(S::ExtractTo, 2); }, false, true, false },
+    { "validation level", [](OptionsValues& v) { v.Set(S::ValidationLevel, 2); }, false, false, false },
+    { "image filters", [](OptionsValues& v) { v.Set(S::ImageFilters, ".png;"); }, true, false, false },
     { "image filters in other case",
-        [](OptionsSheetValues& v) { v.imageFilters->imageFilters = v.imageFilters->imageFilters.toUpper(); },
-        false, false, false },
-    { "other types", [](OptionsSheetValues& v) { v.imageFilters->otherTypes = ".txt;"; }, true, false,
+        [](OptionsValues& v) { v.Set(S::ImageFilters, v.Text(S::ImageFilters).toUpper()); }, false, false,
         false },
-    { "other types as blanks", [](OptionsSheetValues& v) { v.imageFilters->otherTypes = "  "; }, false, false,
+    { "other types", [](OptionsValues& v) { v.Set(S::OtherTypes, ".txt;"); }, true, false, false },
+    { "other types as blanks", [](OptionsValues& v) { v.Set(S::OtherTypes, "  "); }, false, false, false },
+    { "folder search action", [](OptionsValues& v) { v.Set(S::Extract2FolderSearchAction, 2); }, true, false,
         false },
-    { "folder search action",
-        [](OptionsSheetValues& v) { v.smartExtraction->extract2FolderSearchAction = 2; }, true, false,
+    { "here search action", [](OptionsValues& v) { v.Set(S::Extract2HereSearchAction, 1); }, true, false,
         false },
-    { "here search action", [](OptionsSheetValues& v) { v.smartExtraction->extract2HereSearchAction = 1; },
+    { "merge search action", [](OptionsValues& v) { v.Set(S::AutoMergeSearchAction, 1); }, true, false,
+        false },
+    { "force folder switch", [](OptionsValues& v) { v.Set(S::EnableForceExtract2Folder, 1); }, true, false,
+        false },
+    { "force here switch", [](OptionsValues& v) { v.Set(S::EnableForceExtract2Here, 1); }, true, false,
+        false },
+    { "merge switch", [](OptionsValues& v) { v.Set(S::EnableAutoMergeFolders, 1); }, true, false, false },
+    { "folder names",
+        [](OptionsValues& v) { v.Set(S::Extract2FolderNames, v.Text(S::Extract2FolderNames) + ",scans"); },
         true, false, false },
-    { "merge search action", [](OptionsSheetValues& v) { v.autoMerge->autoMergeSearchAction = 1; }, true,
-        false, false },
-    { "force folder switch",
-        [](OptionsSheetValues& v) { v.smartExtraction->enableForceExtract2Folder = true; }, true, false,
-        false },
-    { "force here switch", [](OptionsSheetValues& v) { v.smartExtraction->enableForceExtract2Here = true; },
-        true, false, false },
-    { "merge switch", [](OptionsSheetValues& v) { v.autoMerge->enableAutoMergeFolders = true; }, true, false,
-        false },
-    { "folder names", [](OptionsSheetValues& v) { v.smartExtraction->extract2FolderNames += ",scans"; }, true,
-        false, false },
     { "folder names in other case",
-        [](OptionsSheetValues& v) {
-            v.smartExtraction->extract2FolderNames = "  PIC, MEDIUM, LARGE, PHOTO, SET, SMALL, WALLPAPER ";
+        [](OptionsValues& v) {
+            v.Set(S::Extract2FolderNames, "  PIC, MEDIUM, LARGE, PHOTO, SET, SMALL, WALLPAPER ");
         },
         false, false, false },
-    { "here names", [](OptionsSheetValues& v) { v.smartExtraction->extract2HereNames = "premium"; }, true,
+    { "here names", [](OptionsValues& v) { v.Set(S::Extract2HereNames, "premium"); }, true, false, false },
+    { "merge names", [](OptionsValues& v) { v.Set(S::AutoMergeFolderNames, "standard,premium"); }, true,
         false, false },
-    { "merge names", [](OptionsSheetValues& v) { v.autoMerge->autoMergeFolderNames = "standard,premium"; },
-        true, false, false },
     { "extract to with a rescan",
-        [](OptionsSheetValues& v) {
-            v.scanProcess->extractTo = 1;
-            v.general.displayArchiveNameAs = 1;
-            v.imageFilters->imageFilters = ".jpg;";
+        [](OptionsValues& v) {
+            v.Set(S::ExtractTo, 1);
+            v.Set(S::DisplayArchiveNameAs, 1);
+            v.Set(S::ImageFilters, ".jpg;");
         },
         true, false, false },
 };
@@ -89,7 +87,7 @@ TEST(OptionsCommand, RescanDecisionFollowsTheChangedSettings)
         for (const bool listHasRows : { false, true }) {
             TestSettings settings;
             const OptionsSnapshot before = TakeOptionsSnapshot(*settings);
-            OptionsSheetValues values = Unchanged(*settings);
+            OptionsValues values = Unchanged(*settings);
             c.edit(values);
             const OptionsFollowUp followUp
                 = FinishOptionsCommand(*settings, before, values, false, "/photos", listHasRows);

@@ -27,7 +27,8 @@ private:
     std::unique_ptr<CXSettings> m_settings;
 };
 
-// Records the options sheet's message boxes instead of showing them.
+// Records the options sheet's message boxes instead of showing them: give
+// Function() to the sheet.
 class RecordedMessages
 {
 public:
@@ -37,16 +38,12 @@ public:
         QString text;
     };
 
-    RecordedMessages()
+    OptionsMessageFunction Function()
     {
-        m_previous = SetOptionsMessageFunction([this](QWidget*, QMessageBox::Icon icon, const QString& text) {
+        return [this](QWidget*, QMessageBox::Icon icon, const QString& text) {
             messages.push_back({ icon, text });
-        });
+        };
     }
-    ~RecordedMessages() { SetOptionsMessageFunction(m_previous); }
 
     std::vector<Message> messages;
-
-private:
-    OptionsMessageFunction m_previous;
 };

@@ -22,7 +22,7 @@ const QString kPage = SourceFile(QStringLiteral("docs/man/pictrove-cli.1"));
 // program's settings; empty when it does.
 std::string Drift(const QStringList& listed)
 {
-    const QStringList program = CXSettings::SettingNames();
+    const QStringList program = SettingNames();
     QStringList missing;
     QStringList unknown;
     for (const QString& name : program) {
@@ -44,7 +44,7 @@ std::string Drift(const QStringList& listed)
 
 TEST(SettingNames, ManPageAndCompletionNameEverySettingOfTheProgram)
 {
-    ASSERT_GT(CXSettings::SettingNames().size(), 40);
+    ASSERT_GT(SettingNames().size(), 40);
     EXPECT_EQ(Drift(ManSettings(kPage).keys()), "") << "the SETTINGS section of docs/man/pictrove-cli.1";
 
     QStringList completed;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/rarhandle.h"
-#include "archive/rarresult.h"
-#include "archive/rarutilities.h"
-#include "archive/rarvolumes.h"
+#include "archive/rar/rarhandle.h"
+#include "archive/rar/rarresult.h"
+#include "archive/rar/rarvolumes.h"
+#include "fixtures/archivelistings.h"
 #include "fixtures/testenvironment.h"
 
 #include <QCryptographicHash>
@@ -91,9 +91,9 @@ TEST(RarCorpus, EveryArchiveListsAndReadsAsItsManifestSays)
         SCOPED_TRACE(id.toStdString());
 
         int code = -1;
-        EXPECT_EQ(RARUtilities::TestArchive(path, code), ExpectedOpen(id) == kRarSuccess);
+        EXPECT_EQ(TestArchive(path, code, &RarBackend()), ExpectedOpen(id) == kRarSuccess);
         int openResult = -1;
-        auto handle = RarHandle::Open(path, RarOpenMode::Extract, openResult);
+        auto handle = RarHandle::Open(path, openResult);
         EXPECT_EQ(openResult, ExpectedOpen(id));
         if (!handle) {
             EXPECT_EQ(code, openResult);
@@ -153,7 +153,7 @@ TEST(RarCorpus, LaterVolumesAreNotArchivesOfTheirOwn)
             EXPECT_EQ(set.volumes, paths);
             EXPECT_TRUE(set.complete);
             int code = 0;
-            EXPECT_EQ(RARUtilities::TestArchive(paths[i], code), i == 0);
+            EXPECT_EQ(TestArchive(paths[i], code, &RarBackend()), i == 0);
             if (i > 0) {
                 EXPECT_EQ(code, kRarNotFirstVolume);
             }
@@ -185,7 +185,7 @@ TEST(RarCorpus, ASetWithAMissingVolumeFailsItsTest)
             }
             SCOPED_TRACE(pattern.arg(missing).toStdString());
             int code = 0;
-            EXPECT_FALSE(RARUtilities::TestArchive(first, code));
+            EXPECT_FALSE(TestArchive(first, code, &RarBackend()));
             EXPECT_EQ(code, missing == 1 ? kRarOpenError : kRarMissingVolume);
             EXPECT_FALSE(ClassifyRarVolume(first).complete && missing > 1);
         }
@@ -220,17 +220,10 @@ TEST(RarCorpus, FolderSetsOfRealArchives)
             { "payload/inner.zip", "payload/real_after.txt" }, { "payload" } },
     };
     for (const auto& c : cases) {
-        CXRARItemList items;
-        QStringList folders;
-        quint64 unpacked = 0;
-        quint64 packed = 0;
-        ASSERT_TRUE(RARUtilities::GetArchiveContents(
-            CorpusFolder() + "/" + c.file, c.types, items, folders, unpacked, packed));
-        QStringList names;
-        for (qsizetype i = 0; i < items.GetSize(); ++i)
-            names.append(items.ElementAt(i).name);
-        EXPECT_EQ(names, c.items) << c.file;
-        EXPECT_EQ(folders, c.folders) << c.file;
+        ArchiveContents contents;
+        ASSERT_TRUE(ListContents(CorpusFolder() + "/" + c.file, c.types, contents, &RarBackend()));
+        EXPECT_EQ(EntryNames(contents.photos), c.items) << c.file;
+        EXPECT_EQ(contents.folders, c.folders) << c.file;
     }
 }
 

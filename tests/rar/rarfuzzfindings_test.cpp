@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/rarhandle.h"
-#include "archive/rarresult.h"
-#include "archive/rarutilities.h"
+#include "archive/rar/rarhandle.h"
+#include "archive/rar/rarresult.h"
+#include "fixtures/archivelistings.h"
 
 #include <QDir>
 
@@ -23,9 +23,9 @@ TEST(RarFuzzFindings, HugeWindowFailsThatEntryOnly)
 {
     const QString path = Finding("rar5_huge_window.rar");
     int code = -1;
-    EXPECT_TRUE(RARUtilities::TestArchive(path, code));
+    EXPECT_TRUE(TestArchive(path, code, &RarBackend()));
     int result = -1;
-    auto handle = RarHandle::Open(path, RarOpenMode::Extract, result);
+    auto handle = RarHandle::Open(path, result);
     ASSERT_TRUE(handle);
     RarHeader header;
     ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);
@@ -38,7 +38,7 @@ TEST(RarFuzzFindings, HugeWindowFailsThatEntryOnly)
 TEST(RarFuzzFindings, PackedSizesDoNotOverflow)
 {
     int code = -1;
-    EXPECT_FALSE(RARUtilities::TestArchive(Finding("rar4_packed_size_overflow.rar"), code));
+    EXPECT_FALSE(TestArchive(Finding("rar4_packed_size_overflow.rar"), code, &RarBackend()));
     EXPECT_EQ(code, kRarSolidUnsupported);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/rarhandle.h"
-#include "archive/rarresult.h"
+#include "archive/rar/rarhandle.h"
+#include "archive/rar/rarresult.h"
 #include "rartestfolder.h"
 
 #include <QFile>
@@ -25,7 +25,7 @@ struct Listed
 int ListAll(const QString& path, QList<Listed>& out, int* endResult = nullptr)
 {
     int result = kRarSuccess;
-    auto handle = RarHandle::Open(path, RarOpenMode::List, result);
+    auto handle = RarHandle::Open(path, result);
     if (!handle)
         return result;
     RarHeader header;
@@ -72,52 +72,40 @@ TEST_F(RarHandleTest, ReadsWhatTheWriterWrites)
     EXPECT_FALSE(listed[4].hidden);
 }
 
-TEST_F(RarHandleTest, ExtractsTheDeclaredBytes)
+// The data of the current entry, read as the extraction reads it.
+int ReadInto(RarHandle& handle, QByteArray& data)
+{
+    data.clear();
+    return handle.ReadData([&](const char* piece, qsizetype size) {
+        data.append(piece, size);
+        return true;
+    });
+}
+
+TEST_F(RarHandleTest, ReadsTheDeclaredBytes)
 {
     Rar4Archive archive;
     archive.entries
         = { Folder("a"), File("a/one.jpg", "first photo"), File("two.jpg", QByteArray(200000, 'z')) };
     const QString path = Write("x.rar", archive);
     int result = -1;
-    auto handle = RarHandle::Open(path, RarOpenMode::Extract, result);
+    auto handle = RarHandle::Open(path, result);
     ASSERT_TRUE(handle);
     RarHeader header;
+    QByteArray data;
     ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);
-    EXPECT_EQ(handle->Extract(Path("dir.out")), kRarCreateError); // directories are not files
-    EXPECT_FALSE(QFile::exists(Path("dir.out")));
+    EXPECT_EQ(ReadInto(*handle, data), kRarCreateError); // directories are not files
+    EXPECT_TRUE(data.isEmpty());
     ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);
-    ASSERT_EQ(handle->Extract(Path("one.out")), kRarSuccess);
+    ASSERT_EQ(ReadInto(*handle, data), kRarSuccess);
+    EXPECT_EQ(data, "first photo");
     ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);
-    ASSERT_EQ(handle->Extract(Path("two.out")), kRarSuccess);
+    ASSERT_EQ(ReadInto(*handle, data), kRarSuccess);
+    EXPECT_EQ(data, QByteArray(200000, 'z'));
     EXPECT_EQ(handle->ReadHeader(header), kRarEndArchive);
-
-    QFile one(Path("one.out"));
-    ASSERT_TRUE(one.open(QIODevice::ReadOnly));
-    EXPECT_EQ(one.readAll(), "first photo");
-    EXPECT_EQ(QFileInfo(Path("two.out")).size(), 200000);
 }
 
-TEST_F(RarHandleTest, ExtractionNeverTouchesAnExistingFile)
-{
-    Rar4Archive archive;
-    archive.entries = { File("one.jpg", "new") };
-    const QString path = Write("x.rar", archive);
-    ASSERT_TRUE(WriteBytes(Path("one.jpg"), "keep me"));
-    ASSERT_TRUE(QFile::link(Path("one.jpg"), Path("link.jpg")));
-    for (const QString& target : { Path("one.jpg"), Path("link.jpg") }) {
-        int result = -1;
-        auto handle = RarHandle::Open(path, RarOpenMode::Extract, result);
-        RarHeader header;
-        ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);
-        EXPECT_EQ(handle->Extract(target), kRarCreateError);
-    }
-    QFile kept(Path("one.jpg"));
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "keep me");
-}
-
-// An entry whose data is shorter or longer than its header says fails, and
-// the file begun for it is removed.
+// An entry whose data is shorter or longer than its header says fails.
 TEST_F(RarHandleTest, DataNotMatchingTheDeclaredSizeFails)
 {
     for (const qint64 declared : { qint64(20), qint64(5) }) {
@@ -127,16 +115,16 @@ TEST_F(RarHandleTest, DataNotMatchingTheDeclaredSizeFails)
         archive.entries = { entry, File("b.jpg") };
         const QString path = Write("sized.rar", archive);
         int result = -1;
-        auto handle = RarHandle::Open(path, RarOpenMode::Extract, result);
+        auto handle = RarHandle::Open(path, result);
         ASSERT_TRUE(handle);
         RarHeader header;
+        QByteArray data;
         ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);
-        EXPECT_NE(handle->Extract(Path("a.out")), kRarSuccess) << declared;
-        EXPECT_FALSE(QFile::exists(Path("a.out"))) << declared;
+        EXPECT_NE(ReadInto(*handle, data), kRarSuccess) << declared;
     }
 }
 
-TEST_F(RarHandleTest, EncryptedEntriesListAndFailToExtract)
+TEST_F(RarHandleTest, EncryptedEntriesListAndFailToRead)
 {
     Rar4Archive archive;
     Rar4Entry secret = File("secret.jpg");
@@ -144,16 +132,16 @@ TEST_F(RarHandleTest, EncryptedEntriesListAndFailToExtract)
     archive.entries = { secret, File("open.jpg") };
     const QString path = Write("enc.rar", archive);
     int result = -1;
-    auto handle = RarHandle::Open(path, RarOpenMode::Extract, result);
+    auto handle = RarHandle::Open(path, result);
     ASSERT_TRUE(handle);
-    handle->SetEmptyPassword();
     RarHeader header;
+    QByteArray data;
     ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);
     EXPECT_TRUE(header.encrypted);
-    EXPECT_EQ(handle->Extract(Path("secret.out")), kRarMissingPassword);
-    EXPECT_FALSE(QFile::exists(Path("secret.out")));
+    EXPECT_EQ(ReadInto(*handle, data), kRarMissingPassword);
+    EXPECT_TRUE(data.isEmpty());
     ASSERT_EQ(handle->ReadHeader(header), kRarSuccess);
-    EXPECT_EQ(handle->Extract(Path("open.out")), kRarSuccess);
+    EXPECT_EQ(ReadInto(*handle, data), kRarSuccess);
 }
 
 TEST_F(RarHandleTest, OpenFailuresHaveTheirOwnNumbers)
@@ -190,7 +178,7 @@ TEST_F(RarHandleTest, OpenFailuresHaveTheirOwnNumbers)
     };
     for (const auto& c : cases) {
         int result = -1;
-        EXPECT_FALSE(RarHandle::Open(Path(c.name), RarOpenMode::List, result)) << c.name;
+        EXPECT_FALSE(RarHandle::Open(Path(c.name), result)) << c.name;
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_FALSE(RarResultText(result).isEmpty());
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/rarresult.h"
-#include "archive/rarutilities.h"
+#include "archive/rar/rarresult.h"
+#include "fixtures/archivelistings.h"
 #include "rartestfolder.h"
 
 namespace {
@@ -9,18 +9,28 @@ using RarListing = RarTest;
 
 const QString kTypes = ".jpg;.png;";
 
-QStringList Names(const CXRARItemList& items)
+QStringList Names(const EntryList& items)
 {
-    QStringList names;
-    for (qsizetype i = 0; i < items.GetSize(); ++i)
-        names.append(items.ElementAt(i).name);
-    return names;
+    return EntryNames(items);
+}
+
+// The photos to extract: the photo entries that do not stay in the archive.
+EntryList PhotoItems(const QString& path)
+{
+    EntryList all;
+    EXPECT_TRUE(ListPhotoEntries(path, kTypes, all, &RarBackend()));
+    EntryList photos;
+    for (const ListedEntry& entry : all) {
+        if (entry.role == EntryRole::Photo)
+            photos.InsertSorted(entry);
+    }
+    return photos;
 }
 
 struct Contents
 {
     bool opened = false;
-    CXRARItemList items;
+    EntryList items;
     QStringList folders;
     quint64 unpacked = 0;
     quint64 packed = 0;
@@ -29,7 +39,12 @@ struct Contents
 Contents ContentsOf(const QString& path)
 {
     Contents c;
-    c.opened = RARUtilities::GetArchiveContents(path, kTypes, c.items, c.folders, c.unpacked, c.packed);
+    ArchiveContents listed;
+    c.opened = ListContents(path, kTypes, listed, &RarBackend());
+    c.items = listed.photos;
+    c.folders = listed.folders;
+    c.unpacked = listed.unpackedTotal;
+    c.packed = listed.packedTotal;
     return c;
 }
 
@@ -68,7 +83,7 @@ TEST_F(RarListing, EveryDirectoryEntryNamesAFolder)
     archive.entries = { Folder("Set"), Folder("Set/Best of"), File("Set/Best of/1.jpg"), File("Set/2.jpg") };
     const Contents c = ContentsOf(Write("nested.rar", archive));
     EXPECT_EQ(c.folders, QStringList({ "set", "set/best of" }));
-    EXPECT_EQ(c.items.GetSize(), 2);
+    EXPECT_EQ(c.items.size(), 2);
 }
 
 TEST_F(RarListing, FolderRulesTable)
@@ -111,9 +126,9 @@ TEST_F(RarListing, ItemsAreSortedLogicallyWithEveryEntry)
     EXPECT_EQ(Names(c.items), QStringList({ "IMG2.jpg", "img2.jpg", "img9.jpg", "img10.jpg", "img10.jpg" }));
     const qsizetype first = c.items.FindByName("img10.jpg");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(c.items.ElementAt(3).size, 2);
-    EXPECT_EQ(c.items.ElementAt(3).index, 0);
-    EXPECT_EQ(c.items.ElementAt(4).size, 5);
+    EXPECT_EQ(c.items.at(3).size, 2);
+    EXPECT_EQ(c.items.at(3).index, 0);
+    EXPECT_EQ(c.items.at(4).size, 5);
     EXPECT_EQ(c.items.FindByName("img11.jpg"), -1);
     EXPECT_FALSE(c.items.ContainsName("x.jp"));
     EXPECT_EQ(c.unpacked, 2u + 1 + 1 + 5 + 5);
@@ -126,10 +141,9 @@ TEST_F(RarListing, ItemsCarryHeaderNumberSizesAndTime)
     Rar4Entry photo = File("dir/p.jpg", QByteArray(1234, 'p'));
     photo.modified = LocalTime(2019, 12, 31, 23, 59, 58);
     archive.entries = { File("readme.txt"), Folder("dir"), photo };
-    CXRARItemList items;
-    ASSERT_TRUE(RARUtilities::GetArchiveItems(Write("fields.rar", archive), kTypes, items));
-    ASSERT_EQ(items.GetSize(), 1);
-    const CXRARItem& item = items.ElementAt(0);
+    const EntryList items = PhotoItems(Write("fields.rar", archive));
+    ASSERT_EQ(items.size(), 1);
+    const ListedEntry& item = items.at(0);
     EXPECT_EQ(item.index, 2);
     EXPECT_EQ(item.name, "dir/p.jpg");
     EXPECT_EQ(item.size, 1234);
@@ -143,8 +157,7 @@ TEST_F(RarListing, ItemsSkipDirectoriesAndFilteredEntries)
     Rar4Archive archive;
     archive.entries = { Folder("album.jpg"), File("__macosx/a.jpg"), File("a/.b.jpg"), Hidden(File("h.png")),
         File("keep.png") };
-    CXRARItemList items;
-    ASSERT_TRUE(RARUtilities::GetArchiveItems(Write("items.rar", archive), kTypes, items));
+    const EntryList items = PhotoItems(Write("items.rar", archive));
     EXPECT_EQ(Names(items), QStringList({ "h.png", "keep.png" }));
 }
 
@@ -161,7 +174,7 @@ TEST_F(RarListing, AListingThatFailsHalfWayKeepsWhatItRead)
     EXPECT_EQ(Names(c.items), QStringList({ "A/1.jpg", "A/2.jpg" }));
     EXPECT_EQ(c.folders, QStringList({ "a" }));
     int code = 0;
-    EXPECT_TRUE(RARUtilities::TestArchive(Path("cut.rar"), code));
+    EXPECT_TRUE(TestArchive(Path("cut.rar"), code, &RarBackend()));
 }
 
 TEST_F(RarListing, ArchivesThatCannotBeOpenedFailTheTestAndTheListings)
@@ -170,20 +183,20 @@ TEST_F(RarListing, ArchivesThatCannotBeOpenedFailTheTestAndTheListings)
     solid.solid = true;
     solid.entries = { File("1.jpg"), File("2.jpg") };
     Write("solid.rar", solid);
-    int code = 0;
-    EXPECT_FALSE(RARUtilities::TestArchive(Path("solid.rar"), code));
-    EXPECT_EQ(code, kRarSolidUnsupported);
-    EXPECT_EQ(RARUtilities::GetErrorText(code), RarResultText(kRarSolidUnsupported));
+    ArchiveError error;
+    EXPECT_FALSE(TestArchive(Path("solid.rar"), error, &RarBackend()));
+    EXPECT_EQ(error.code, kRarSolidUnsupported);
+    EXPECT_EQ(error.text, RarResultText(kRarSolidUnsupported));
     Contents c = ContentsOf(Path("solid.rar"));
     EXPECT_FALSE(c.opened);
-    EXPECT_EQ(c.items.GetSize(), 0);
-    CXRARItemList items;
-    EXPECT_FALSE(RARUtilities::GetArchiveItems(Path("nothing.rar"), kTypes, items));
+    EXPECT_EQ(c.items.size(), 0);
+    EntryList items;
+    EXPECT_FALSE(ListPhotoEntries(Path("nothing.rar"), kTypes, items, &RarBackend()));
 
     Rar4Archive plain;
     plain.entries = { File("1.jpg") };
-    code = -5;
-    EXPECT_TRUE(RARUtilities::TestArchive(Write("plain.rar", plain), code));
+    int code = -5;
+    EXPECT_TRUE(TestArchive(Write("plain.rar", plain), code, &RarBackend()));
     EXPECT_EQ(code, -5);
 }
 
@@ -196,8 +209,8 @@ TEST_F(RarListing, EntriesOverFourGiBKeepTheirSize)
     Rar4Archive archive;
     archive.entries = { huge, File("small.jpg") };
     const Contents c = ContentsOf(Write("big.rar", archive));
-    ASSERT_EQ(c.items.GetSize(), 2);
-    EXPECT_EQ(c.items.ElementAt(0).size, big);
+    ASSERT_EQ(c.items.size(), 2);
+    EXPECT_EQ(c.items.at(0).size, big);
     EXPECT_EQ(c.unpacked, quint64(big) + 11);
 }
 
@@ -209,8 +222,8 @@ TEST_F(RarListing, DeepTreesAndLongNames)
     Rar4Archive archive;
     archive.entries = { Folder(deep), File(deep + "/photo.jpg") };
     const Contents c = ContentsOf(Write("deep.rar", archive));
-    ASSERT_EQ(c.items.GetSize(), 1);
-    EXPECT_EQ(c.items.ElementAt(0).name, deep + "/photo.jpg");
+    ASSERT_EQ(c.items.size(), 1);
+    EXPECT_EQ(c.items.at(0).name, deep + "/photo.jpg");
     EXPECT_TRUE(c.folders.contains(deep.toLower()));
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/rarhandle.h"
-#include "archive/rarresult.h"
-#include "archive/rarutilities.h"
-#include "archive/rarvolumes.h"
+#include "archive/rar/rarhandle.h"
+#include "archive/rar/rarresult.h"
+#include "archive/rar/rarvolumes.h"
+#include "fixtures/archivelistings.h"
 #include "rartestfolder.h"
 
 namespace {
@@ -101,7 +101,7 @@ TEST_F(RarVolumes, IncompleteSetsFailTheirTest)
         const RarVolumeSet set = ClassifyRarVolume(Path(name));
         EXPECT_FALSE(set.complete) << name;
         int code = 0;
-        EXPECT_FALSE(RARUtilities::TestArchive(Path(name), code)) << name;
+        EXPECT_FALSE(TestArchive(Path(name), code, &RarBackend())) << name;
         EXPECT_EQ(code, kRarMissingVolume) << name;
     }
     const RarVolumeSet headless = ClassifyRarVolume(Path("headless.part2.rar"));
@@ -123,33 +123,33 @@ TEST_F(RarVolumes, EveryVolumeOfASetIsRead)
     Write("set.part3.rar", third);
 
     int code = -1;
-    EXPECT_TRUE(RARUtilities::TestArchive(Path("set.part1.rar"), code));
-    CXRARItemList items;
-    QStringList folders;
-    quint64 unpacked = 0;
-    quint64 packed = 0;
-    ASSERT_TRUE(
-        RARUtilities::GetArchiveContents(Path("set.part1.rar"), ".jpg;", items, folders, unpacked, packed));
-    ASSERT_EQ(items.GetSize(), 3);
-    EXPECT_EQ(items.ElementAt(2).name, "album/3.jpg");
-    EXPECT_EQ(items.ElementAt(2).index, 3);
-    EXPECT_EQ(folders, QStringList({ "album" }));
+    EXPECT_TRUE(TestArchive(Path("set.part1.rar"), code, &RarBackend()));
+    ArchiveContents contents;
+    ASSERT_TRUE(ListContents(Path("set.part1.rar"), ".jpg;", contents, &RarBackend()));
+    const EntryList& items = contents.photos;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(2).name, "album/3.jpg");
+    EXPECT_EQ(items.at(2).index, 3);
+    EXPECT_EQ(contents.folders, QStringList({ "album" }));
 
     int result = -1;
-    auto handle = RarHandle::Open(Path("set.part1.rar"), RarOpenMode::Extract, result);
+    auto handle = RarHandle::Open(Path("set.part1.rar"), result);
     ASSERT_TRUE(handle);
     RarHeader header;
     QStringList names;
+    QByteArray thirdPhoto;
     while (handle->ReadHeader(header) == kRarSuccess) {
         names.append(header.name);
         if (header.name == "album/3.jpg") {
-            EXPECT_EQ(handle->Extract(Path("3.out")), kRarSuccess);
+            EXPECT_EQ(handle->ReadData([&](const char* data, qsizetype size) {
+                thirdPhoto.append(data, size);
+                return true;
+            }),
+                kRarSuccess);
         }
     }
     EXPECT_EQ(names, QStringList({ "a.jpg", "album", "album/2.jpg", "album/3.jpg" }));
-    QFile out(Path("3.out"));
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(out.readAll(), "third photo");
+    EXPECT_EQ(thirdPhoto, "third photo");
 }
 
 } // namespace

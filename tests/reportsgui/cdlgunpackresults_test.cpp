@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resultstesthelpers.h"
 
-#include "archive/ziperrors.h"
+#include "archive/causecodes.h"
 #include "reports/gui/cdlgunpackresults.h"
 
 #include <QTableWidget>
@@ -29,7 +29,7 @@ UnpackReportData KnownRun()
     data.started = QDateTime(QDate(2021, 11, 2), QTime(9, 0, 0));
     data.finished = QDateTime(QDate(2021, 11, 2), QTime(10, 1, 2));
     data.elapsed = "1:01:02";
-    data.validation = ValidationLevelText(2);
+    data.validation = ValidationLevelText(Validation::LoadsAsImage);
     data.archivesProcessed = 2;
     data.photosExtracted = 1500;
     data.sizeOnDisk = 1288490189;
@@ -113,10 +113,10 @@ TEST(UnpackResults, SaveReportWritesTheUnpackReport)
             "Archives Processed:           2", "Photos Extracted:             1,500",
             "Size on Disk:                 1.20 GB", "Number Skipped (Duplicate):   0",
             "Number of Errors:             3", "", kDashes, "Archive Files with errors:", kDashes, "",
-            "In archive: /srv/photos/b/Beach.zip", "   /srv/photos/b/Beach/1.jpg",
-            "   -> " + ZipUtilities::GetErrorText(207), "", "   /srv/photos/b/Beach/2.jpg",
-            "   -> Uncompressed Filesize mismatch", "", "In archive: /srv/photos/a.rar",
-            "   /srv/photos/a.jpg", "   -> Image is invalid (damaged or corrupted)", "", "", kDashes,
+            "In archive: /srv/photos/b/Beach.zip", "   /srv/photos/b/Beach/1.jpg", "   -> " + CauseText(207),
+            "", "   /srv/photos/b/Beach/2.jpg", "   -> Uncompressed Filesize mismatch", "",
+            "In archive: /srv/photos/a.rar", "   /srv/photos/a.jpg",
+            "   -> Image is invalid (damaged or corrupted)", "", "", kDashes,
             "Processed Archive Files:", kDashes, "", "  1,001 Photos       /srv/photos/b/Beach.zip",
             "      1 Photo        /srv/photos/a.rar" }));
 }

@@ -43,7 +43,7 @@ TEST(Look, SnapshotsOfTheResultsDialogs)
     unpack.started = scan.started;
     unpack.finished = QDateTime(QDate(2021, 9, 15), QTime(15, 12, 40));
     unpack.elapsed = "1:05:31";
-    unpack.validation = ValidationLevelText(1);
+    unpack.validation = ValidationLevelText(Validation::SizeMatches);
     unpack.archivesProcessed = 46;
     unpack.photosExtracted = 9410;
     unpack.sizeOnDisk = 6123456789ULL;

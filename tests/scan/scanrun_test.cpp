@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/scanrun.h"
+#include "runs/scanrun.h"
 
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
-#include "catalogue/runobserver.h"
 #include "imaging/codeccatalogue.h"
+#include "runs/runobserver.h"
 #include "search/cxmtfilesearch.h"
 #include "settings/cxsettings.h"
 
@@ -52,8 +52,6 @@ public:
             m_release.get_future().wait();
         }
     }
-    void ScanFinished() override { ++finished; }
-    void UnpackFinished() override { }
 
     void WaitUntilHeld() { m_held.get_future().wait(); }
     void WaitUntilInside() { m_inside.get_future().wait(); }
@@ -63,7 +61,7 @@ public:
     QStringList mainTexts;
     QStringList folders;
     std::vector<int> states;
-    std::atomic<int> finished { 0 };
+    std::atomic<int> finished { 0 }; // scans that went through every archive
     std::atomic<bool> holdFirstArchive { false };
 
 private:
@@ -77,9 +75,13 @@ class ScanRunTest : public ::testing::Test
 protected:
     ScanRunTest()
         : m_settings(CXSettingsPaths::Default(), CXSettings::Access::ReadOnly)
-        , m_run(m_settings, m_catalogue, m_observer)
+        , m_run(m_catalogue, m_observer)
     {
         m_settings.Load();
+        m_run.SetOptions(ScanOptionsFrom(m_settings));
+        QObject::connect(
+            &m_run, &ScanRun::finished, &m_run,
+            [this](bool completed) { m_observer.finished += completed ? 1 : 0; }, Qt::DirectConnection);
         m_root = m_dir.path();
     }
 
@@ -265,8 +267,8 @@ TEST_F(ScanRunTest, SeveralArchivesAreJudgedOncePerFolderAndSetsCountOnce)
     PhotoZip("pair/y.zip", { "1.jpg" });
     Scan();
     ASSERT_EQ(m_catalogue.GetCount(), 3);
-    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("alone/x.zip")))->GetExtractTo(), 1);
-    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("pair/x.zip")))->GetExtractTo(), 2);
+    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("alone/x.zip")))->GetExtractTo(), ExtractTarget::Here);
+    EXPECT_EQ(m_catalogue.GetAt(m_catalogue.Find(Path("pair/x.zip")))->GetExtractTo(), ExtractTarget::Folder);
 }
 
 } // namespace

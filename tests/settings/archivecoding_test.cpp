@@ -113,10 +113,10 @@ TEST(ArchiveCoding, AcceptsLongerLengthFormsThanNeeded)
         QStringList { QStringLiteral("a") });
 }
 
-TEST(ArchiveReader, AFailedReadKeepsThePosition)
+TEST(ArchiveDecoder, AFailedReadKeepsThePosition)
 {
     const QByteArray data = Hex("0500000007");
-    ArchiveReader reader(data);
+    ArchiveDecoder reader(data);
     EXPECT_EQ(reader.ReadUInt32(), 5u);
     EXPECT_EQ(reader.ReadString(), std::nullopt);
     EXPECT_EQ(reader.ReadUInt32(), std::nullopt);

@@ -170,9 +170,9 @@ TEST_F(CXSettingsTest, EverySettingMakesTheRoundTrip)
     ASSERT_TRUE(settings.Load());
     EXPECT_FALSE(settings.IsFirstRun());
     EXPECT_TRUE(settings.MinimizeOnExit());
-    EXPECT_EQ(settings.DblClickBehavior(), 1);
+    EXPECT_EQ(settings.DblClickBehavior(), DoubleClickAction::OpenArchive);
     EXPECT_EQ(settings.LastLocationPath(), QStringLiteral(".value 12;"));
-    EXPECT_EQ(settings.ColumnResults(), 1021);
+    EXPECT_EQ(settings.Number(SettingId::ColumnResults), 1021);
     EXPECT_EQ(settings.ImageFilters(), QStringLiteral(".value 33;"));
     EXPECT_EQ(settings.WindowHeight(), 1039);
     EXPECT_EQ(settings.AutoMergeFolderNames(), QStringLiteral(".value 48;"));
@@ -199,7 +199,7 @@ TEST_F(CXSettingsTest, SettersStoreTheirValues)
     settings.SetWindowWidth(1024);
     settings.SetImageFilters(QStringLiteral("  .JPG;.Png; "));
     settings.SetOtherTypes(QStringLiteral(" .PDF; "));
-    settings.SetContainerRenameAction(0);
+    settings.SetContainerRenameAction(LetterCase::Upper);
     ASSERT_TRUE(settings.Save());
 
     CXSettings reloaded(m_paths);
@@ -208,7 +208,7 @@ TEST_F(CXSettingsTest, SettersStoreTheirValues)
     EXPECT_EQ(reloaded.WindowWidth(), 1024);
     EXPECT_EQ(reloaded.ImageFilters(), QStringLiteral(".jpg;.png;"));
     EXPECT_EQ(reloaded.OtherTypes(), QStringLiteral(" .PDF; "));
-    EXPECT_EQ(reloaded.ContainerRenameAction(), 0);
+    EXPECT_EQ(reloaded.ContainerRenameAction(), LetterCase::Upper);
     EXPECT_EQ(ComposePhotoExtensions(reloaded), QStringLiteral(".jpg;.png; .pdf;"));
 }
 
@@ -220,7 +220,7 @@ TEST_F(CXSettingsTest, MissingOrWronglyTypedValuesKeepTheCurrentValue)
     ASSERT_TRUE(settings.Load());
     EXPECT_TRUE(settings.AutoCheck());
     EXPECT_EQ(settings.WindowWidth(), 744);
-    EXPECT_EQ(settings.ColumnResults(), 140);
+    EXPECT_EQ(settings.Number(SettingId::ColumnResults), 140);
     EXPECT_EQ(settings.OtherTypes(), QString());
     EXPECT_FALSE(settings.ConfirmExit());
     EXPECT_EQ(settings.ImageFilters(), AllDecoderExtensions());
@@ -391,6 +391,27 @@ TEST_F(CXSettingsTest, ReadOnlyAccessWritesNothing)
     }
     EXPECT_EQ(RawStore(), before);
     EXPECT_FALSE(QFile::exists(m_paths.dataFolder));
+}
+
+} // namespace
+
+namespace {
+
+// The table is looked up by id, so every descriptor must sit at its id's place.
+TEST(SettingDescriptors, StandAtTheirIdsAndDescribeSoundSettings)
+{
+    const std::vector<SettingDescriptor>& all = SettingDescriptors();
+    ASSERT_EQ(all.size(), size_t(SettingId::Count));
+    QStringList names;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const SettingDescriptor& setting = all[i];
+        EXPECT_EQ(size_t(setting.id), i) << setting.name;
+        EXPECT_FALSE(names.contains(setting.name)) << setting.name;
+        names << setting.name;
+        EXPECT_EQ(setting.kind == SettingKind::Choice, !setting.choices.isEmpty()) << setting.name;
+        if (setting.kind != SettingKind::Text)
+            EXPECT_TRUE(IsAllowed(setting, setting.defaultValue)) << setting.name;
+    }
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <QtEndian>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -88,34 +88,34 @@ void ExpectEveryImportedValue(const CXSettings& s)
     EXPECT_FALSE(s.ShowTooltips());
     EXPECT_TRUE(s.MinimizeToTray());
     EXPECT_TRUE(s.AlwaysShowIcon());
-    EXPECT_EQ(s.DblClickBehavior(), 1);
+    EXPECT_EQ(s.DblClickBehavior(), DoubleClickAction::OpenArchive);
     EXPECT_FALSE(s.ConfirmExit());
     EXPECT_FALSE(s.ConfirmCancelProcessing());
     EXPECT_FALSE(s.ConfirmCancelScanning());
     EXPECT_FALSE(s.ConfirmDeleteArchive());
     EXPECT_FALSE(s.AutoSizeArchiveNameColumn());
-    EXPECT_EQ(s.DisplayArchiveNameAs(), 0);
+    EXPECT_EQ(s.DisplayArchiveNameAs(), ArchiveNameDisplay::FullPath);
     EXPECT_EQ(s.LastLocationPath(), QStringLiteral("/old/place"));
-    EXPECT_EQ(s.ColumnArchivePathName(), 301);
-    EXPECT_EQ(s.ColumnArchiveType(), 302);
-    EXPECT_EQ(s.ColumnArchiveLastModified(), 304);
-    EXPECT_EQ(s.ColumnSmartExtraction(), 305);
-    EXPECT_EQ(s.ColumnArchiveFileSize(), 306);
-    EXPECT_EQ(s.ColumnArchivePhotos(), 307);
-    EXPECT_EQ(s.ColumnAutoMergeFolders(), 308);
+    EXPECT_EQ(s.Number(SettingId::ColumnArchivePathName), 301);
+    EXPECT_EQ(s.Number(SettingId::ColumnArchiveType), 302);
+    EXPECT_EQ(s.Number(SettingId::ColumnArchiveLastModified), 304);
+    EXPECT_EQ(s.Number(SettingId::ColumnSmartExtraction), 305);
+    EXPECT_EQ(s.Number(SettingId::ColumnArchiveFileSize), 306);
+    EXPECT_EQ(s.Number(SettingId::ColumnArchivePhotos), 307);
+    EXPECT_EQ(s.Number(SettingId::ColumnAutoMergeFolders), 308);
     EXPECT_FALSE(s.AutoCheck());
-    EXPECT_EQ(s.AfterExtraction(), 2);
-    EXPECT_EQ(s.WhenToDelete(), 0);
-    EXPECT_EQ(s.ValidationLevel(), 2);
+    EXPECT_EQ(s.AfterExtraction(), AfterExtractionAction::MoveToTrash);
+    EXPECT_EQ(s.WhenToDelete(), DeleteWhen::AfterEach);
+    EXPECT_EQ(s.ValidationLevel(), Validation::LoadsAsImage);
     EXPECT_TRUE(s.OverwritePhotos());
-    EXPECT_EQ(s.ExtractTo(), 2);
+    EXPECT_EQ(s.ExtractTo(), ExtractTarget::Folder);
     EXPECT_FALSE(s.AutoRenameContainer());
-    EXPECT_EQ(s.ContainerRenameAction(), 1);
+    EXPECT_EQ(s.ContainerRenameAction(), LetterCase::Lower);
     EXPECT_FALSE(s.ShowScanResults());
     EXPECT_FALSE(s.ShowUnpackResults());
     EXPECT_EQ(s.OtherTypes(), QStringLiteral(".nfo;"));
-    EXPECT_EQ(s.SortColumn(), 3);
-    EXPECT_FALSE(s.SortAscending());
+    EXPECT_EQ(s.Number(SettingId::SortColumn), 3);
+    EXPECT_FALSE(s.IsOn(SettingId::SortAscending));
     EXPECT_TRUE(s.IsZoomed());
     EXPECT_EQ(s.WindowWidth(), 1001);
     EXPECT_EQ(s.WindowHeight(), 701);
@@ -134,7 +134,7 @@ TEST_F(OldSettingsImportTest, StartUpImportsTheOldVersionsFileOnce)
     {
         // Values the old file does not hold keep what the store gave.
         CXSettings first(m_paths);
-        first.SetColumnArchiveFolders(77);
+        first.SetNumber(SettingId::ColumnArchiveFolders, 77);
         first.SetShowSplashscreen(false);
         first.Save();
     }
@@ -142,7 +142,7 @@ TEST_F(OldSettingsImportTest, StartUpImportsTheOldVersionsFileOnce)
         CXSettings settings(m_paths);
         settings.StartUp();
         ExpectEveryImportedValue(settings);
-        EXPECT_EQ(settings.ColumnArchiveFolders(), 77);
+        EXPECT_EQ(settings.Number(SettingId::ColumnArchiveFolders), 77);
         EXPECT_FALSE(settings.ShowSplashscreen());
         EXPECT_EQ(settings.History(),
             (QStringList {
@@ -226,10 +226,10 @@ TEST_F(OldSettingsImportTest, ValuesOutsideTheirChoicesTakeTheDefaults)
     ASSERT_TRUE(WriteBytesToFile(DataFile("Settings.dat"), file.bytes));
     CXSettings settings(m_paths);
     EXPECT_TRUE(settings.ImportOldSettingsFile());
-    EXPECT_EQ(settings.AfterExtraction(), 0);
-    EXPECT_EQ(settings.WhenToDelete(), 1);
-    EXPECT_EQ(settings.ValidationLevel(), 1);
-    EXPECT_EQ(settings.ExtractTo(), 2);
+    EXPECT_EQ(settings.AfterExtraction(), AfterExtractionAction::DoNothing);
+    EXPECT_EQ(settings.WhenToDelete(), DeleteWhen::AfterAll);
+    EXPECT_EQ(settings.ValidationLevel(), Validation::SizeMatches);
+    EXPECT_EQ(settings.ExtractTo(), ExtractTarget::Folder);
 }
 
 TEST_F(OldSettingsImportTest, AFileThatCannotBeOpenedChangesNothing)

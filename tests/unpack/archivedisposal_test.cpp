@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/archivedisposal.h"
+#include "runs/archivedisposal.h"
 
 #include "catalogue/cxarchivelist.h"
 #include "unpacktesthelpers.h"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/photospace.h"
+#include "extract/extractionoptions.h"
+#include "runs/photospace.h"
 
 #include "catalogue/cxarchivefile.h"
+#include "platform/fileops.h"
 #include "platform/freespace.h"
 #include "settings/cxsettings.h"
 
@@ -46,11 +48,33 @@ TEST(PhotoSpace, PhotosOfAnArchiveGoBelowItsFolderOrItsOwnFolder)
     settings.SetAutoRenameContainer(false);
     CXArchiveFile record(QStringLiteral("/photos/trip.zip"));
     record.SetPhotoBytes(123);
-    settings.SetExtractTo(1);
-    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).folder, QStringLiteral("/photos/"));
-    settings.SetExtractTo(2);
-    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).folder, QStringLiteral("/photos/trip"));
-    EXPECT_EQ(PhotoSpaceNeedOf(settings, record).bytes, 123u);
+    settings.SetExtractTo(ExtractTarget::Here);
+    EXPECT_EQ(PhotoSpaceNeedOf(ExtractionOptionsFrom(settings), record).folder, QStringLiteral("/photos/"));
+    settings.SetExtractTo(ExtractTarget::Folder);
+    EXPECT_EQ(
+        PhotoSpaceNeedOf(ExtractionOptionsFrom(settings), record).folder, QStringLiteral("/photos/trip"));
+    EXPECT_EQ(PhotoSpaceNeedOf(ExtractionOptionsFrom(settings), record).bytes, 123u);
+}
+
+// A folder that is not made yet is looked up on the file system that will
+// hold it; a need it cannot meet is named with that file system's mount point.
+TEST(PhotoSpace, AMissingFolderIsJudgedByTheFileSystemThatWillHoldIt)
+{
+    QTemporaryDir dir;
+    const QString deepMissing = dir.filePath("not/yet/made/photo.jpg");
+    const FreeSpaceInfo info = QueryFreeSpace(deepMissing);
+    ASSERT_TRUE(info.ok);
+    ASSERT_GT(info.freeBytes, 0u);
+    EXPECT_TRUE(info.mountPoint.startsWith('/'));
+
+    EXPECT_FALSE(FindSpaceShortfall({ { deepMissing, 0 } }));
+    const std::optional<SpaceShortfall> shortfall = FindSpaceShortfall({ { deepMissing, ~quint64(0) } });
+    ASSERT_TRUE(shortfall);
+    const QString message
+        = FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available);
+    EXPECT_TRUE(message.startsWith("There's not enough disk space available on Drive (" + info.mountPoint
+        + ") to continue.\n\nUnpacking selected archives requires around 15.9 EB"))
+        << message.toStdString();
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(UnpackReport, WritesTheLayoutByteForByte)
     data.started = QDateTime(QDate(2021, 3, 15), QTime(14, 5, 9));
     data.finished = QDateTime(QDate(2021, 3, 15), QTime(15, 7, 10));
     data.elapsed = "1:02:01";
-    data.validation = ValidationLevelText(2);
+    data.validation = ValidationLevelText(Validation::LoadsAsImage);
     data.archivesProcessed = 2;
 
     QTemporaryDir dir;
@@ -104,7 +104,7 @@ TEST(UnpackReport, RunWithoutErrorsHasNoErrorsSection)
     catalogue.Add(record);
     UnpackReportData data = CollectUnpackReport(catalogue, { { 0, 0 } });
     data.started = data.finished = QDateTime(QDate(2021, 3, 15), QTime(9, 0, 0));
-    data.validation = ValidationLevelText(7);
+    data.validation = ValidationLevelText(Validation(7));
     QTemporaryDir dir;
     const QString path = dir.filePath("r.txt");
     ASSERT_TRUE(WriteUnpackReport(path, data));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/unpackrun.h"
+#include "runs/unpackrun.h"
 
-#include "archive/archivedisposal.h"
 #include "catalogue/cxarchivelist.h"
+#include "runs/archivedisposal.h"
 #include "settings/cxsettings.h"
 #include "unpacktesthelpers.h"
 
@@ -23,8 +23,8 @@ protected:
     UnpackRunTest()
         : m_settings(CXSettingsPaths::Default(), CXSettings::Access::ReadOnly)
     {
-        m_settings.SetWhenToDelete(kDeleteAfterEach);
-        m_settings.SetAfterExtraction(kAfterExtractionDelete);
+        m_settings.SetWhenToDelete(DeleteWhen::AfterEach);
+        m_settings.SetAfterExtraction(AfterExtractionAction::Delete);
         m_settings.SetConfirmDeleteArchive(true);
         for (const char* name : { "a.zip", "b.zip", "c.zip" })
             AddArchive(name);
@@ -50,12 +50,13 @@ protected:
         UnpackRunSetup setup;
         setup.catalogue = &m_catalogue;
         setup.selection = m_selection;
-        setup.settings = &m_settings;
+        setup.options = UnpackOptionsFrom(m_settings);
         setup.sourceFolder = m_dir.path();
         setup.observer = &m_observer;
         setup.questions = &m_questions;
         setup.extract = [this](const ExtractionContext& context, CXArchiveFile& record,
                             const std::atomic<int>& running) { return Extract(context, record, running); };
+        setup.ended = [this](bool completed) { m_observer.RunEnded(completed); };
         return setup;
     }
 
@@ -109,8 +110,8 @@ QStringList RowsOfWholeRun(const QSet<int>& gone)
 struct DisposalCase
 {
     const char* name;
-    int afterExtraction;
-    int whenToDelete;
+    AfterExtractionAction afterExtraction;
+    DeleteWhen whenToDelete;
     bool confirm;
     std::deque<int> answers;
     QSet<QString> failing;
@@ -146,30 +147,34 @@ TEST_P(DisposalAfterEach, DeletesOnlyWhatTheAnswersAndResultsAllow)
         EXPECT_EQ(record.GetRemoved(), gone ? 1 : 0);
         // Qt may add a number to a name the Trash has held before.
         const bool trashed = !QDir(trash).entryList({ record.GetFileName() + "*" }).isEmpty();
-        EXPECT_EQ(trashed, gone && c.afterExtraction == kAfterExtractionTrash);
+        EXPECT_EQ(trashed, gone && c.afterExtraction == AfterExtractionAction::MoveToTrash);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DisposalAfterEach,
-    ::testing::Values(DisposalCase { "YesToAllToTrash", kAfterExtractionTrash, kDeleteAfterEach, true,
-                          { kDeleteYesToAll }, {}, 1, { 0, 1, 2 } },
-        DisposalCase { "NoToAllKeepsEvery", kAfterExtractionDelete, kDeleteAfterEach, true,
+    ::testing::Values(DisposalCase { "YesToAllToTrash", AfterExtractionAction::MoveToTrash,
+                          DeleteWhen::AfterEach, true, { kDeleteYesToAll }, {}, 1, { 0, 1, 2 } },
+        DisposalCase { "NoToAllKeepsEvery", AfterExtractionAction::Delete, DeleteWhen::AfterEach, true,
             { kDeleteNoToAll }, {}, 1, {} },
-        DisposalCase { "EachAnswerCounts", kAfterExtractionDelete, kDeleteAfterEach, true,
+        DisposalCase { "EachAnswerCounts", AfterExtractionAction::Delete, DeleteWhen::AfterEach, true,
             { kDeleteYes, kDeleteNo, kDeleteYes }, {}, 3, { 0, 2 } },
-        DisposalCase { "FailedArchiveNeverAskedNorDeleted", kAfterExtractionDelete, kDeleteAfterEach, true,
-            { kDeleteYesToAll }, { "a.zip", "b.zip" }, 1, { 2 } },
-        DisposalCase { "FailedArchiveStaysAfterYesToAll", kAfterExtractionDelete, kDeleteAfterEach, true,
-            { kDeleteYesToAll }, { "b.zip" }, 1, { 0, 2 } },
-        DisposalCase { "NoConfirmationDeletesAll", kAfterExtractionDelete, kDeleteAfterEach, false, {}, {}, 0,
-            { 0, 1, 2 } },
-        DisposalCase { "DoNothing", kAfterExtractionNothing, kDeleteAfterEach, true, {}, {}, 0, {} },
+        DisposalCase { "FailedArchiveNeverAskedNorDeleted", AfterExtractionAction::Delete,
+            DeleteWhen::AfterEach, true, { kDeleteYesToAll }, { "a.zip", "b.zip" }, 1, { 2 } },
+        DisposalCase { "FailedArchiveStaysAfterYesToAll", AfterExtractionAction::Delete,
+            DeleteWhen::AfterEach, true, { kDeleteYesToAll }, { "b.zip" }, 1, { 0, 2 } },
+        DisposalCase { "NoConfirmationDeletesAll", AfterExtractionAction::Delete, DeleteWhen::AfterEach,
+            false, {}, {}, 0, { 0, 1, 2 } },
         DisposalCase {
-            "AfterAllLeavesItToTheEnd", kAfterExtractionDelete, kDeleteAfterAll, true, {}, {}, 0, {} },
+            "DoNothing", AfterExtractionAction::DoNothing, DeleteWhen::AfterEach, true, {}, {}, 0, {} },
+        DisposalCase { "AfterAllLeavesItToTheEnd", AfterExtractionAction::Delete, DeleteWhen::AfterAll, true,
+            {}, {}, 0, {} },
         // Values outside the choices (set in code; loading refuses them) delete nothing.
-        DisposalCase { "UnknownAfterExtractionKeepsAll", 7, kDeleteAfterEach, false, {}, {}, 0, {} },
-        DisposalCase { "NegativeAfterExtractionKeepsAll", -1, kDeleteAfterEach, false, {}, {}, 0, {} },
-        DisposalCase { "UnknownWhenToDeleteKeepsAll", kAfterExtractionDelete, 7, false, {}, {}, 0, {} }),
+        DisposalCase { "UnknownAfterExtractionKeepsAll", AfterExtractionAction(7), DeleteWhen::AfterEach,
+            false, {}, {}, 0, {} },
+        DisposalCase { "NegativeAfterExtractionKeepsAll", AfterExtractionAction(-1), DeleteWhen::AfterEach,
+            false, {}, {}, 0, {} },
+        DisposalCase { "UnknownWhenToDeleteKeepsAll", AfterExtractionAction::Delete, DeleteWhen(7), false, {},
+            {}, 0, {} }),
     [](const ::testing::TestParamInfo<DisposalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UnpackRunTest, QuestionOffersCancelExceptForTheLastArchive)
@@ -206,7 +211,7 @@ TEST_F(UnpackRunTest, CancelKeepsTheArchiveAndAbortsWithoutFinishing)
 
 TEST_F(UnpackRunTest, TooLittleSpaceStopsBeforeTheArchive)
 {
-    m_settings.SetAfterExtraction(kAfterExtractionNothing);
+    m_settings.SetAfterExtraction(AfterExtractionAction::DoNothing);
     m_settings.SetCheckDiskSpaceBeforeUnpacking(false);
     m_catalogue.GetAt(1)->SetPhotoBytes(quint64(1) << 62);
     UnpackRun run(MakeSetup());
@@ -235,7 +240,7 @@ TEST_F(UnpackRunTest, NoToAllChecksTheSpaceAgain)
 
 TEST_F(UnpackRunTest, ExtractionErrorWaitsForTheNotice)
 {
-    m_settings.SetAfterExtraction(kAfterExtractionNothing);
+    m_settings.SetAfterExtraction(AfterExtractionAction::DoNothing);
     m_selection.resize(1);
     m_during = [](const ExtractionContext& context, const std::atomic<int>&) {
         context.notices->ShowError("Error: Not a zip archive");
@@ -248,7 +253,7 @@ TEST_F(UnpackRunTest, ExtractionErrorWaitsForTheNotice)
 
 TEST_F(UnpackRunTest, StatusShowsEachArchiveAndTheCurrentArchiveEmptiesAtTheEnd)
 {
-    m_settings.SetAfterExtraction(kAfterExtractionNothing);
+    m_settings.SetAfterExtraction(AfterExtractionAction::DoNothing);
     m_selection.resize(1);
     UnpackRun run(MakeSetup());
     RunToEnd(run);
@@ -288,7 +293,7 @@ TEST_F(UnpackRunTest, StopWhilePausedEndsWithoutHangingAndKeepsTheArchive)
 
 TEST_F(UnpackRunTest, ResumeShowsTheArchiveAgainAndFinishes)
 {
-    m_settings.SetAfterExtraction(kAfterExtractionNothing);
+    m_settings.SetAfterExtraction(AfterExtractionAction::DoNothing);
     Signal inside;
     Signal goOn;
     m_during = [&](const ExtractionContext& context, const std::atomic<int>& running) {
@@ -346,7 +351,7 @@ TEST_F(UnpackRunTest, StopCancelsAnOpenNotice)
 
 TEST_F(UnpackRunTest, ExtractedWholeListsOnlyArchivesThatSucceeded)
 {
-    m_settings.SetAfterExtraction(kAfterExtractionNothing);
+    m_settings.SetAfterExtraction(AfterExtractionAction::DoNothing);
     m_failing = { "b.zip" };
     UnpackRun run(MakeSetup());
     RunToEnd(run);
@@ -370,9 +375,10 @@ TEST(UnpackStart, PhotoExtensionsAndSpaceCheckBeforeGo)
     for (const Case& c : { Case { true, 0, 0, true }, Case { false, 0, 0, false }, Case { false, 1, 1, true },
              Case { true, 1, 0, false }, Case { true, 2, 1, false } }) {
         settings.SetCheckDiskSpaceBeforeUnpacking(c.check);
-        settings.SetAfterExtraction(c.after);
-        settings.SetWhenToDelete(c.when);
-        EXPECT_EQ(ChecksSpaceBeforeUnpack(settings), c.expected) << c.check << c.after << c.when;
+        settings.SetAfterExtraction(AfterExtractionAction(c.after));
+        settings.SetWhenToDelete(DeleteWhen(c.when));
+        EXPECT_EQ(ChecksSpaceBeforeUnpack(UnpackOptionsFrom(settings)), c.expected)
+            << c.check << c.after << c.when;
     }
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "archive/unpackobserver.h"
+#include "runs/unpackobserver.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,12 @@ public:
     void StatusText(int which, const QString& text) override;
     void StatusState(int state) override;
     void ScanFolder(const QString&) override { }
-    void ScanFinished() override { }
-    void UnpackFinished() override { Record("finished"); }
+    // The run's end: "finished" when it went through the whole selection.
+    void RunEnded(bool completed)
+    {
+        if (completed)
+            Record("finished");
+    }
     void EnsureRowVisible(int index) override { Record(QStringLiteral("visible %1").arg(index)); }
     void RemoveRow(int index) override { Record(QStringLiteral("remove %1").arg(index)); }
     void UncheckRow(int index) override { Record(QStringLiteral("uncheck %1").arg(index)); }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/fileops.h"
+#include "platform/fileops.h"
 
 #include "platform/freespace.h"
 
@@ -80,33 +80,6 @@ TEST(FileOps, SetFileTimesLocalStampsModificationAndAccess)
     EXPECT_EQ(QDateTime::fromSecsSinceEpoch(st.st_mtime, Qt::UTC).time(), QTime(18, 5, 9));
 
     EXPECT_FALSE(SetFileTimesLocal(dir.filePath("missing"), when, when));
-}
-
-TEST(FileOps, CheckFreeDiskSpaceComparesWithTheFileSystemOfThePath)
-{
-    QTemporaryDir dir;
-    const QString deepMissing = dir.filePath("not/yet/made/photo.jpg");
-    const FreeSpaceInfo info = QueryFreeSpace(deepMissing);
-    ASSERT_TRUE(info.ok);
-    ASSERT_GT(info.freeBytes, 0u);
-    EXPECT_TRUE(info.mountPoint.startsWith('/'));
-
-    QString caption;
-    QString message;
-    SetFreeSpaceMessageHandler([&](const QString& c, const QString& m) {
-        caption = c;
-        message = m;
-    });
-    EXPECT_TRUE(CheckFreeDiskSpace(0, deepMissing, true));
-    EXPECT_TRUE(message.isEmpty());
-    EXPECT_FALSE(CheckFreeDiskSpace(~quint64(0), deepMissing, false));
-    EXPECT_TRUE(message.isEmpty());
-    EXPECT_FALSE(CheckFreeDiskSpace(~quint64(0), deepMissing, true));
-    EXPECT_EQ(caption, "Pictrove");
-    EXPECT_TRUE(message.startsWith("There's not enough disk space available on Drive (" + info.mountPoint
-        + ") to continue.\n\nUnpacking selected archives requires around 15.9 EB"))
-        << message.toStdString();
-    SetFreeSpaceMessageHandler(nullptr);
 }
 
 TEST(FileOps, FreeSpaceMessageText)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/folders.h"
+#include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,16 +43,6 @@ TEST_F(FoldersTest, MissingFolderGivesEmptyList)
     EXPECT_EQ(ListFilesByExtension(Path("missing"), ".zip;", names, true), 0);
     EXPECT_TRUE(names.isEmpty());
     EXPECT_FALSE(FolderHasSubfolder(Path("missing")));
-    EXPECT_FALSE(FolderHasSeveralArchives(Path("missing")));
-}
-
-TEST_F(FoldersTest, SeveralArchivesNeedsTwo)
-{
-    Touch(Path("one.zip"));
-    Touch(Path("readme.txt"));
-    EXPECT_FALSE(FolderHasSeveralArchives(m_dir.path()));
-    Touch(Path("two.RAR"));
-    EXPECT_TRUE(FolderHasSeveralArchives(m_dir.path()));
 }
 
 TEST_F(FoldersTest, SubfolderIncludesLinksToFoldersButNotFiles)

@@ -34,7 +34,6 @@ public:
 
     // Show Details / Hide Details.
     void ToggleDetails();
-    bool DetailsShown() const { return m_detailsShown; }
     // Save Report: asks for a path, writes the report with the buttons
     // disabled and the progress bar running, then opens it with the desktop's
     // default application.

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "archive/backends/archivebackends.h"
+
+#include "archive/rar/rarreader.h"
+#include "archive/zip/zipreader.h"
+
+namespace {
+
+// Rows of one type are asked in this order; the first that accepts a file reads it.
+const ArchiveBackend kBackends[] = {
+    { kArchiveZip, nullptr, &ZipUtilities::kZipConventions, ZipUtilities::OpenZipReader, nullptr },
+    { kArchiveRar, nullptr, &RARUtilities::kRarConventions, RARUtilities::OpenRarReader,
+        RARUtilities::RarVolumeSetOf },
+};
+
+} // namespace
+
+const ArchiveBackend* BackendFor(const QString& path)
+{
+    const ArchiveType type = ClassifyArchive(path);
+    for (const ArchiveBackend& backend : kBackends) {
+        if (backend.type == type && (!backend.accepts || backend.accepts(path)))
+            return &backend;
+    }
+    return nullptr;
+}
+
+const ArchiveConventions* ConventionsFor(const QString& path)
+{
+    const ArchiveBackend* backend = BackendFor(path);
+    return backend ? backend->conventions : nullptr;
+}
+
+std::unique_ptr<ArchiveReader> OpenArchive(const QString& path, ArchiveError& error)
+{
+    const ArchiveBackend* backend = BackendFor(path);
+    if (!backend) {
+        error = {};
+        return nullptr;
+    }
+    return backend->open(path, error);
+}
+
+VolumeSet ArchiveVolumes(const QString& path)
+{
+    const ArchiveBackend* backend = BackendFor(path);
+    return backend && backend->volumes ? backend->volumes(path) : VolumeSet();
+}

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runs/archivedisposal.h"
+
+#include "catalogue/cxarchivelist.h"
+#include "platform/filesetremoval.h"
+#include "runs/unpackobserver.h"
+#include "util/logicalorder.h"
+#include "util/textformat.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kQuestionPaths = 4;
+
+} // namespace
+
+ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash)
+{
+    const QStringList files = ArchiveFiles(record);
+    for (const QString& path : files) {
+        if (QFileInfo(path).isSymLink()) {
+            return { false,
+                QStringLiteral("Kept: the archive is a symbolic link, and a link is never removed in place "
+                               "of the file it points to.") };
+        }
+    }
+    if (record.GetReadIdentity().empty())
+        return { false, QStringLiteral("Kept: the archive was not read whole.") };
+    const FileSetRemoval removal = RemoveFileSet(files, record.GetReadIdentity(), toTrash);
+    if (!removal.removed) {
+        const QString volumes = files.size() > 1 ? QStringLiteral(" No volume was removed.") : QString();
+        return { false, QStringLiteral("Kept: %1.%2").arg(removal.reason, volumes) };
+    }
+    return { true, QString() };
+}
+
+QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome)
+{
+    const QString more
+        = moreToCome ? QStringLiteral("\n\nClick 'Cancel' to abort the current operation") : QString();
+    return QStringLiteral("Are you sure you want to delete the archive '") + fileName + QStringLiteral("'?")
+        + more + QLatin1Char('.');
+}
+
+DeletionAfterAll PlanDeletionAfterAll(
+    const CXArchiveList& catalogue, const CXSelection& selection, const std::set<int>& extractedWhole)
+{
+    DeletionAfterAll plan;
+    QString named;
+    for (const CXSelItem& item : selection) {
+        const CXArchiveFile* record = catalogue.GetAt(item.index);
+        if (!record || !record->GetResults().isEmpty() || !extractedWhole.count(item.index))
+            continue;
+        if (!InsertSortedUnique(plan.paths, record->GetPath()))
+            continue;
+        plan.indexes.push_back(item.index);
+        if (plan.paths.size() <= kQuestionPaths)
+            named += record->GetPath() + QLatin1Char('\n');
+    }
+    const qsizetype total = plan.paths.size();
+    if (total == 0)
+        return plan;
+    if (total > kQuestionPaths) {
+        named += QStringLiteral("\n..and %1 (total of %2 archives).")
+                     .arg(FormatCountWithNoun(total - kQuestionPaths, QStringLiteral("other"), false),
+                         FormatCount(total));
+    }
+    plan.question = QStringLiteral("Are you sure you want to delete the following %1?\n\n")
+                        .arg(FormatCountWithNoun(
+                            qMin<qsizetype>(total, kQuestionPaths), QStringLiteral("Archive"), false))
+        + named;
+    return plan;
+}
+
+int DeleteAfterAll(
+    CXArchiveList& catalogue, const DeletionAfterAll& plan, bool toTrash, UnpackObserver* observer)
+{
+    if (observer)
+        observer->StatusState(toTrash ? kStateRecycling : kStateDeleting);
+    int removed = 0;
+    for (const int index : plan.indexes) {
+        CXArchiveFile* record = catalogue.GetAt(index);
+        if (!record)
+            continue;
+        const ArchiveRemoval removal = RemoveArchive(*record, toTrash);
+        if (!removal.removed) {
+            record->SetArchiveMessage(removal.message);
+            continue;
+        }
+        record->SetRemoved(1);
+        ++removed;
+        if (observer)
+            observer->RemoveRow(index);
+    }
+    return removed;
+}

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "util/runstatus.h"
+
+#include <QString>
+
+// What the scan and unpack workers report. Calls come from the worker's thread
+// (and, for the folder search, from the search's pool threads); the window's
+// implementation queues them to the UI thread, the command line prints them.
+// The ends of the runs are their finished signals.
+class RunObserver : public StatusReporter
+{
+public:
+    virtual void ScanFolder(const QString& folder) = 0;
+};

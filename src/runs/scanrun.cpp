@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runs/scanrun.h"
+
+#include "analysis/analyzearchive.h"
+#include "catalogue/cxarchivefile.h"
+#include "catalogue/cxarchivelist.h"
+#include "runs/runobserver.h"
+#include "search/cxmtfilesearch.h"
+#include "settings/cxsettings.h"
+#include "util/paths.h"
+
+ScanOptions ScanOptionsFrom(const CXSettings& settings)
+{
+    return { ComposePhotoExtensions(settings), RulesFromSettings(settings) };
+}
+
+ScanRun::ScanRun(CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open)
+    : m_catalogue(catalogue)
+    , m_observer(observer)
+    , m_open(open ? std::move(open) : ArchiveOpener(OpenArchive))
+{
+    // "Paused" belongs to a pause the user asked for, not to the hold while
+    // a stop question is open.
+    m_gate.SetHeldCallback([this] {
+        std::lock_guard lock(m_lock);
+        if (m_userPaused)
+            m_observer.StatusState(kStatePaused);
+    });
+}
+
+ScanRun::~ScanRun()
+{
+    StopScan();
+    WaitUntilDone();
+}
+
+int ScanRun::SearchFolder(
+    const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching)
+{
+    m_searching = true;
+    m_catalogue.Reset();
+    m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
+    m_invalidReasons.clear();
+    m_observer.StatusState(kStateSearching);
+    m_observer.StatusText(kStatusMainText, sourceFolder);
+
+    QString root = sourceFolder;
+    NormalizeFolder(root, true, false);
+    search.SetRecursive(true);
+    search.SetExtensions(ArchiveExtensions());
+    search.SetCallback([this](const CXMTFileData& record) {
+        if (record.isFolder)
+            m_observer.StatusText(kStatusMainText, record.path);
+        else
+            m_observer.StatusText(kStatusSecondText, record.name);
+    });
+    search.SetCheckPoint([this] { m_gate.Pass(m_running); });
+    search.Search(root, searching, true);
+    for (const CXMTSkippedPath& skipped : search.Skipped()) {
+        if (skipped.unopenableArchive)
+            m_catalogue.AddInvalid(skipped.path);
+        else
+            m_catalogue.AddSkipped(skipped.path);
+        m_invalidReasons.insert(skipped.path, skipped.reason);
+    }
+    m_linksNotFollowed = search.LinksNotFollowed();
+    m_searching = false;
+    return search.ResultCount();
+}
+
+void ScanRun::StartScan(const QStringList& foundFiles)
+{
+    StopScan();
+    WaitUntilDone();
+    m_rules = m_options.rules;
+    m_folderFacts.Clear();
+    {
+        std::lock_guard lock(m_lock);
+        m_userPaused = false;
+        m_questionHold = false;
+        UpdateGate();
+    }
+    m_running = 1;
+    m_active = true;
+    m_worker = std::thread(&ScanRun::Work, this, foundFiles);
+}
+
+void ScanRun::StopScan()
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (m_stopping || !m_active)
+            return;
+        m_stopping = true;
+    }
+    m_running = 0;
+    m_gate.Wake();
+    WaitUntilDone();
+    std::lock_guard lock(m_lock);
+    m_stopping = false;
+}
+
+void ScanRun::WaitUntilDone()
+{
+    std::unique_lock lock(m_lock);
+    m_ended.wait(lock, [this] { return !m_active; });
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id()) {
+        lock.unlock();
+        m_worker.join();
+    }
+}
+
+void ScanRun::UpdateGate()
+{
+    if (m_userPaused || m_questionHold)
+        m_gate.Close();
+    else
+        m_gate.Open();
+}
+
+void ScanRun::Pause()
+{
+    std::lock_guard lock(m_lock);
+    m_userPaused = true;
+    UpdateGate();
+}
+
+void ScanRun::Resume()
+{
+    std::lock_guard lock(m_lock);
+    m_userPaused = false;
+    UpdateGate();
+}
+
+void ScanRun::HoldForQuestion()
+{
+    std::lock_guard lock(m_lock);
+    m_questionHold = true;
+    UpdateGate();
+}
+
+void ScanRun::ReleaseFromQuestion()
+{
+    std::lock_guard lock(m_lock);
+    m_questionHold = false;
+    UpdateGate();
+}
+
+bool ScanRun::IsPaused() const
+{
+    std::lock_guard lock(m_lock);
+    return m_userPaused;
+}
+
+ScanRun::State ScanRun::GetState() const
+{
+    if (!m_active)
+        return m_searching ? State::Searching : State::Idle;
+    if (m_running == 0)
+        return State::Stopping;
+    return IsPaused() ? State::Paused : State::Scanning;
+}
+
+void ScanRun::Work(QStringList files)
+{
+    m_observer.StatusText(kStatusClearTexts, QString());
+    m_observer.StatusState(kStateScanning);
+    for (const QString& path : files) {
+        if (!m_gate.Pass(m_running))
+            break;
+        // A name that only matched part of an extension, such as x.r, is no archive.
+        if (ClassifyArchive(path) != kArchiveOther)
+            ScanArchive(path);
+    }
+    const bool completed = m_running != 0;
+    if (!completed) {
+        m_observer.StatusText(kStatusClearTexts, QString());
+        m_observer.StatusState(kStateReady);
+    }
+    emit finished(completed);
+    {
+        std::lock_guard lock(m_lock);
+        m_active = false;
+    }
+    m_ended.notify_all();
+}
+
+void ScanRun::ScanArchive(const QString& path)
+{
+    // A multi-volume set is filed once, under its first volume.
+    const VolumeSet volumes = ArchiveVolumes(path);
+    if (volumes.laterVolume)
+        return;
+    m_observer.StatusText(kStatusMainText, path);
+    QString folder = PathFolder(path, true);
+    NormalizeFolder(folder, false, false);
+    m_observer.ScanFolder(folder);
+
+    // Opening is the archive's test.
+    ArchiveError error;
+    const std::unique_ptr<ArchiveReader> reader = m_open(path, error);
+    if (!reader) {
+        m_catalogue.AddInvalid(path);
+        if (!error.text.isEmpty())
+            m_invalidReasons.insert(path, error.text);
+        return;
+    }
+
+    AnalysisResult analysis;
+    const QString& typeList = m_catalogue.GetPhotoExtensions();
+    const int photos = AnalyzeArchive(m_rules, path, *reader, typeList, &m_folderFacts, analysis);
+    if (!analysis.invalidReason.isEmpty()) {
+        m_catalogue.AddInvalid(path);
+        m_invalidReasons.insert(path, analysis.invalidReason);
+        return;
+    }
+    if (photos < 1) {
+        m_catalogue.AddSkipped(path);
+        return;
+    }
+
+    CXArchiveFile record(path);
+    record.SetPhotos(photos);
+    record.SetExtractTo(analysis.extractTo);
+    record.SetFolderCount(analysis.folderCount);
+    record.SetPhotoBytes(analysis.photoBytes);
+    record.SetPhotoPackedBytes(analysis.photoPackedBytes);
+    record.SetMergeMatched(analysis.mergeMatched);
+    record.SetAutoMerge(
+        analysis.mergeVerdict && (m_rules.enableAutoMergeFolders || analysis.mergeMatched) ? 1 : 0);
+    for (const QString& name : analysis.mergeFolders)
+        record.AppendMergeFolder(name);
+    for (const QString& volume : volumes.laterVolumes)
+        record.AppendVolume(volume);
+    m_catalogue.Add(record);
+    m_catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
+}
+
+ScanReportData ScanRun::Report(
+    const QString& sourceFolder, const QDateTime& started, const QDateTime& finished) const
+{
+    ScanReportData report = ScanReportFromCatalogue(m_catalogue, sourceFolder, started, finished);
+    report.reasons = m_invalidReasons;
+    report.linksNotFollowed = m_linksNotFollowed;
+    return report;
+}

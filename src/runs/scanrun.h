@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "analysis/extractionanalysis.h"
+#include "archive/backends/archivebackends.h"
+#include "reports/scanreport.h"
+#include "util/pausegate.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class CXArchiveList;
+class CXMTFileSearch;
+class CXSettings;
+class RunObserver;
+
+// What a scan takes from the settings, fixed when it starts.
+struct ScanOptions
+{
+    QString photoExtensions; // ImageFilters and OtherTypes composed
+    AnalysisRules rules;
+};
+
+ScanOptions ScanOptionsFrom(const CXSettings& settings);
+
+// A scan run: the folder search on the calling thread, then one worker that
+// tests and analyses every found archive and files it in the catalogue.
+// The window and the command line start, pause and stop it the same way.
+class ScanRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State
+    {
+        Idle,
+        Searching, // the folder search runs on the calling thread
+        Scanning, // the worker goes through the archives
+        Paused, // the user paused it: the worker is held before its next archive
+        Stopping, // a stop was asked for; the current archive is finished first
+    };
+
+    // open: how archives are opened; empty: OpenArchive.
+    ScanRun(CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open = {});
+    // Stops a running worker and waits for it.
+    ~ScanRun() override;
+    ScanRun(const ScanRun&) = delete;
+    ScanRun& operator=(const ScanRun&) = delete;
+
+    // The settings the next scans go by.
+    void SetOptions(ScanOptions options) { m_options = std::move(options); }
+
+    // The engine half of starting a scan: hands the catalogue the photo
+    // extension list, empties the catalogue and its lists, and searches
+    // sourceFolder for the archive types on this thread, reporting every
+    // folder and found file through the observer. What the search could not
+    // hand on is filed at once, with its reason: archives that cannot be
+    // opened by their path as invalid, folders and links passed over as
+    // skipped. Clearing searching makes it return early. Returns the number
+    // of files found.
+    int SearchFolder(const QString& sourceFolder, CXMTFileSearch& search, const std::atomic<bool>& searching);
+
+    // Starts the worker over the files the search found, in their order.
+    void StartScan(const QStringList& foundFiles);
+    // Clears the running flag, lets the current archive finish and waits for
+    // the worker. The run then ends without finished(true). Does nothing when
+    // no worker runs or a stop is under way. Any thread may call it.
+    void StopScan();
+    // Waits for the worker to end by itself.
+    void WaitUntilDone();
+
+    // Pausing closes the gate the worker passes before each archive; the
+    // observer hears kStatePaused once the worker is held there.
+    void Pause();
+    void Resume();
+    // Holds the worker, without a status change, while a stop question is
+    // asked; Release lets it go on (a paused scan stays paused).
+    void HoldForQuestion();
+    void ReleaseFromQuestion();
+
+    State GetState() const;
+    // True from StartScan until the worker has ended.
+    bool IsRunning() const { return m_active.load(); }
+    bool IsPaused() const;
+    // True once StopScan has cleared the running flag of a started worker.
+    bool StopRequested() const { return m_active.load() && m_running.load() == 0; }
+
+    // Why a path was filed as invalid or skipped, where known ("" if not).
+    QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
+    // Symbolic links to folders the folder search did not follow.
+    int LinksNotFollowed() const { return m_linksNotFollowed; }
+    // The scan report of the last scan of sourceFolder, without its elapsed time.
+    ScanReportData Report(
+        const QString& sourceFolder, const QDateTime& started, const QDateTime& finished) const;
+
+signals:
+    // The worker has ended: completed when it went through every archive,
+    // false when it was stopped. Emitted on the worker's thread.
+    void finished(bool completed);
+
+private:
+    void Work(QStringList files);
+    void ScanArchive(const QString& path);
+    void UpdateGate();
+
+    CXArchiveList& m_catalogue;
+    RunObserver& m_observer;
+    ArchiveOpener m_open;
+    ScanOptions m_options;
+    AnalysisRules m_rules; // of the scan that runs
+    FolderFactsCache m_folderFacts;
+    PauseGate m_gate;
+    std::thread m_worker;
+    std::atomic<int> m_running { 0 };
+    std::atomic<bool> m_active { false };
+    std::atomic<bool> m_searching { false };
+    mutable std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_stopping = false;
+    bool m_userPaused = false;
+    bool m_questionHold = false;
+    QHash<QString, QString> m_invalidReasons;
+    int m_linksNotFollowed = 0;
+};
