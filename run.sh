@@ -17,7 +17,8 @@ fi
 folder=${1:-}
 if [ -z "$folder" ]; then
   folder=$(xdg-user-dir PICTURES 2>/dev/null || true)
-  [ -n "$folder" ] && [ -d "$folder" ] || folder="$HOME/Pictures"
+  # xdg-user-dir answers the home folder itself when no Pictures folder is set.
+  [ -n "$folder" ] && [ "$folder" != "$HOME" ] || folder="$HOME/Pictures"
 fi
 echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): running 'pictrove-cli scan $folder' instead."
 exec "$BUILD_DIR/pictrove-cli" scan "$folder"
