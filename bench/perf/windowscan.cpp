@@ -9,9 +9,9 @@
 
 #include "fixtures/gui/scriptedmessageboxes.h"
 #include "fixtures/settingspaths.h"
-#include "mainwindow/cmaindialog.h"
-#include "mainwindow/cxarchivelistctrl.h"
-#include "mainwindow/maindialogtesthelpers.h"
+#include "mainwindow/mainwindow.h"
+#include "mainwindow/archivelistview.h"
+#include "mainwindow/mainwindowtesthelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
 
     QTemporaryDir home;
-    CMainDialog::Setup setup;
+    MainWindow::Setup setup;
     setup.paths = SettingsPathsBelow(home);
     setup.allowSplash = false;
     setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
@@ -44,12 +44,12 @@ int main(int argc, char* argv[])
     setup.messageBoxes = &boxes;
     setup.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
 
-    CMainDialog window(setup);
+    MainWindow window(setup);
     window.show();
     QElapsedTimer scan;
     // exit(), not quit(): quit() asks the window to close, which its Exit
     // command answers by going to the tray.
-    QObject::connect(&window, &CMainDialog::scanEnded, &application, [] { QApplication::exit(0); });
+    QObject::connect(&window, &MainWindow::scanEnded, &application, [] { QApplication::exit(0); });
     QTimer::singleShot(0, &window, [&] {
         scan.start();
         window.OpenFolderFromCommandLine(folder);
