@@ -38,7 +38,7 @@ QString WidestSample(int column)
     case ArchiveListView::kColumnMerge:
         return QStringLiteral("N/A");
     case ArchiveListView::kColumnExtractTo:
-        return QStringLiteral("Extract to Folder");
+        return ArchiveListView::tr("Extract to Folder");
     default:
         return QString();
     }
@@ -98,13 +98,13 @@ void ArchiveListView::SetupColumns()
         Qt::Alignment alignment;
     };
     const ColumnSetup columns[kColumnCount] = {
-        { QStringLiteral("Archive Name"), Qt::AlignLeft },
-        { QStringLiteral("Type"), Qt::AlignHCenter },
-        { QStringLiteral("Last Modified"), Qt::AlignRight },
-        { QStringLiteral("Size"), Qt::AlignRight },
-        { QStringLiteral("Photos"), Qt::AlignRight },
-        { QStringLiteral("Folders"), Qt::AlignHCenter },
-        { QStringLiteral("Merge Folders"), Qt::AlignHCenter },
+        { tr("Archive Name"), Qt::AlignLeft },
+        { tr("Type"), Qt::AlignHCenter },
+        { tr("Last Modified"), Qt::AlignRight },
+        { tr("Size"), Qt::AlignRight },
+        { tr("Photos"), Qt::AlignRight },
+        { tr("Folders"), Qt::AlignHCenter },
+        { tr("Merge Folders"), Qt::AlignHCenter },
         { ExtractToColumnTitle(), Qt::AlignHCenter },
     };
     for (int column = 0; column < kColumnCount; ++column) {
@@ -280,7 +280,7 @@ void ArchiveListView::ShowUnpackResult(int catalogueIndex, bool extractedWhole)
     const int row = FindRow(catalogueIndex);
     if (record && row >= 0)
         SetRowTip(row,
-            record->GetPath() + QStringLiteral("\nLast unpack: ")
+            record->GetPath() + tr("\nLast unpack: ")
                 + UnpackResultText(*record, extractedWhole));
 }
 
@@ -322,19 +322,19 @@ std::unique_ptr<QMenu> ArchiveListView::BuildContextMenu()
 
     auto menu = std::make_unique<QMenu>(this);
     AddCommand(
-        *menu, many ? QStringLiteral("Check Selected") : QStringLiteral("Check All"), kCommandCheckAll);
+        *menu, many ? tr("Check Selected") : tr("Check All"), kCommandCheckAll);
     AddCommand(
-        *menu, many ? QStringLiteral("Uncheck Selected") : QStringLiteral("Uncheck All"), kCommandUncheckAll);
-    AddCommand(*menu, QStringLiteral("Invert Selected"), kCommandInvert);
+        *menu, many ? tr("Uncheck Selected") : tr("Uncheck All"), kCommandUncheckAll);
+    AddCommand(*menu, tr("Invert Selected"), kCommandInvert);
     menu->addSeparator();
-    AddCommand(*menu, QStringLiteral("Open with Default Application"), kCommandOpen)->setEnabled(!many);
-    AddCommand(*menu, QStringLiteral("Show in File Manager"), kCommandShow)->setEnabled(!many);
+    AddCommand(*menu, tr("Open with Default Application"), kCommandOpen)->setEnabled(!many);
+    AddCommand(*menu, tr("Show in File Manager"), kCommandShow)->setEnabled(!many);
     menu->addSeparator();
-    QMenu* filter = menu->addMenu(QStringLiteral("Filter"));
+    QMenu* filter = menu->addMenu(tr("Filter"));
     const std::pair<int, QString> filters[] = {
-        { kCommandShowAll, QStringLiteral("Show All") },
-        { kCommandShowZip, QStringLiteral("Show *.zip files") },
-        { kCommandShowRar, QStringLiteral("Show *.rar files") },
+        { kCommandShowAll, tr("Show All") },
+        { kCommandShowZip, tr("Show *.zip files") },
+        { kCommandShowRar, tr("Show *.rar files") },
     };
     for (const auto& [command, label] : filters) {
         QAction* action = AddCommand(*filter, label, command);
@@ -346,7 +346,7 @@ std::unique_ptr<QMenu> ArchiveListView::BuildContextMenu()
         action->setEnabled(filterValue == kFilterAll || bothKinds);
     }
     menu->addSeparator();
-    AddCommand(*menu, QStringLiteral("Clear List"), kCommandClearList)->setEnabled(!many);
+    AddCommand(*menu, tr("Clear List"), kCommandClearList)->setEnabled(!many);
     return menu;
 }
 

@@ -46,15 +46,18 @@ struct ButtonInfo
 
 // In the order of the row, left to right; this is also the tab order.
 const ButtonInfo kButtons[] = {
-    { MainWindow::kCommandBrowse, ButtonImage::Browse, "&Browse", "Choose Source Folder" },
-    { MainWindow::kCommandScanMenu, ButtonImage::Scan, "S&can", "Scan Source Folder" },
-    { MainWindow::kCommandGo, ButtonImage::Go, "&Go", "Start Processing" },
-    { MainWindow::kCommandPause, ButtonImage::Pause, "&Pause", "Pause Processing" },
-    { MainWindow::kCommandStop, ButtonImage::Stop, "S&top", "Stop Processing" },
-    { MainWindow::kCommandOptions, ButtonImage::Options, "&Options", "Configure Options" },
-    { MainWindow::kCommandAboutMenu, ButtonImage::About, "&About", "Show About..." },
-    { MainWindow::kCommandHelp, ButtonImage::Help, "&Help", "Show Help File" },
-    { MainWindow::kCommandExit, ButtonImage::Exit, "E&xit", nullptr },
+    { MainWindow::kCommandBrowse, ButtonImage::Browse, QT_TR_NOOP("&Browse"),
+        QT_TR_NOOP("Choose Source Folder") },
+    { MainWindow::kCommandScanMenu, ButtonImage::Scan, QT_TR_NOOP("S&can"),
+        QT_TR_NOOP("Scan Source Folder") },
+    { MainWindow::kCommandGo, ButtonImage::Go, QT_TR_NOOP("&Go"), QT_TR_NOOP("Start Processing") },
+    { MainWindow::kCommandPause, ButtonImage::Pause, QT_TR_NOOP("&Pause"), QT_TR_NOOP("Pause Processing") },
+    { MainWindow::kCommandStop, ButtonImage::Stop, QT_TR_NOOP("S&top"), QT_TR_NOOP("Stop Processing") },
+    { MainWindow::kCommandOptions, ButtonImage::Options, QT_TR_NOOP("&Options"),
+        QT_TR_NOOP("Configure Options") },
+    { MainWindow::kCommandAboutMenu, ButtonImage::About, QT_TR_NOOP("&About"), QT_TR_NOOP("Show About...") },
+    { MainWindow::kCommandHelp, ButtonImage::Help, QT_TR_NOOP("&Help"), QT_TR_NOOP("Show Help File") },
+    { MainWindow::kCommandExit, ButtonImage::Exit, QT_TR_NOOP("E&xit"), nullptr },
 };
 
 bool FolderExists(const QString& path)
@@ -100,7 +103,7 @@ void MainWindow::BuildControls()
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 4, 0);
     row->setSpacing(0);
-    auto* label = new QLabel(QStringLiteral("&Source Folder:"), this);
+    auto* label = new QLabel(tr("&Source Folder:"), this);
     m_sourceBox = new QComboBox(this);
     m_sourceBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_sourceBox->setMinimumContentsLength(20);
@@ -120,7 +123,7 @@ void MainWindow::BuildControls()
             row->addSpacing(2);
         else if (position != 0)
             row->addSpacing(4);
-        auto* button = new ImageButton(info.image, QString::fromUtf8(info.label), this);
+        auto* button = new ImageButton(info.image, tr(info.label), this);
         button->setFocusPolicy(Qt::StrongFocus);
         const int command = info.command;
         connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
@@ -161,16 +164,16 @@ void MainWindow::Initialise()
     setWindowTitle(kAppDisplayName);
     m_status->SetState(kStateInitializing);
 
-    m_status->SetText(QStringLiteral("Application Settings"));
+    m_status->SetText(tr("Application Settings"));
     m_settings.StartUp();
 
     if (m_setup.allowSplash)
         SplashScreen::ShowSplashScreen(m_settings.ShowSplashscreen(), this);
 
-    m_status->SetText(QStringLiteral("Source Paths"));
+    m_status->SetText(tr("Source Paths"));
     FillSourceBox();
 
-    m_status->SetText(QStringLiteral("Application Settings"));
+    m_status->SetText(tr("Application Settings"));
     m_taskbar.Create(m_setup.taskbarSink ? m_setup.taskbarSink : TaskbarProgress::LauncherEntrySink());
 
     m_sourceFolder = m_settings.LastLocationPath();
@@ -184,7 +187,7 @@ void MainWindow::Initialise()
 
     setWindowIcon(ProgramIcon());
 
-    m_status->SetText(QStringLiteral("User Interface"));
+    m_status->SetText(tr("User Interface"));
     SetButtonTips();
     m_list->SetupColumns();
     m_list->SetSourceFolder(m_sourceFolder);
@@ -266,11 +269,11 @@ void MainWindow::SetButtonTips()
 {
     const bool shown = m_settings.ShowTooltips();
     for (const ButtonInfo& info : kButtons) {
-        QString tip = info.tip ? QString::fromUtf8(info.tip) : QString();
+        QString tip = info.tip ? tr(info.tip) : QString();
         if (info.command == kCommandGo && IsUnpackPaused())
-            tip = QStringLiteral("Resume Processing");
+            tip = tr("Resume Processing");
         if (info.command == kCommandExit)
-            tip = QStringLiteral("Exit '%1'").arg(kAppDisplayName);
+            tip = tr("Exit '%1'").arg(kAppDisplayName);
         Button(info.command)->SetTip(tip, shown);
     }
 }
@@ -334,7 +337,7 @@ void MainWindow::CheckedSelectionText()
     const ArchiveListView::CheckedSummary totals = m_list->CheckedTotals();
     if (totals.rows > 0) {
         m_status->SetSecondText(
-            QStringLiteral("%1 / %2 Selected (%3 / %4)")
+            tr("%1 / %2 Selected (%3 / %4)")
                 .arg(FormatCount(totals.rows),
                     FormatCountWithNoun(m_list->RowCount(), QStringLiteral("Archive"), false),
                     FormatCountWithNoun(totals.photos, QStringLiteral("Photo"), false),
@@ -344,13 +347,13 @@ void MainWindow::CheckedSelectionText()
     }
     const int found = m_catalogue.CountNotRemoved();
     if (found > 0) {
-        QString text = QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found));
+        QString text = tr("Photo Archives Found: %1").arg(FormatCount(found));
         if (m_list->CurrentFilter() == ArchiveListView::kFilterZip)
             text
-                += QStringLiteral(" (%1 RAR Archives not shown)").arg(FormatCount(m_catalogue.GetRarCount()));
+                += tr(" (%1 RAR Archives not shown)").arg(FormatCount(m_catalogue.GetRarCount()));
         else if (m_list->CurrentFilter() == ArchiveListView::kFilterRar)
             text
-                += QStringLiteral(" (%1 ZIP Archives not shown)").arg(FormatCount(m_catalogue.GetZipCount()));
+                += tr(" (%1 ZIP Archives not shown)").arg(FormatCount(m_catalogue.GetZipCount()));
         m_status->SetText(text);
     }
 }
@@ -499,12 +502,12 @@ void MainWindow::RunCommand(int command)
 std::unique_ptr<QMenu> MainWindow::BuildScanMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
-    AddCommand(*menu, QStringLiteral("Start Scan"), kCommandStartScan, !m_scanning);
-    AddCommand(*menu, IsScanPaused() ? QStringLiteral("Resume Scan") : QStringLiteral("Pause Scan"),
+    AddCommand(*menu, tr("Start Scan"), kCommandStartScan, !m_scanning);
+    AddCommand(*menu, IsScanPaused() ? tr("Resume Scan") : tr("Pause Scan"),
         kCommandPauseScan, m_scanning);
-    AddCommand(*menu, QStringLiteral("Stop Scan"), kCommandStopScan, m_scanning);
+    AddCommand(*menu, tr("Stop Scan"), kCommandStopScan, m_scanning);
     menu->addSeparator();
-    AddCommand(*menu, QStringLiteral("Clear List"), kCommandClearList,
+    AddCommand(*menu, tr("Clear List"), kCommandClearList,
         !IsRunBusy() && !m_scanFinishing && m_list->RowCount() > 0);
     return menu;
 }
@@ -512,12 +515,12 @@ std::unique_ptr<QMenu> MainWindow::BuildScanMenu()
 std::unique_ptr<QMenu> MainWindow::BuildAboutMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
-    AddCommand(*menu, QStringLiteral("About..."), kCommandAbout, true);
+    AddCommand(*menu, tr("About..."), kCommandAbout, true);
     menu->addSeparator();
     AddCommand(*menu, HomePageMenuText(), kCommandHomePage, true);
-    AddCommand(*menu, QStringLiteral("Help Desk"), kCommandSupport, true);
+    AddCommand(*menu, tr("Help Desk"), kCommandSupport, true);
     menu->addSeparator();
-    AddCommand(*menu, QStringLiteral("Check for Updates..."), kCommandCheckUpdates, true);
+    AddCommand(*menu, tr("Check for Updates..."), kCommandCheckUpdates, true);
     return menu;
 }
 
@@ -533,7 +536,7 @@ void MainWindow::ShowMenuBelow(QMenu& menu, QWidget* button)
 
 void MainWindow::Browse()
 {
-    const QString title = QStringLiteral("Choose the location to scan.");
+    const QString title = tr("Choose the location to scan.");
     const QString picked = m_setup.pickFolder
         ? m_setup.pickFolder(this, title, m_sourceFolder)
         : QFileDialog::getExistingDirectory(this, title, m_sourceFolder, QFileDialog::ShowDirsOnly);

@@ -192,7 +192,7 @@ void MainWindow::StopScan()
     m_scanRun->HoldForQuestion();
     m_askingStopScan = true;
     const bool yes = Confirm(kConfirmCancelScanning,
-        QStringLiteral("Are you sure you want to cancel and discard the scanning results?"));
+        tr("Are you sure you want to cancel and discard the scanning results?"));
     m_askingStopScan = false;
     if (!yes) {
         m_scanRun->ReleaseFromQuestion();
@@ -298,7 +298,7 @@ void MainWindow::Stop()
     if (!m_unpack->IsAborted()) {
         m_askingStopUnpack = true;
         const bool yes = Confirm(kConfirmCancelProcessing,
-            QStringLiteral("Are you sure you want to cancel the unpacking operation?"));
+            tr("Are you sure you want to cancel the unpacking operation?"));
         m_askingStopUnpack = false;
         // A run that gave up by itself meanwhile ends without asking again.
         if (!yes && !m_unpack->IsAborted()) {
@@ -373,7 +373,7 @@ void MainWindow::EndOfScan(bool cancelled)
         m_scanEnd = QDateTime::currentDateTime();
         found = m_list->RebuildList(true);
         m_status->SetState(kStateReady);
-        m_status->SetText(QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found)));
+        m_status->SetText(tr("Photo Archives Found: %1").arg(FormatCount(found)));
         if (m_settings.ShowScanResults()) {
             // The scan still counts as running while the results are shown.
             ScanReportData report = m_scanRun->Report(m_sourceFolder, m_scanStart, m_scanEnd);
@@ -390,7 +390,7 @@ void MainWindow::EndOfScan(bool cancelled)
     m_inEndOfScan = false;
     UpdateControls();
     if (wasAway && !cancelled)
-        NotifyRunEnded(QStringLiteral("Photo Archives Found: %1").arg(FormatCount(found)));
+        NotifyRunEnded(tr("Photo Archives Found: %1").arg(FormatCount(found)));
     emit scanEnded();
 }
 
@@ -430,7 +430,7 @@ void MainWindow::EndOfUnpack(bool cancelled)
 
     m_status->SetState(kStateReady);
     m_status->SetSecondText(QString());
-    const QString done = QStringLiteral("Processed %1 Archives in %2")
+    const QString done = tr("Processed %1 Archives in %2")
                              .arg(FormatCount(qint64(m_selection.size())), m_unpackTimer.ElapsedText());
     m_status->SetText(cancelled ? QString() : done);
 
@@ -457,7 +457,7 @@ void MainWindow::EndOfUnpack(bool cancelled)
     UpdateControls();
     m_taskbar.Reset();
     if (wasAway)
-        NotifyRunEnded(cancelled ? QStringLiteral("The unpacking operation was cancelled.") : done);
+        NotifyRunEnded(cancelled ? tr("The unpacking operation was cancelled.") : done);
     emit unpackEnded();
 }
 

@@ -79,7 +79,7 @@ void MainWindow::Exit(bool fromTray)
     }
     if (IsRunBusy())
         return;
-    if (!Confirm(kConfirmExit, QStringLiteral("Are you sure you want to Exit?")))
+    if (!Confirm(kConfirmExit, tr("Are you sure you want to Exit?")))
         return;
     SaveWindowState();
     hide();
@@ -150,7 +150,7 @@ void MainWindow::OpenFolderFromCommandLine(const QString& folder)
     if (IsRunBusy() || m_scanFinishing || folder.isEmpty())
         return;
     if (!QFileInfo(folder).isDir()) {
-        Inform(QStringLiteral("The folder '%1' cannot be found.").arg(QDir::toNativeSeparators(folder)));
+        Inform(tr("The folder '%1' cannot be found.").arg(QDir::toNativeSeparators(folder)));
         return;
     }
     m_sourceFolder = QDir::cleanPath(folder);

@@ -28,7 +28,7 @@ GeneralPage::GeneralPage(CXSettings& settings, QWidget* parent)
     m_displayArchiveNameAs = AddChoice(SettingId::DisplayArchiveNameAs);
     m_dblClickBehavior = AddChoice(SettingId::DblClickBehavior);
 
-    m_clearHistory = new QPushButton(QStringLiteral("Clear Source Folder History"));
+    m_clearHistory = new QPushButton(tr("Clear Source Folder History"));
     m_clearHistory->setObjectName(QStringLiteral("ClearHistory"));
 
     auto* window = new QVBoxLayout;

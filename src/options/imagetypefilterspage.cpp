@@ -35,7 +35,7 @@ ImageTypeFiltersPage::ImageTypeFiltersPage(CXSettings& settings, QWidget* parent
     m_filterText = DisplayedFilterText(settings.ImageFilters());
 
     m_list->setObjectName(QStringLiteral("Formats"));
-    m_list->setHorizontalHeaderLabels({ QStringLiteral("Image Format"), QStringLiteral("Extension") });
+    m_list->setHorizontalHeaderLabels({ tr("Image Format"), tr("Extension") });
     m_list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_list->verticalHeader()->hide();
@@ -57,7 +57,7 @@ ImageTypeFiltersPage::ImageTypeFiltersPage(CXSettings& settings, QWidget* parent
     m_otherTypes->setObjectName(QStringLiteral("OtherTypes"));
     m_otherTypes->setText(settings.OtherTypes());
 
-    auto* formatsLabel = new QLabel(QStringLiteral("Image Formats to Extract & Validate"));
+    auto* formatsLabel = new QLabel(tr("Image Formats to Extract & Validate"));
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(new QLabel(QString::fromUtf8(DescriptorOf(SettingId::ImageFilters).label)));
     filterRow->addWidget(m_filters, 1);

@@ -35,19 +35,19 @@ OptionsDialog::OptionsDialog(
     , m_smartExtraction(new SmartExtractionPage(settings))
     , m_autoMergeFolders(new AutoMergeFoldersPage(settings))
     , m_tabs(new QTabWidget)
-    , m_save(new QPushButton(QStringLiteral("Save")))
-    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
-    , m_help(new QPushButton(QStringLiteral("Help")))
+    , m_save(new QPushButton(tr("Save")))
+    , m_cancel(new QPushButton(tr("Cancel")))
+    , m_help(new QPushButton(tr("Help")))
 {
-    setWindowTitle(QStringLiteral("Options - ") + kAppDisplayName);
+    setWindowTitle(tr("Options - ") + kAppDisplayName);
     // Window-modal, so that the help window the sheet opens still takes input.
     setWindowModality(Qt::WindowModal);
 
-    m_tabs->addTab(m_general, QStringLiteral("General"));
-    m_tabs->addTab(m_scanProcess, QStringLiteral("Scanning && Processing"));
-    m_tabs->addTab(m_imageTypeFilters, QStringLiteral("Image Type Filters"));
+    m_tabs->addTab(m_general, tr("General"));
+    m_tabs->addTab(m_scanProcess, tr("Scanning && Processing"));
+    m_tabs->addTab(m_imageTypeFilters, tr("Image Type Filters"));
     m_tabs->addTab(m_smartExtraction, QString::fromUtf8("Zeziz Edaridezoz™"));
-    m_tabs->addTab(m_autoMergeFolders, QStringLiteral("Auto-Merge Folders"));
+    m_tabs->addTab(m_autoMergeFolders, tr("Auto-Merge Folders"));
     for (int page = 0; page < kPageCount; ++page)
         Page(page)->SetMessageFunction(message);
     m_tabs->tabBar()->installEventFilter(this);

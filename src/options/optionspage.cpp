@@ -12,7 +12,7 @@
 OptionsPage::OptionsPage(CXSettings& settings, QWidget* parent)
     : QWidget(parent)
     , m_settings(settings)
-    , m_group(new QGroupBox(QStringLiteral("Options")))
+    , m_group(new QGroupBox(tr("Options")))
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_group);

@@ -39,7 +39,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent)
 {
     InitShellResources();
-    setWindowTitle(QStringLiteral("About..."));
+    setWindowTitle(tr("About..."));
     setWindowIcon(ProgramIcon());
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -57,7 +57,7 @@ AboutDialog::AboutDialog(QWidget* parent)
         = MakeLabel(VersionText(ProgramVersion()), 14, true, kVersionColour, QStringLiteral("versionLabel"));
 
     auto* description
-        = MakeLabel(QStringLiteral("Finds ZIP and RAR photo archives below a folder, unpacks the "
+        = MakeLabel(tr("Finds ZIP and RAR photo archives below a folder, unpacks the "
                                    "photos where the archives lie and checks every one it writes."),
             12, false, kNoticeColour, QStringLiteral("description"));
     description->setWordWrap(true);
@@ -74,7 +74,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     connect(homePage, &QLabel::linkActivated, this, [](const QString&) { OpenHomePage(); });
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
@@ -101,7 +101,7 @@ AboutDialog::AboutDialog(QWidget* parent)
 
 QString AboutDialog::VersionText(const VersionNumbers& version)
 {
-    return QStringLiteral("Version %1.%2 Build (%3.%4)")
+    return tr("Version %1.%2 Build (%3.%4)")
         .arg(version.major)
         .arg(version.minor)
         .arg(version.build)

@@ -23,7 +23,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_browser(new QTextBrowser)
 {
-    setWindowTitle(kAppDisplayName + QStringLiteral(" Help"));
+    setWindowTitle(kAppDisplayName + tr(" Help"));
     setWindowIcon(ProgramIcon());
     m_browser->setObjectName(QStringLiteral("helpBrowser"));
     m_browser->setOpenLinks(true);
@@ -36,9 +36,9 @@ HelpWindow::HelpWindow(QWidget* parent)
     });
     m_browser->setSearchPaths({ HelpFolder() });
 
-    auto* back = new QPushButton(QStringLiteral("&Back"));
-    auto* forward = new QPushButton(QStringLiteral("&Forward"));
-    auto* contents = new QPushButton(QStringLiteral("&Contents"));
+    auto* back = new QPushButton(tr("&Back"));
+    auto* forward = new QPushButton(tr("&Forward"));
+    auto* contents = new QPushButton(tr("&Contents"));
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
@@ -77,8 +77,8 @@ HelpWindow* HelpWindow::ShowHelp(const QString& topic, QWidget* owner)
 {
     if (HelpTopicUrl(topic).isEmpty()) {
         QMessageBox::information(owner, kAppDisplayName,
-            QStringLiteral("The help topic \"%1\" could not be found. Looked in: %2")
-                .arg(topic, HelpFolder().isEmpty() ? QStringLiteral("(no help folder)") : HelpFolder()));
+            tr("The help topic \"%1\" could not be found. Looked in: %2")
+                .arg(topic, HelpFolder().isEmpty() ? tr("(no help folder)") : HelpFolder()));
         return nullptr;
     }
     if (!g_helpWindow) {

@@ -12,12 +12,12 @@ TrayIcon::TrayIcon(TrayBackendFactory factory, QObject* parent)
     , m_menu(std::make_unique<QMenu>())
 {
     const std::pair<int, QString> items[] = {
-        { kCommandShow, QStringLiteral("Show Pictrove") },
+        { kCommandShow, tr("Show Pictrove") },
         { 0, QString() },
-        { kCommandOptions, QStringLiteral("Options...") },
-        { kCommandAbout, QStringLiteral("About...") },
+        { kCommandOptions, tr("Options...") },
+        { kCommandAbout, tr("About...") },
         { 0, QString() },
-        { kCommandExit, QStringLiteral("Exit") },
+        { kCommandExit, tr("Exit") },
     };
     for (const auto& [command, label] : items) {
         if (command == 0) {

@@ -26,7 +26,7 @@ QString ResultsDialog::AskSaveAsPath(QWidget* parent, const QString& proposedNam
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilter(QStringLiteral("Text Document (*.txt)"));
+    dialog.setNameFilter(tr("Text Document (*.txt)"));
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -37,9 +37,9 @@ ResultsDialog::ResultsDialog(const QString& caption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_summary(new QTreeWidget)
     , m_progress(new QProgressBar)
-    , m_detailsButton(new QPushButton(QStringLiteral("Show Details")))
-    , m_saveButton(new QPushButton(QStringLiteral("Save Report")))
-    , m_doneButton(new QPushButton(QStringLiteral("Done")))
+    , m_detailsButton(new QPushButton(tr("Show Details")))
+    , m_saveButton(new QPushButton(tr("Save Report")))
+    , m_doneButton(new QPushButton(tr("Done")))
     , m_details(new QTableWidget)
     , m_saveAs(&ResultsDialog::AskSaveAsPath)
 {
@@ -47,7 +47,7 @@ ResultsDialog::ResultsDialog(const QString& caption, QWidget* parent)
 
     // The summary is for reading only; it stays enabled so its text is not greyed.
     m_summary->setColumnCount(2);
-    m_summary->setHeaderLabels({ QStringLiteral("Field Name"), QStringLiteral("Field Value") });
+    m_summary->setHeaderLabels({ tr("Field Name"), tr("Field Value") });
     m_summary->setHeaderHidden(true);
     m_summary->setRootIsDecorated(false);
     m_summary->setSelectionMode(QAbstractItemView::NoSelection);
@@ -136,7 +136,7 @@ void ResultsDialog::ToggleDetails()
     m_detailsShown = !m_detailsShown;
     m_details->setVisible(m_detailsShown);
     m_detailsButton->setText(
-        m_detailsShown ? QStringLiteral("Hide Details") : QStringLiteral("Show Details"));
+        m_detailsShown ? tr("Hide Details") : tr("Show Details"));
 }
 
 void ResultsDialog::SaveReport()

@@ -23,27 +23,27 @@ QList<QPair<QString, QString>> LinksRow(const ScanReportData& data)
 {
     if (data.linksNotFollowed == 0)
         return {};
-    return { { QStringLiteral("Links Not Followed:"), FormatCount(data.linksNotFollowed) } };
+    return { { ScanResultsDialog::tr("Links Not Followed:"), FormatCount(data.linksNotFollowed) } };
 }
 
 } // namespace
 
 ScanResultsDialog::ScanResultsDialog(const ScanReportData& data, QWidget* parent)
-    : ResultsDialog(QStringLiteral("Scan Results - ") + kAppDisplayName, parent)
+    : ResultsDialog(tr("Scan Results - ") + kAppDisplayName, parent)
     , m_data(data)
 {
-    SetSummaryRows(QList<SummaryRow> { { QStringLiteral("Scan Path:"), data.scanPath },
-                       { QStringLiteral("Started:"), FormatReportDateTime(data.started) },
-                       { QStringLiteral("Finished:"), FormatReportDateTime(data.finished) },
-                       { QStringLiteral("Elapsed Time:"), data.elapsed },
-                       { QStringLiteral("Total Archives Found:"), FormatCount(data.TotalFound()) },
-                       { QStringLiteral("Valid Archives:"), FormatCount(data.validArchives.size()) },
-                       { QStringLiteral("Invalid Archives:"), FormatCount(data.invalidArchives.size()) },
-                       { QStringLiteral("Skipped Archives:"), FormatCount(data.skippedArchives.size()) },
-                       { QStringLiteral("Zip Archives:"), FormatCount(data.zipCount) },
-                       { QStringLiteral("RAR Archives:"), FormatCount(data.rarCount) },
-                       { QStringLiteral("Total Photos:"), FormatCount(data.totalPhotos) },
-                       { QStringLiteral("Size on Disk:"), FormatByteSize(data.sizeOnDisk) } }
+    SetSummaryRows(QList<SummaryRow> { { tr("Scan Path:"), data.scanPath },
+                       { tr("Started:"), FormatReportDateTime(data.started) },
+                       { tr("Finished:"), FormatReportDateTime(data.finished) },
+                       { tr("Elapsed Time:"), data.elapsed },
+                       { tr("Total Archives Found:"), FormatCount(data.TotalFound()) },
+                       { tr("Valid Archives:"), FormatCount(data.validArchives.size()) },
+                       { tr("Invalid Archives:"), FormatCount(data.invalidArchives.size()) },
+                       { tr("Skipped Archives:"), FormatCount(data.skippedArchives.size()) },
+                       { tr("Zip Archives:"), FormatCount(data.zipCount) },
+                       { tr("RAR Archives:"), FormatCount(data.rarCount) },
+                       { tr("Total Photos:"), FormatCount(data.totalPhotos) },
+                       { tr("Size on Disk:"), FormatByteSize(data.sizeOnDisk) } }
             + LinksRow(data),
         kLabelWidth, kValueWidth);
     FillInvalidList();
@@ -54,7 +54,7 @@ void ScanResultsDialog::FillInvalidList()
 {
     QTableWidget* list = DetailsList();
     list->setColumnCount(1);
-    list->setHorizontalHeaderLabels({ QStringLiteral("Invalid Archives") });
+    list->setHorizontalHeaderLabels({ tr("Invalid Archives") });
     list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->horizontalHeader()->resizeSection(0, kInvalidColumnWidth);
     list->horizontalHeader()->setStretchLastSection(true);

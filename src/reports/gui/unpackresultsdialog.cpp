@@ -20,19 +20,19 @@ constexpr int kArchivesColumnWidth = 335;
 } // namespace
 
 UnpackResultsDialog::UnpackResultsDialog(const UnpackReportData& data, QWidget* parent)
-    : ResultsDialog(QStringLiteral("Unzip Results - ") + kAppDisplayName, parent)
+    : ResultsDialog(tr("Unzip Results - ") + kAppDisplayName, parent)
     , m_data(data)
 {
-    SetSummaryRows({ { QStringLiteral("Scan Path:"), data.scanPath },
-                       { QStringLiteral("Started:"), FormatReportDateTime(data.started) },
-                       { QStringLiteral("Finished:"), FormatReportDateTime(data.finished) },
-                       { QStringLiteral("Elapsed Time:"), data.elapsed },
-                       { QStringLiteral("Archives Processed:"), FormatCount(data.archivesProcessed) },
-                       { QStringLiteral("Photos Extracted:"), FormatCount(data.photosExtracted) },
-                       { QStringLiteral("Size on Disk:"), FormatByteSize(data.sizeOnDisk) },
-                       { QStringLiteral("Number Skipped (Duplicate):"),
+    SetSummaryRows({ { tr("Scan Path:"), data.scanPath },
+                       { tr("Started:"), FormatReportDateTime(data.started) },
+                       { tr("Finished:"), FormatReportDateTime(data.finished) },
+                       { tr("Elapsed Time:"), data.elapsed },
+                       { tr("Archives Processed:"), FormatCount(data.archivesProcessed) },
+                       { tr("Photos Extracted:"), FormatCount(data.photosExtracted) },
+                       { tr("Size on Disk:"), FormatByteSize(data.sizeOnDisk) },
+                       { tr("Number Skipped (Duplicate):"),
                            FormatCountWithNoun(data.numberSkipped, QStringLiteral("photo"), false) },
-                       { QStringLiteral("Number of Errors:"), FormatCount(data.numberOfErrors) } },
+                       { tr("Number of Errors:"), FormatCount(data.numberOfErrors) } },
         kLabelWidth, kValueWidth);
     FillErrorsList();
     SetDetailsAvailable(data.numberOfErrors > 0);
@@ -42,7 +42,7 @@ void UnpackResultsDialog::FillErrorsList()
 {
     QTableWidget* list = DetailsList();
     list->setColumnCount(2);
-    list->setHorizontalHeaderLabels({ QStringLiteral("Errors"), QStringLiteral("Archives with Errors") });
+    list->setHorizontalHeaderLabels({ tr("Errors"), tr("Archives with Errors") });
     list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignCenter);
     list->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->horizontalHeader()->resizeSection(0, kErrorsColumnWidth);
