@@ -238,7 +238,13 @@ private:
         struct stat info = {};
         if (!trashFolder.IsValid()
             || ::fstatat(trashFolder.Get(), trashName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            step.reason = kNotInTrash;
+            // Put back already (by an earlier undo, or by hand from the Trash).
+            struct stat there = {};
+            if (::fstatat(folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && event.size >= 0
+                && SameFile(there, event))
+                step.result = UndoStep::NothingToDo;
+            else
+                step.reason = kNotInTrash;
             return;
         }
         const QString infoPath = TrashInfoPath(event.inTrash);

@@ -31,7 +31,8 @@ struct CompletionCase
 
 const CompletionCase kCases[] = {
     { "pictrove-cli ", { "--help", "--version", "scan", "undo", "unpack" } },
-    { "pictrove-cli un", { "unpack" } },
+    { "pictrove-cli un", { "undo", "unpack" } },
+    { "pictrove-cli unp", { "unpack" } },
     { "pictrove-cli scan /p -", { "--json", "--report", "--set" } },
     { "pictrove-cli unpack /p -", { "--dry-run", "--json", "--only", "--report", "--set", "--yes" } },
     { "pictrove-cli unpack /p --d", { "--dry-run" } },

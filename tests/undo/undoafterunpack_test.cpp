@@ -226,6 +226,22 @@ TEST_F(UndoCommand, NamesRunsByTheirJournalOnly)
     EXPECT_FALSE(QFile::exists(m_dir.filePath("p.jpg")));
 }
 
+// What an earlier undo (or the user, from the Trash) put back counts as done.
+TEST_F(UndoCommand, ASecondUndoFindsEverythingInPlace)
+{
+    const QMap<QString, QByteArray> before = TreeOf(m_dir.path());
+    ASSERT_EQ(
+        RunCli({ "unpack", m_dir.path(), "--yes", "--set", "ExtractTo=1", "--set", "AfterExtraction=2" })
+            .exitCode,
+        0);
+    ASSERT_FALSE(QFile::exists(m_dir.filePath("a.zip")));
+    EXPECT_EQ(RunCli({ "undo", "--yes" }).exitCode, 0);
+    const CliResult again = RunCli({ "undo", "--yes" });
+    EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains("Nothing to undo.")) << again.out.toStdString();
+    EXPECT_EQ(TreeOf(m_dir.path()), before);
+}
+
 // A dry run writes no journal: there is nothing to undo.
 TEST_F(UndoCommand, ADryRunLeavesNoJournal)
 {
