@@ -7,6 +7,7 @@
 #include "controls/messageboxes.h"
 #include "mainwindow/cxarchivelistctrl.h"
 #include "mainwindow/startcommandline.h"
+#include "mainwindow/undolastrun.h"
 #include "runs/scanrun.h"
 #include "shell/cdlgabout.h"
 #include "shell/csplashwnd.h"
@@ -439,6 +440,10 @@ void CMainDialog::RunCommand(int command)
     case kCommandClearList:
         ClearList();
         break;
+    case kCommandUndoLastRun:
+        if (!IsRunBusy() && !m_scanning)
+            UndoLastRun(this, Boxes());
+        break;
     case kCommandGo:
         Go();
         break;
@@ -506,6 +511,8 @@ std::unique_ptr<QMenu> CMainDialog::BuildScanMenu()
     menu->addSeparator();
     AddCommand(*menu, QStringLiteral("Clear List"), kCommandClearList,
         !IsRunBusy() && !m_scanFinishing && m_list->RowCount() > 0);
+    menu->addSeparator();
+    AddCommand(*menu, tr("Undo Last Run..."), kCommandUndoLastRun, !IsRunBusy() && !m_scanning);
     return menu;
 }
 
