@@ -24,6 +24,15 @@ protected:
     }
     void TearDown() override { QDir(TrashFolder()).removeRecursively(); }
 
+    // The user's own a.jpg, there before the run.
+    void PlaceOldFile(const QByteArray& bytes)
+    {
+        QDir().mkpath(Folder());
+        QFile old(PathIn("a.jpg"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(bytes);
+    }
+
     static QString TrashFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash"); }
     static QStringList Trashed()
     {
@@ -33,11 +42,7 @@ protected:
 
 TEST_P(OverwriteToTrash, TheReplacedFileGoesToTheTrashAndTheJournalNamesIt)
 {
-    QDir().mkpath(Folder());
-    QFile old(PathIn("a.jpg"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the user's old bytes");
-    old.close();
+    PlaceOldFile("the user's old bytes");
     const QString path = WriteArchive("set", { { "a.jpg", "new" }, { "b.jpg", "bb" } });
     QTemporaryDir journals;
     RunJournal journal;
@@ -69,11 +74,7 @@ TEST_P(OverwriteToTrash, TheReplacedFileGoesToTheTrashAndTheJournalNamesIt)
 // A photo that fails its check never sends the existing file anywhere.
 TEST_P(OverwriteToTrash, NothingGoesToTheTrashForAPhotoThatIsNotWritten)
 {
-    QDir().mkpath(Folder());
-    QFile old(PathIn("a.jpg"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
+    PlaceOldFile("old");
     m_settings->SetValidationLevel(Validation::LoadsAsImage);
     CXArchiveFile record
         = Record(WriteArchive("set", { { "a.jpg", Truncated(MakePhotoData("jpeg"), 0.5) } }));
