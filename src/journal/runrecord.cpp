@@ -105,6 +105,13 @@ std::vector<RunRecord> ListRunRecords(const QString& folder)
         if (ReadRunRecord(QDir(folder).filePath(name), record))
             runs.push_back(std::move(record));
     }
+    // By start time: a second run of the same second has a longer name
+    // ("…Z-2") that sorts before the first one's.
+    std::stable_sort(runs.begin(), runs.end(), [](const RunRecord& a, const RunRecord& b) {
+        if (a.started != b.started)
+            return a.started > b.started;
+        return a.name.size() > b.name.size();
+    });
     return runs;
 }
 

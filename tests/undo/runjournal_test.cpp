@@ -74,6 +74,26 @@ TEST(RunJournal, ACutLastLineAndBadLinesAreLeftOutAndCounted)
     EXPECT_FALSE(ReadRunRecord(path, record)) << "a journal starts with the run's folder";
 }
 
+// Runs are listed newest first, also two that started in the same second.
+TEST(RunJournal, RunsAreListedNewestFirst)
+{
+    QTemporaryDir folder;
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        RunJournal journal;
+        ASSERT_TRUE(journal.Open(QStringLiteral("/p%1").arg(i), {}, folder.path()));
+        names.prepend(QFileInfo(journal.Path()).completeBaseName());
+    }
+    QStringList listed;
+    for (const RunRecord& run : ListRunRecords(folder.path()))
+        listed << run.name;
+    EXPECT_EQ(listed, names);
+    RunRecord newest;
+    QString error;
+    ASSERT_TRUE(FindRunRecord(folder.path(), QString(), newest, &error));
+    EXPECT_EQ(newest.sourceFolder, "/p2");
+}
+
 struct PruneCase
 {
     const char* name;
