@@ -59,7 +59,21 @@ _pictrove_cli() {
   esac
 
   if ((COMP_CWORD == 1)); then
-    mapfile -t COMPREPLY < <(compgen -W "scan unpack --help --version" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "scan unpack undo --help --version" -- "$cur")
+    return
+  fi
+  if [[ ${COMP_WORDS[1]} == undo ]]; then
+    if [[ $cur == -* ]]; then
+      mapfile -t COMPREPLY < <(compgen -W "--list --dry-run --yes" -- "$cur")
+      return
+    fi
+    # The recorded runs, by the names of their journals.
+    local runs=${XDG_DATA_HOME:-$HOME/.local/share}/Lumenfold/Pictrove/runs name names=()
+    for name in "$runs"/*.jsonl; do
+      name=${name##*/}
+      [[ -f $runs/$name && $name == [0-9]* ]] && names+=("${name%.jsonl}")
+    done
+    mapfile -t COMPREPLY < <(compgen -W "${names[*]}" -- "$cur")
     return
   fi
   if [[ $cur == -* ]]; then

@@ -27,6 +27,9 @@ enum ExtractionRefusal : int
     // With Overwrite Photos on, a new photo that failed its check is dropped
     // and the existing file is kept.
     kFailedCheckKeptExisting = 8,
+    // With Overwrite Photos on, the existing file goes to the Trash before the
+    // photo takes its name; when it cannot, the photo is dropped.
+    kFailedTrashKeptExisting = 9,
     // Archive-wide: the reading stopped before the archive's end.
     kArchiveIncomplete = 20,
     kArchiveNoEndBlock = 21,
@@ -53,6 +56,8 @@ inline QString RefusalText(int refusal)
         return QStringLiteral("Entry data does not match its checksum");
     case kFailedCheckKeptExisting:
         return QStringLiteral("Image is invalid (damaged or corrupted); the existing file was kept");
+    case kFailedTrashKeptExisting:
+        return QStringLiteral("The existing file could not be moved to the Trash; it was kept");
     case kArchiveIncomplete:
         return QStringLiteral("The archive is incomplete");
     case kArchiveNoEndBlock:

@@ -27,6 +27,8 @@ bool CliArguments::Parse(const QStringList& arguments, QString* error)
             yes = true;
         } else if (argument == QLatin1String("--dry-run")) {
             dryRun = true;
+        } else if (argument == QLatin1String("--list")) {
+            list = true;
         } else if (argument == QLatin1String("--set")) {
             if (!takeValue(value))
                 return false;
@@ -45,6 +47,12 @@ bool CliArguments::Parse(const QStringList& arguments, QString* error)
         } else if (argument.startsWith(QLatin1String("--"))) {
             *error = QStringLiteral("unknown option %1").arg(argument);
             return false;
+        } else if (command == QLatin1String("undo")) {
+            if (!run.isEmpty()) {
+                *error = QStringLiteral("only one run can be given");
+                return false;
+            }
+            run = argument;
         } else if (folder.isEmpty()) {
             folder = argument;
         } else {
@@ -52,7 +60,7 @@ bool CliArguments::Parse(const QStringList& arguments, QString* error)
             return false;
         }
     }
-    if (folder.isEmpty()) {
+    if (folder.isEmpty() && command != QLatin1String("undo")) {
         *error = QStringLiteral("%1 needs a FOLDER").arg(command);
         return false;
     }
@@ -73,18 +81,23 @@ QString CliUsage()
 {
     return QStringLiteral(
         "Usage: pictrove-cli COMMAND [OPTIONS] FOLDER\n"
+        "       pictrove-cli undo [--list] [--dry-run] [--yes] [RUN]\n"
         "\n"
         "Commands:\n"
         "  scan FOLDER      list the photo archives below FOLDER and how each would be unpacked\n"
         "  unpack FOLDER    scan FOLDER, then unpack the photos of every archive found\n"
+        "  undo [RUN]       undo the last unpack run, or RUN: remove its photos, restore its Trash\n"
         "\n"
         "Options:\n"
         "  --set NAME=VALUE override a setting for this run only (repeatable)\n"
         "  --json           print one JSON document instead of a table\n"
         "  --report FILE    write the run's text report to FILE\n"
         "  --only GLOB      unpack: only archives whose path matches GLOB (repeatable)\n"
-        "  --yes            unpack: answer Yes to All to every deletion question\n"
-        "  --dry-run        unpack: show where each photo would go, write nothing\n"
+        "  --yes            unpack: answer Yes to All to every deletion question;\n"
+        "                   undo: undo without asking\n"
+        "  --dry-run        unpack: show where each photo would go, write nothing;\n"
+        "                   undo: show the plan, change nothing\n"
+        "  --list           undo: list the recorded runs, newest first\n"
         "  --help           show this text\n"
         "  --version        show the program's version\n"
         "\n"

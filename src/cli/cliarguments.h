@@ -19,6 +19,9 @@ struct CliArguments
     bool yes = false;
     bool dryRun = false;
     QStringList onlyGlobs;
+    // The undo command: the run to undo (empty: the last one), or --list.
+    QString run;
+    bool list = false;
 
     // Parses argv after the program name. False with a message on bad usage.
     bool Parse(const QStringList& arguments, QString* error);

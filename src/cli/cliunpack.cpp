@@ -184,6 +184,9 @@ int RunUnpackCommand(const CliArguments& arguments)
             PrintError(ReportNotWritten(arguments.reportFile, TextFileLastError()));
     }
     PrintOut(arguments.json ? UnpackJson(outcome) : UnpackText(outcome));
+    if (!arguments.dryRun && session.Journal().Failed())
+        PrintError(QStringLiteral("the run's journal could not be written in full: undo cannot take back "
+                                  "what it does not name"));
 
     if (cancelled)
         return kExitInterrupted;

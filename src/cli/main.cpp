@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cliarguments.h"
 #include "cli/cliscan.h"
+#include "cli/cliundo.h"
 #include "cli/cliunpack.h"
 #include "util/appinfo.h"
 #include "util/buildinfo.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
         return RunScanCommand(arguments);
     if (arguments.command == QLatin1String("unpack"))
         return RunUnpackCommand(arguments);
+    if (arguments.command == QLatin1String("undo"))
+        return RunUndoCommand(arguments);
     std::fprintf(
         stderr, "pictrove-cli: unknown command '%s'\n\n%s", argv[1], CliUsage().toLocal8Bit().constData());
     return kExitUsage;

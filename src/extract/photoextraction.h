@@ -15,6 +15,7 @@
 
 class PauseGate;
 class PhotoFileWriter;
+class RunJournal;
 class StatusReporter;
 
 // Notices the extraction waits for while the user reads them (the "Error: %s"
@@ -43,6 +44,8 @@ struct ExtractionContext
     ExtractionNotices* notices = nullptr; // may be null: notices are then dropped
     PauseGate* gate = nullptr; // passed before each photo; may be null
     WrittenFiles* writtenFiles = nullptr; // the run's; null: this archive's own
+    // Hears every folder made and photo written; may be null.
+    RunJournal* journal = nullptr;
     // With dryRun nothing is written: planned is told where each photo would go.
     bool dryRun = false;
     std::function<void(const QString& entryName, const QString& destination)> planned;

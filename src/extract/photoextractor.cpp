@@ -5,12 +5,15 @@
 #include "extract/photodestination.h"
 #include "extract/photofilewriter.h"
 #include "imaging/imagedecoding.h"
+#include "journal/runjournal.h"
+#include "platform/trash.h"
 #include "util/paths.h"
 #include "util/pausegate.h"
 #include "util/runstatus.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -105,7 +108,7 @@ PhotoExtractor::PhotoExtractor(const ExtractionContext& context, CXArchiveFile& 
     , m_archiveFolder(PathFolder(record.GetPath(), true))
     , m_folderName(ContainerFolderName(context.options, record.GetPath()))
     , m_autoMerge(record.GetAutoMerge() != 0)
-    , m_folders(m_archiveFolder)
+    , m_folders(m_archiveFolder, context.journal)
     , m_writtenFiles(context.writtenFiles ? *context.writtenFiles : m_ownWrittenFiles)
 {
     NormalizeFolder(m_archiveFolder, true, false);
@@ -300,10 +303,20 @@ PhotoOutcome PhotoExtractor::Write(const ArchiveEntry& entry, int folder, CXArch
             return PhotoOutcome::Done;
         }
     }
+    // The file a photo replaces goes to the Trash first, from where it can
+    // be restored; the photo then takes the free name.
+    QString replacedInTrash;
+    if (replace
+        && !TrashReplacedFile(folder, PathFolder(item.targetPath) + placement.name, replacedInTrash)) {
+        RecordNotWritten(item, 0, kFailedTrashKeptExisting);
+        return PhotoOutcome::Done;
+    }
     QString name = placement.name;
-    for (int number = placement.number; !writer.Commit(name, entry.modified, replace, errorNumber);) {
+    for (int number = placement.number; !writer.Commit(name, entry.modified, false, errorNumber);) {
         // Another writer took the free name meanwhile: the next one is tried.
         if (replace || errorNumber != EEXIST || number >= kMaxNumberedNames) {
+            if (replace)
+                RestoreFromTrash(replacedInTrash, PathFolder(item.targetPath) + placement.name);
             RecordNotWritten(item, SystemCause(errorNumber, kCauseRenameFailed), kRefusedNone);
             return PhotoOutcome::Done;
         }
@@ -313,8 +326,12 @@ PhotoOutcome PhotoExtractor::Write(const ArchiveEntry& entry, int folder, CXArch
     if (name != item.fileName)
         item.writtenAs = path;
     struct stat info = {};
-    if (::fstat(writer.File(), &info) == 0)
+    if (::fstat(writer.File(), &info) == 0) {
         m_writtenFiles.insert({ quint64(info.st_dev), quint64(info.st_ino) });
+        if (m_context.journal)
+            m_context.journal->PhotoWritten(
+                path, qint64(info.st_size), writer.Crc(), qint64(info.st_mtim.tv_sec), replacedInTrash);
+    }
     RememberPlaced(entry, path, writer.File());
     StatusText(item.fileName);
 
@@ -334,6 +351,26 @@ PhotoOutcome PhotoExtractor::Write(const ArchiveEntry& entry, int folder, CXArch
     CollectAllChecks();
     Settle(item, length, checked, true);
     return PhotoOutcome::Done;
+}
+
+bool PhotoExtractor::TrashReplacedFile(int folder, const QString& path, QString& inTrash) const
+{
+    // The file that goes must be the regular file the folder holds under that
+    // name: a link or another file put in its way is given back.
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    struct stat before = {};
+    struct stat after = {};
+    if (::fstatat(folder, name.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode)
+        || !MoveToTrash(path, &inTrash))
+        return false;
+    if (::lstat(QFile::encodeName(inTrash).constData(), &after) != 0 || after.st_dev != before.st_dev
+        || after.st_ino != before.st_ino) {
+        RestoreFromTrash(inTrash, path);
+        return false;
+    }
+    if (m_context.journal)
+        m_context.journal->Trashed(TrashedKind::ReplacedFile, path, inTrash);
+    return true;
 }
 
 int PhotoExtractor::SystemCause(int errorNumber, int fallback) const

@@ -34,7 +34,8 @@ enum class PhotoOutcome
 // A photo never replaces an existing file that is not its identical copy (same
 // size, time and CRC-32): without Overwrite Photos it is written beside it as
 // "name (2).ext" and so on; with it, it replaces the file only once it passed
-// its check. A file this run wrote is never replaced.
+// its check, and the replaced file goes to the Trash. A file this run wrote is
+// never replaced.
 class PhotoExtractor
 {
 public:
@@ -105,6 +106,9 @@ private:
     PhotoOutcome Write(const ArchiveEntry& entry, int folder, CXArchiveItem item, const Placement& placement,
         const EntryReader& read);
     void RememberPlaced(const ArchiveEntry& entry, const QString& path, int fd);
+    // Moves the file a photo replaces (path, in folder) to the Trash and
+    // journals it. False when it stays where it is.
+    bool TrashReplacedFile(int folder, const QString& path, QString& inTrash) const;
     // Applies the validation level to a written photo; valid is the image
     // check's answer (unused for photos that are not checked). The results of
     // earlier photos must have been taken first.

@@ -2,6 +2,7 @@
 #include "extract/targetfolders.h"
 
 #include "extract/deadrunleftovers.h"
+#include "journal/runjournal.h"
 
 #include <QFile>
 
@@ -13,8 +14,9 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Opens the folder name inside parent, making it when it is missing.
-UniqueFd OpenChild(int parent, const QString& name, int& errorNumber, bool& link)
+// Opens the folder name inside parent, making it when it is missing (made is
+// then set).
+UniqueFd OpenChild(int parent, const QString& name, int& errorNumber, bool& link, bool& made)
 {
     const QByteArray encoded = QFile::encodeName(name);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -35,7 +37,9 @@ UniqueFd OpenChild(int parent, const QString& name, int& errorNumber, bool& link
             return UniqueFd();
         }
         // Another writer may make it at the same moment: then open it again.
-        if (::mkdirat(parent, encoded.constData(), 0777) != 0 && errno != EEXIST) {
+        if (::mkdirat(parent, encoded.constData(), 0777) == 0)
+            made = true;
+        else if (errno != EEXIST) {
             errorNumber = errno;
             return UniqueFd();
         }
@@ -45,8 +49,9 @@ UniqueFd OpenChild(int parent, const QString& name, int& errorNumber, bool& link
 
 } // namespace
 
-TargetFolders::TargetFolders(const QString& root)
+TargetFolders::TargetFolders(const QString& root, RunJournal* journal)
     : m_root(root)
+    , m_journal(journal)
 {
 }
 
@@ -66,9 +71,14 @@ int TargetFolders::Open(const QStringList& folders, int& errorNumber, bool& link
         TidyAfterDeadRuns(m_rootFd.Get());
     }
     UniqueFd current;
+    QString path = m_root;
     for (const QString& folder : folders) {
+        bool made = false;
         UniqueFd next
-            = OpenChild(current.IsValid() ? current.Get() : m_rootFd.Get(), folder, errorNumber, link);
+            = OpenChild(current.IsValid() ? current.Get() : m_rootFd.Get(), folder, errorNumber, link, made);
+        path += QLatin1Char('/') + folder;
+        if (made && m_journal)
+            m_journal->FolderCreated(path);
         if (!next.IsValid())
             return -1;
         current = std::move(next);

@@ -8,6 +8,8 @@
 
 #include <set>
 
+class RunJournal;
+
 // The folders photos are written into, reached from the archive's folder one
 // component at a time without following symbolic links, so that nothing is
 // ever written outside it. Missing folders are made on the way. Each folder
@@ -15,7 +17,8 @@
 class TargetFolders
 {
 public:
-    explicit TargetFolders(const QString& root);
+    // journal, when given, hears each folder made.
+    explicit TargetFolders(const QString& root, RunJournal* journal = nullptr);
 
     // A descriptor of the folder below the root reached through folders (owned
     // here, valid until the next call), or -1 with errorNumber set. link is set
@@ -24,6 +27,7 @@ public:
 
 private:
     QString m_root;
+    RunJournal* m_journal;
     UniqueFd m_rootFd;
     // The last folder opened: photos of one folder follow each other.
     QStringList m_lastFolders;

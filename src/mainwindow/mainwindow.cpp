@@ -7,6 +7,7 @@
 #include "controls/messageboxes.h"
 #include "mainwindow/archivelistview.h"
 #include "mainwindow/startcommandline.h"
+#include "mainwindow/undolastrun.h"
 #include "runs/scanrun.h"
 #include "shell/aboutdialog.h"
 #include "shell/splashscreen.h"
@@ -442,6 +443,10 @@ void MainWindow::RunCommand(int command)
     case kCommandClearList:
         ClearList();
         break;
+    case kCommandUndoLastRun:
+        if (!IsRunBusy() && !m_scanning)
+            UndoLastRun(this, Boxes());
+        break;
     case kCommandGo:
         Go();
         break;
@@ -509,6 +514,8 @@ std::unique_ptr<QMenu> MainWindow::BuildScanMenu()
     menu->addSeparator();
     AddCommand(*menu, tr("Clear List"), kCommandClearList,
         !IsRunBusy() && !m_scanFinishing && m_list->RowCount() > 0);
+    menu->addSeparator();
+    AddCommand(*menu, tr("Undo Last Run..."), kCommandUndoLastRun, !IsRunBusy() && !m_scanning);
     return menu;
 }
 

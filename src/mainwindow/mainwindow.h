@@ -85,6 +85,7 @@ public:
     static constexpr int kCommandPauseScan = 32908;
     static constexpr int kCommandStopScan = 32909;
     static constexpr int kCommandClearList = 32927;
+    static constexpr int kCommandUndoLastRun = 32950;
     static constexpr int kCommandHelpKey = 32937;
     static constexpr int kCommandTrayShow = 32770;
     static constexpr int kCommandTrayOptions = 32771;

@@ -48,7 +48,7 @@ struct Moved
 
 FileSetRemoval Kept(const QString& reason)
 {
-    return { false, reason };
+    return { false, reason, {} };
 }
 
 FileSetRemoval DeleteSet(const QStringList& paths, const std::vector<FileIdentity>& identities)
@@ -85,7 +85,7 @@ FileSetRemoval DeleteSet(const QStringList& paths, const std::vector<FileIdentit
             return Kept(reason);
         }
     }
-    return { true, QString() };
+    return { true, QString(), {} };
 }
 
 FileSetRemoval TrashSet(const QStringList& paths, const std::vector<FileIdentity>& identities)
@@ -112,7 +112,10 @@ FileSetRemoval TrashSet(const QStringList& paths, const std::vector<FileIdentity
             return Kept(Changed(paths[i]));
         }
     }
-    return { true, QString() };
+    FileSetRemoval removal { true, QString(), {} };
+    for (const Moved& file : trashed)
+        removal.inTrash << file.to;
+    return removal;
 }
 
 } // namespace

@@ -25,6 +25,7 @@ struct FileSetRemoval
 {
     bool removed = false;
     QString reason; // why the set was kept, when it was
+    QStringList inTrash; // where each file went, when the set went to the Trash
 };
 
 // Deletes the files, or moves them to the Trash, all of them or none. Each

@@ -2,6 +2,7 @@
 #include "runs/archivedisposal.h"
 
 #include "catalogue/cxarchivelist.h"
+#include "journal/runjournal.h"
 #include "platform/filesetremoval.h"
 #include "runs/unpackobserver.h"
 #include "util/logicalorder.h"
@@ -15,7 +16,7 @@ constexpr int kQuestionPaths = 4;
 
 } // namespace
 
-ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash)
+ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash, RunJournal* journal)
 {
     const QStringList files = ArchiveFiles(record);
     for (const QString& path : files) {
@@ -31,6 +32,12 @@ ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash)
     if (!removal.removed) {
         const QString volumes = files.size() > 1 ? QStringLiteral(" No volume was removed.") : QString();
         return { false, QStringLiteral("Kept: %1.%2").arg(removal.reason, volumes) };
+    }
+    for (qsizetype i = 0; journal && i < files.size(); ++i) {
+        if (toTrash)
+            journal->Trashed(TrashedKind::Archive, files[i], removal.inTrash.value(i));
+        else
+            journal->ArchiveDeleted(files[i]);
     }
     return { true, QString() };
 }
@@ -73,8 +80,8 @@ DeletionAfterAll PlanDeletionAfterAll(
     return plan;
 }
 
-int DeleteAfterAll(
-    CXArchiveList& catalogue, const DeletionAfterAll& plan, bool toTrash, UnpackObserver* observer)
+int DeleteAfterAll(CXArchiveList& catalogue, const DeletionAfterAll& plan, bool toTrash,
+    UnpackObserver* observer, RunJournal* journal)
 {
     if (observer)
         observer->StatusState(toTrash ? kStateRecycling : kStateDeleting);
@@ -83,7 +90,7 @@ int DeleteAfterAll(
         CXArchiveFile* record = catalogue.At(index);
         if (!record)
             continue;
-        const ArchiveRemoval removal = RemoveArchive(*record, toTrash);
+        const ArchiveRemoval removal = RemoveArchive(*record, toTrash, journal);
         if (!removal.removed) {
             record->SetArchiveMessage(removal.message);
             continue;

@@ -12,6 +12,7 @@
 
 class CXArchiveFile;
 class CXArchiveList;
+class RunJournal;
 class UnpackObserver;
 
 struct ArchiveRemoval
@@ -23,8 +24,9 @@ struct ArchiveRemoval
 // Deletes the archive, or moves it to the Trash, with every volume of its set,
 // or keeps all of them: an archive is removed only when each of its files is
 // still the file the extraction read (its read identity), and a symbolic link
-// is never removed in place of the file it points to.
-ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash);
+// is never removed in place of the file it points to. journal, when given,
+// hears where each removed file went.
+ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash, RunJournal* journal = nullptr);
 
 // The question asked before an archive is deleted after its extraction. The
 // name is shown as it is.
@@ -49,6 +51,6 @@ DeletionAfterAll PlanDeletionAfterAll(
 // RemoveArchive does, then marks removed, and takes the rows of, only the
 // archives that are gone; an archive that stays keeps its row and gets the
 // reason as its message. Sets the status state to "Deleting:" or "Recycling:"
-// first. Returns the number of archives removed. observer may be null.
-int DeleteAfterAll(
-    CXArchiveList& catalogue, const DeletionAfterAll& plan, bool toTrash, UnpackObserver* observer);
+// first. Returns the number of archives removed. observer and journal may be null.
+int DeleteAfterAll(CXArchiveList& catalogue, const DeletionAfterAll& plan, bool toTrash,
+    UnpackObserver* observer, RunJournal* journal = nullptr);

@@ -235,6 +235,7 @@ bool UnpackRun::UnpackArchives()
     context.notices = &notices;
     context.gate = &m_gate;
     context.writtenFiles = &m_writtenFiles;
+    context.journal = m_setup.journal;
     context.sourceFolder = m_setup.sourceFolder;
     context.dryRun = m_setup.dryRun;
     context.planned = m_setup.planned;
@@ -289,7 +290,8 @@ bool UnpackRun::UnpackArchives()
                 return false;
             }
             if (remove && m_running) {
-                const ArchiveRemoval removal = RemoveArchive(*record, RemovesToTrash(m_setup.options));
+                const ArchiveRemoval removal
+                    = RemoveArchive(*record, RemovesToTrash(m_setup.options), m_setup.journal);
                 removed = removal.removed;
                 if (removed) {
                     record->SetRemoved(1);

@@ -20,6 +20,7 @@
 class CXArchiveFile;
 class CXArchiveList;
 class CXSettings;
+class RunJournal;
 
 // One archive's extraction, as ExtractArchive does it; tests put a scripted
 // one in its place.
@@ -39,6 +40,7 @@ struct UnpackRunSetup
     QString sourceFolder;
     UnpackObserver* observer = nullptr; // may be null
     UnpackQuestions* questions = nullptr; // null: nothing is deleted after an extraction
+    RunJournal* journal = nullptr; // hears what is written and removed; may be null
     ExtractFunction extract; // empty: ExtractArchive
     ArchiveOpener openArchive; // empty: OpenArchive
     // Nothing is written and nothing deleted: planned hears where each photo would go.

@@ -4,6 +4,23 @@
 #include "catalogue/cxarchivelist.h"
 #include "reports/unpackreport.h"
 
+#include <QJsonObject>
+
+namespace {
+
+// The settings that decide what a run writes and removes, for its journal.
+QJsonObject JournalSettings(const UnpackOptions& options)
+{
+    const ExtractionOptions& extraction = options.extraction;
+    return { { "ExtractTo", int(extraction.extractTo) }, { "OverwritePhotos", extraction.overwritePhotos },
+        { "ValidationLevel", int(extraction.validation) },
+        { "AutoRenameContainer", extraction.autoRenameContainer },
+        { "AfterExtraction", int(options.afterExtraction) }, { "WhenToDelete", int(options.whenToDelete) },
+        { "Extensions", options.photoExtensions } };
+}
+
+} // namespace
+
 UnpackSession::UnpackSession(UnpackSessionSetup setup, QObject* parent)
     : QObject(parent)
     , m_setup(std::move(setup))
@@ -25,6 +42,7 @@ UnpackRunSetup UnpackSession::RunSetup()
     run.sourceFolder = m_setup.sourceFolder;
     run.observer = m_setup.observer;
     run.questions = m_setup.questions;
+    run.journal = &m_journal;
     run.dryRun = m_setup.dryRun;
     run.planned = m_setup.planned;
     run.openArchive = m_setup.openArchive;
@@ -33,6 +51,9 @@ UnpackRunSetup UnpackSession::RunSetup()
             std::lock_guard lock(m_lock);
             m_finished = QDateTime::currentDateTime();
         }
+        m_journal.Ended(completed   ? QStringLiteral("completed")
+                : m_run.IsAborted() ? QStringLiteral("aborted")
+                                    : QStringLiteral("stopped"));
         emit finished(completed);
     };
     return run;
@@ -52,6 +73,8 @@ bool UnpackSession::Start()
     m_setup.catalogue->SetPhotoExtensions(m_setup.options.photoExtensions);
     m_setup.catalogue->ClearResults();
     m_started = QDateTime::currentDateTime();
+    if (!m_setup.dryRun)
+        m_journal.Open(m_setup.sourceFolder, JournalSettings(m_setup.options));
     return m_run.Start();
 }
 
@@ -107,7 +130,7 @@ DeletionAfterAll UnpackSession::PlanDeletionAfterAll() const
 
 int UnpackSession::DeleteAfterAll(const DeletionAfterAll& plan, UnpackObserver* observer)
 {
-    return ::DeleteAfterAll(*m_setup.catalogue, plan, RemovesToTrash(m_setup.options), observer);
+    return ::DeleteAfterAll(*m_setup.catalogue, plan, RemovesToTrash(m_setup.options), observer, &m_journal);
 }
 
 UnpackReportData UnpackSession::Report(const QString& elapsed) const

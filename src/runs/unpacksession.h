@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "journal/runjournal.h"
 #include "runs/archivedisposal.h"
 #include "runs/photospace.h"
 #include "runs/unpackrun.h"
@@ -59,7 +60,8 @@ public:
     std::optional<SpaceShortfall> FindShortfall() const;
 
     // Hands the catalogue the run's photo extension list, forgets what an
-    // earlier run recorded and starts the worker. False when it was started.
+    // earlier run recorded, starts the run's journal (not for a dry run) and
+    // the worker. False when it was started.
     bool Start();
     void Pause();
     void Resume();
@@ -95,6 +97,9 @@ public:
     // Deletes (or trashes) the planned archives as DeleteAfterAll does.
     int DeleteAfterAll(const DeletionAfterAll& plan, UnpackObserver* observer);
 
+    // The journal of what the run wrote and removed, for its undo.
+    const RunJournal& Journal() const { return m_journal; }
+
     // The unpack report of the run, its summary filled in.
     UnpackReportData Report(const QString& elapsed) const;
 
@@ -108,6 +113,7 @@ private:
     UnpackRunSetup RunSetup();
 
     UnpackSessionSetup m_setup;
+    RunJournal m_journal;
     UnpackRun m_run;
     QDateTime m_started;
     mutable std::mutex m_lock;

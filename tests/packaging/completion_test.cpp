@@ -30,11 +30,13 @@ struct CompletionCase
 };
 
 const CompletionCase kCases[] = {
-    { "pictrove-cli ", { "--help", "--version", "scan", "unpack" } },
-    { "pictrove-cli un", { "unpack" } },
+    { "pictrove-cli ", { "--help", "--version", "scan", "undo", "unpack" } },
+    { "pictrove-cli un", { "undo", "unpack" } },
+    { "pictrove-cli unp", { "unpack" } },
     { "pictrove-cli scan /p -", { "--json", "--report", "--set" } },
     { "pictrove-cli unpack /p -", { "--dry-run", "--json", "--only", "--report", "--set", "--yes" } },
     { "pictrove-cli unpack /p --d", { "--dry-run" } },
+    { "pictrove-cli undo -", { "--dry-run", "--list", "--yes" } },
     { "pictrove-cli scan /p --set ExtractT", { "ExtractTo=" } },
     { "pictrove-cli scan /p --set AfterEx", { "AfterExtraction=" } },
     // Bash hands "Name=Value" over as three words when "=" breaks words (its default) ...
@@ -81,8 +83,8 @@ TEST(Completion, OffersExactlyTheOptionsOfHelp)
     const ProgramRun help = RunProgram(QStringLiteral(PICTROVE_CLI_PATH), { QStringLiteral("--help") });
     ASSERT_TRUE(help.finished);
     QStringList offered = Complete(Words("pictrove-cli unpack /p --"));
-    for (const QString& word : Complete(Words("pictrove-cli --")))
-        offered << word;
+    offered << Complete(Words("pictrove-cli undo --")) << Complete(Words("pictrove-cli --"));
+    offered.removeDuplicates();
     EXPECT_EQ(Sorted(offered), Sorted(HelpOptions(help.out)));
 }
 

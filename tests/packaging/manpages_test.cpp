@@ -82,7 +82,8 @@ TEST(CliManPage, DescribesExactlyTheCommandsOfHelp)
     const ProgramRun help = RunProgram(QStringLiteral(PICTROVE_CLI_PATH), { QStringLiteral("--help") });
     ASSERT_TRUE(help.finished);
     const QStringList commands = Sorted(HelpCommands(help.out));
-    ASSERT_EQ(commands, QStringList({ QStringLiteral("scan"), QStringLiteral("unpack") }))
+    ASSERT_EQ(
+        commands, QStringList({ QStringLiteral("scan"), QStringLiteral("undo"), QStringLiteral("unpack") }))
         << help.out.toStdString();
     const QString page = SourceFile(QStringLiteral("docs/man/pictrove-cli.1"));
     EXPECT_EQ(Sorted(ManTagWords(ManSection(page, QStringLiteral("COMMANDS")))), commands);

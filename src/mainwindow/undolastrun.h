@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class MessageBoxService;
+class QWidget;
+
+// The window's Undo Last Run: works out what undoing the newest recorded
+// unpack run would do, asks once with the counts, undoes it and tells what
+// could not be undone.
+void UndoLastRun(QWidget* parent, MessageBoxService& boxes);
