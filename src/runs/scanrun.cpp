@@ -41,6 +41,7 @@ int ScanRun::SearchFolder(
     m_catalogue.Reset();
     m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     m_invalidReasons.clear();
+    m_invalidReasonKeys.clear();
     m_observer.StatusState(kStateSearching);
     m_observer.StatusText(kStatusMainText, sourceFolder);
 
@@ -201,8 +202,8 @@ void ScanRun::ScanArchive(const QString& path)
     const std::unique_ptr<ArchiveReader> reader = m_open(path, error);
     if (!reader) {
         m_catalogue.AddInvalid(path);
-        if (!error.text.isEmpty())
-            m_invalidReasons.insert(path, error.text);
+        m_invalidReasons.insert(path, ArchiveFailureText(error));
+        m_invalidReasonKeys.insert(path, ArchiveFailureReason(error));
         return;
     }
 
@@ -212,6 +213,7 @@ void ScanRun::ScanArchive(const QString& path)
     if (!analysis.invalidReason.isEmpty()) {
         m_catalogue.AddInvalid(path);
         m_invalidReasons.insert(path, analysis.invalidReason);
+        m_invalidReasonKeys.insert(path, analysis.invalidReasonKey);
         return;
     }
     if (photos < 1) {
