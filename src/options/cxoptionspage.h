@@ -17,6 +17,8 @@ class SettingChoiceBox;
 // One page of the options sheet. A page shows its own copy of the settings it
 // carries and never writes the settings record itself; the sheet asks it
 // before it is left and when "Save" is pressed.
+class QComboBox;
+
 class CXOptionsPage : public QWidget
 {
 public:
@@ -46,6 +48,8 @@ protected:
     QCheckBox* AddSwitch(SettingId id);
     SettingChoiceBox* AddChoice(SettingId id, bool sorted = false);
     CXVSListBox* AddNameList(SettingId id);
+    // A drop-down of the texts a text setting takes, each with its words.
+    QComboBox* AddTextChoice(SettingId id, const QList<QPair<QString, QString>>& texts);
     void SetDisplayed() { m_displayed = true; }
     void ShowMessage(QMessageBox::Icon icon, const QString& text);
 

@@ -2,6 +2,7 @@
 #include "runs/scanrun.h"
 
 #include "analysis/analyzearchive.h"
+#include "archive/nameencodingsetting.h"
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
 #include "runs/runobserver.h"
@@ -11,7 +12,8 @@
 
 ScanOptions ScanOptionsFrom(const CXSettings& settings)
 {
-    return { ComposePhotoExtensions(settings), RulesFromSettings(settings) };
+    return { ComposePhotoExtensions(settings), RulesFromSettings(settings),
+        settings.Text(SettingId::NameEncoding) };
 }
 
 ScanRun::ScanRun(CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open)
@@ -40,6 +42,7 @@ int ScanRun::SearchFolder(
     m_searching = true;
     m_catalogue.Reset();
     m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
+    SetArchiveNameEncoding(m_options.nameEncoding);
     m_invalidReasons.clear();
     m_invalidReasonKeys.clear();
     m_observer.StatusState(kStateSearching);

@@ -26,6 +26,7 @@ struct ScanOptions
 {
     QString photoExtensions; // ImageFilters and OtherTypes composed
     AnalysisRules rules;
+    QString nameEncoding; // NameEncoding: empty for automatic
 };
 
 ScanOptions ScanOptionsFrom(const CXSettings& settings);

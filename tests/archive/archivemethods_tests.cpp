@@ -295,6 +295,39 @@ TEST_F(ArchiveMethods, RealArchivesReadAsTheirMethodAllows)
     }
 }
 
+// libunarr gives names and data only: the times, attributes and links of
+// RAR 4 entries come from their headers.
+TEST_F(ArchiveMethods, Rar4FactsComeFromTheHeaders)
+{
+    Rar4Archive rar;
+    Rar4Entry photo { "photo.jpg", "data" };
+    photo.modified = LocalTime(2011, 6, 12, 12, 53, 34);
+    Rar4Entry hidden { "hidden.jpg", "data" };
+    hidden.attributes = 0x22;
+    Rar4Entry link { "link.jpg", "photo.jpg" };
+    link.hostOs = kRar4HostUnix;
+    link.unixMode = 0120777;
+    Rar4Entry folder { "folder", {}, true };
+    rar.entries = { photo, hidden, link, folder };
+    rar.solid = true;
+    ASSERT_TRUE(WriteRar4(m_dir.filePath("facts.rar"), rar));
+    ArchiveError error;
+    const auto reader = OpenArchive(m_dir.filePath("facts.rar"), error);
+    ASSERT_TRUE(reader) << error.text.toStdString();
+    QStringList facts;
+    for (ArchiveEntry entry; reader->NextEntry(entry);)
+        facts << QStringLiteral("%1 %2%3%4%5 %6")
+                     .arg(entry.name, entry.hidden ? "h" : "-", entry.isLink ? "l" : "-",
+                         entry.isDirectory ? "d" : "-", entry.hasCrc ? "c" : "-")
+                     .arg(entry.modified);
+    const QString time = QString::number(LocalTime(2011, 6, 12, 12, 53, 34));
+    const QString other = QString::number(Rar4Entry().modified);
+    EXPECT_EQ(facts,
+        QStringList({ "photo.jpg ---c " + time, "hidden.jpg h--c " + other, "link.jpg -l-c " + other,
+            "folder --dc " + other }));
+    EXPECT_EQ(reader->End(), ArchiveEnd::Whole);
+}
+
 // Photos are read and other entries skipped: a solid archive still gives
 // the later entries whole.
 TEST_F(ArchiveMethods, SolidRar4EntryAfterASkippedOneReads)

@@ -368,4 +368,26 @@ TEST_F(CliUnpackTest, LegacyCodePageNamesAreWrittenInTheirOwnLetters)
     EXPECT_EQ(contents(QString::fromUtf8("表だよ/一覧表.txt")), QStringList { "Hello" });
 }
 
+// The NameEncoding setting reads every legacy name in the code page it names,
+// whatever detection would say; a name it does not know is refused.
+TEST_F(CliUnpackTest, NameEncodingSettingOverridesDetection)
+{
+    SKIP_WITHOUT_CORPUS("the NameEncoding setting on a ZIP with CP932 names");
+    const QString archive = m_dir.filePath("japanese.zip");
+    ASSERT_TRUE(QFile::copy(CorpusFolder() + "/zip/test_read_format_zip_filename_cp932.zip", archive));
+    const CliResult refused = Unpack({ "--set", "NameEncoding=KLINGON" });
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains("NameEncoding takes")) << refused.err.toStdString();
+    EXPECT_TRUE(QFile::exists(archive));
+
+    // Read as CP437, the second byte of "表" is "\\", a separator: one name
+    // becomes a hidden ".txt" that stays in the archive, which is kept.
+    const CliResult result = Unpack({ "--set", "OtherTypes=*.txt", "--set", "NameEncoding=cp437" });
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString() << result.out.toStdString();
+    EXPECT_TRUE(QFile::exists(archive));
+    const QString name = QString::fromUtf8("ò/é╛éµ/è┐ÄÜ.txt");
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(name)) || QFile::exists(m_dir.filePath("japanese/" + name)));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QString::fromUtf8("表だよ/漢字.txt"))));
+}
+
 } // namespace

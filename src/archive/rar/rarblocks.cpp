@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -294,6 +295,13 @@ RarFormat FormatOf(const QByteArray& start)
 }
 
 } // namespace
+
+bool AttributesNameFolder(const RarFileBlock& block)
+{
+    if (block.windowsHost)
+        return block.attributes & kRarAttributeDirectory;
+    return (block.attributes & S_IFMT) == S_IFDIR;
+}
 
 RarBlockInfo ReadRarBlocks(const QStringList& volumes, bool mainHeaderOnly)
 {

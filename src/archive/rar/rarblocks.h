@@ -85,6 +85,9 @@ struct RarBlockInfo
 constexpr quint32 kRarAttributeHidden = 0x2;
 constexpr quint32 kRarAttributeDirectory = 0x10;
 
+// Whether the entry's attributes (DOS / Windows, or a Unix mode) name a folder.
+bool AttributesNameFolder(const RarFileBlock& block);
+
 // Reads the archive flags of the first volume and the file entries of all
 // volumes, in order. The end-of-archive fields describe the last volume.
 // With mainHeaderOnly the walk stops after the archive flags of the first volume.

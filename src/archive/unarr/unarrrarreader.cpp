@@ -3,6 +3,7 @@
 
 #include "archive/causecodes.h"
 #include "archive/entryfilters.h"
+#include "archive/nameencodingsetting.h"
 #include "archive/rar/rar4names.h"
 #include "archive/rar/rarblocks.h"
 #include "archive/rar/rarreader.h"
@@ -33,13 +34,6 @@ qint64 DosTimeToSeconds(quint32 dos, bool extraSecond)
     return local.toSecsSinceEpoch() + (extraSecond ? 1 : 0);
 }
 
-bool AttributesNameFolder(const RarFileBlock& block)
-{
-    if (block.windowsHost)
-        return block.attributes & kRarAttributeDirectory;
-    return (block.attributes & S_IFMT) == S_IFDIR;
-}
-
 // The name bytes before any zero byte: the whole name without the Unicode
 // flag, the plain name before the packed Unicode part with it.
 QByteArray PlainName(const QByteArray& field)
@@ -49,7 +43,7 @@ QByteArray PlainName(const QByteArray& field)
 }
 
 // The names of all entries: the Unicode ones as stored, the others in the
-// code page their bytes show together.
+// code page of the NameEncoding setting, or that their bytes show together.
 QStringList EntryNames(const QList<RarFileBlock>& files)
 {
     QList<QByteArray> legacy;
@@ -57,7 +51,7 @@ QStringList EntryNames(const QList<RarFileBlock>& files)
         if (!block.unicodeName)
             legacy.append(PlainName(block.rawName));
     }
-    const NameEncodingChoice encoding = ChooseNameEncoding(legacy, QString());
+    const NameEncodingChoice encoding = ChooseNameEncoding(legacy, ArchiveNameEncoding());
     QStringList names;
     for (const RarFileBlock& block : files) {
         QString name = block.unicodeName ? DecodeRar4UnicodeName(block.rawName) : QString();

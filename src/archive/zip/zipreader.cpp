@@ -2,6 +2,7 @@
 #include "archive/zip/zipreader.h"
 
 #include "archive/causecodes.h"
+#include "archive/nameencodingsetting.h"
 #include "archive/unarr/unarrzipentries.h"
 #include "archive/zip/zipentry.h"
 #include "archive/zip/ziperrors.h"
@@ -38,7 +39,7 @@ public:
         : m_archive(std::move(archive))
         , m_count(zip_get_num_entries(m_archive.get(), 0))
         , m_file(std::move(file))
-        , m_nameEncoding(ZipNameEncoding(m_archive.get(), QString()))
+        , m_nameEncoding(ZipNameEncoding(m_archive.get(), ArchiveNameEncoding()))
     {
     }
 
