@@ -5,7 +5,7 @@
 # Every setting --set accepts, with the values it takes; empty for a number,
 # a text or a folder. The SETTINGS section of pictrove-cli(1) lists the same.
 declare -gA _pictrove_cli_settings=(
-  [ImageFilters]="" [OtherTypes]="" [ExtractTo]="0 1 2"
+  [ImageFilters]="" [OtherTypes]="" [NameEncoding]="" [ExtractTo]="0 1 2"
   [EnableForceExtract2Folder]="0 1" [Extract2FolderSearchAction]="0 1 2" [Extract2FolderNames]=""
   [EnableForceExtract2Here]="0 1" [Extract2HereSearchAction]="0 1 2" [Extract2HereNames]=""
   [EnableAutoMergeFolders]="0 1" [AutoMergeSearchAction]="0 1 2" [AutoMergeFolderNames]=""

@@ -38,7 +38,9 @@ int AnalyzeArchive(const AnalysisRules& rules, const QString& path, ArchiveReade
     // archive that ends without its end-of-archive block is listed: its photos
     // can be extracted, though the archive is then kept.
     const ArchiveEnd end = contents.error.end;
-    if (end != ArchiveEnd::Whole && end != ArchiveEnd::NoEndBlock)
+    if (end != ArchiveEnd::Whole && end != ArchiveEnd::NoEndBlock) {
         result.invalidReason = ArchiveFailureText(contents.error);
+        result.invalidReasonKey = ArchiveFailureReason(contents.error);
+    }
     return photos;
 }

@@ -45,8 +45,9 @@ struct AnalysisResult
     int mergeMatched = 0;
     QStringList mergeFolders; // logical order, unique
     // Set when the listing could not read the archive to its end: the archive
-    // is filed as invalid with this reason.
+    // is filed as invalid with this reason, and its stable key.
     QString invalidReason;
+    QString invalidReasonKey;
 };
 
 // What the analysis asks of the folder that holds an archive. Within one scan

@@ -61,6 +61,9 @@ struct ArchiveError
     ArchiveEnd end = ArchiveEnd::Unreadable;
     int code = 0;
     QString text;
+    // The stable key of the cause ("not-an-archive", "encrypted", ...);
+    // empty where the end alone tells it.
+    QString reason;
 };
 
 // Where the archive formats have grown different rules; each backend declares
@@ -127,5 +130,5 @@ protected:
     void SetError(ArchiveError error) { m_error = std::move(error); }
 
 private:
-    ArchiveError m_error { ArchiveEnd::Whole, 0, QString() };
+    ArchiveError m_error { ArchiveEnd::Whole, 0, QString(), QString() };
 };

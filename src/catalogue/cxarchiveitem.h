@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive/archivereader.h"
+#include "archive/causecodes.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -69,6 +70,36 @@ inline QString RefusalText(int refusal)
     }
 }
 
+// The stable reason key of a refusal ("unsafe-path", ...); "" for kRefusedNone.
+inline QString RefusalReason(int refusal)
+{
+    switch (refusal) {
+    case kRefusedUnsafePath:
+        return QStringLiteral("unsafe-path");
+    case kRefusedSymbolicLink:
+        return QStringLiteral("link-in-the-way");
+    case kRefusedHidden:
+        return QStringLiteral("hidden");
+    case kRefusedLinkEntry:
+        return QStringLiteral("link-entry");
+    case kFailedLargerThanDeclared:
+    case kFailedSmallerThanDeclared:
+        return QStringLiteral("size-mismatch");
+    case kFailedChecksum:
+        return QStringLiteral("crc-mismatch");
+    case kFailedCheckKeptExisting:
+        return QStringLiteral("invalid-image");
+    case kArchiveIncomplete:
+        return QStringLiteral("incomplete");
+    case kArchiveNoEndBlock:
+        return QStringLiteral("no-end-block");
+    case kArchiveUnreadable:
+        return QStringLiteral("unreadable");
+    default:
+        return QString();
+    }
+}
+
 // The refusal that records how an archive's reading ended short.
 inline int ArchiveRefusal(ArchiveEnd end)
 {
@@ -83,10 +114,18 @@ inline int ArchiveRefusal(ArchiveEnd end)
 }
 
 // Why an archive could not be opened or read whole, in words: the backend's
-// own, else the refusal's.
+// own, else its cause code's, else the refusal's.
 inline QString ArchiveFailureText(const ArchiveError& error)
 {
-    return error.text.isEmpty() ? RefusalText(ArchiveRefusal(error.end)) : error.text;
+    if (!error.text.isEmpty())
+        return error.text;
+    return error.code != 0 ? CauseText(error.code) : RefusalText(ArchiveRefusal(error.end));
+}
+
+// The stable reason key of the same.
+inline QString ArchiveFailureReason(const ArchiveError& error)
+{
+    return error.reason.isEmpty() ? RefusalReason(ArchiveRefusal(error.end)) : error.reason;
 }
 
 // One photo of an unpack run that was not written, failed validation, or was

@@ -97,15 +97,18 @@ QString PassedOverText(const CXArchiveList& catalogue, const ScanRun& run)
 QJsonObject PassedOverJson(const CXArchiveList& catalogue, const ScanRun& run)
 {
     QJsonObject reasons;
+    QJsonObject reasonKeys;
     for (const QStringList* paths : { &catalogue.GetInvalidArchives(), &catalogue.GetSkippedArchives() }) {
         for (const QString& path : *paths) {
             if (const QString reason = run.InvalidReason(path); !reason.isEmpty())
                 reasons.insert(path, reason);
+            if (const QString key = run.InvalidReasonKey(path); !key.isEmpty())
+                reasonKeys.insert(path, key);
         }
     }
     return { { "invalid", QJsonArray::fromStringList(catalogue.GetInvalidArchives()) },
         { "skipped", QJsonArray::fromStringList(catalogue.GetSkippedArchives()) }, { "reasons", reasons },
-        { "linksNotFollowed", run.LinksNotFollowed() } };
+        { "reasonKeys", reasonKeys }, { "linksNotFollowed", run.LinksNotFollowed() } };
 }
 
 QString ScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QString& sourceFolder)

@@ -47,7 +47,8 @@ QJsonArray ErrorsJson(const CXArchiveFile& record)
             continue;
         QJsonObject error { { "targetPath", item.targetPath }, { "errorCode", item.errorCode },
             { "saved", item.saved != 0 }, { "validImage", item.validImage != 0 },
-            { "sizeMatches", item.sizeMatches != 0 }, { "message", UnpackErrorMessage(item) } };
+            { "sizeMatches", item.sizeMatches != 0 }, { "message", UnpackErrorMessage(item) },
+            { "reason", UnpackErrorReason(item) } };
         if (!item.writtenAs.isEmpty())
             error.insert("writtenAs", item.writtenAs);
         errors.append(error);

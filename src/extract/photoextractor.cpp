@@ -280,7 +280,8 @@ PhotoOutcome PhotoExtractor::Write(const ArchiveEntry& entry, int folder, CXArch
         return PhotoOutcome::Done;
     }
     if (!result.ok) {
-        RecordNotWritten(item, m_causeCodes ? result.causeCode : 0, kRefusedNone);
+        // The reader's cause says why the data could not be read.
+        RecordNotWritten(item, result.causeCode, kRefusedNone);
         return PhotoOutcome::ReaderFailed;
     }
     if (writer.Written() != entry.size) {

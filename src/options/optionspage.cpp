@@ -6,8 +6,11 @@
 #include "settings/cxsettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 OptionsPage::OptionsPage(CXSettings& settings, QWidget* parent)
     : QWidget(parent)
@@ -48,6 +51,17 @@ NameListEditor* OptionsPage::AddNameList(SettingId id)
     return list;
 }
 
+QComboBox* OptionsPage::AddTextChoice(SettingId id, const QList<QPair<QString, QString>>& texts)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(QLatin1String(DescriptorOf(id).name));
+    for (const auto& [text, words] : texts)
+        box->addItem(words, text);
+    box->setCurrentIndex(std::max(0, box->findData(m_settings.Text(id))));
+    m_controls.append({ id, box });
+    return box;
+}
+
 void OptionsPage::CollectValues(OptionsValues& values) const
 {
     for (const auto& [id, control] : m_controls) {
@@ -57,6 +71,8 @@ void OptionsPage::CollectValues(OptionsValues& values) const
             values.Set(id, choice->SelectedValue());
         else if (const auto* list = qobject_cast<const NameListEditor*>(control))
             values.Set(id, list->NamesText());
+        else if (const auto* texts = qobject_cast<const QComboBox*>(control))
+            values.Set(id, texts->currentData().toString());
     }
 }
 

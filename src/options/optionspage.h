@@ -12,6 +12,7 @@ class CXSettings;
 class NameListEditor;
 class QGroupBox;
 class QCheckBox;
+class QComboBox;
 class SettingChoiceBox;
 
 // One page of the options sheet. A page shows its own copy of the settings it
@@ -49,6 +50,8 @@ protected:
     QCheckBox* AddSwitch(SettingId id);
     SettingChoiceBox* AddChoice(SettingId id, bool sorted = false);
     NameListEditor* AddNameList(SettingId id);
+    // A drop-down of the texts a text setting takes, each with its words.
+    QComboBox* AddTextChoice(SettingId id, const QList<QPair<QString, QString>>& texts);
     void SetDisplayed() { m_displayed = true; }
     void ShowMessage(QMessageBox::Icon icon, const QString& text);
 

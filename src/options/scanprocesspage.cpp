@@ -3,6 +3,7 @@
 
 #include "options/settingchoicebox.h"
 #include "settings/cxsettings.h"
+#include "util/nameencoding.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -25,6 +26,10 @@ ScanProcessPage::ScanProcessPage(CXSettings& settings, QWidget* parent)
     m_afterExtraction = AddChoice(SettingId::AfterExtraction);
     m_whenToDelete = AddChoice(SettingId::WhenToDelete);
     m_validationLevel = AddChoice(SettingId::ValidationLevel);
+    QList<QPair<QString, QString>> encodings { { QString(), tr("Automatic (detected per archive)") } };
+    for (const NameEncodingOption& option : NameEncodingOptions())
+        encodings.append({ option.name, option.description + QStringLiteral(" (") + option.name + u')' });
+    QComboBox* nameEncoding = AddTextChoice(SettingId::NameEncoding, encodings);
 
     auto* checks = new QGridLayout;
     checks->addWidget(m_showScanResults, 0, 0);
@@ -40,6 +45,7 @@ ScanProcessPage::ScanProcessPage(CXSettings& settings, QWidget* parent)
     choices->addRow(m_autoRenameContainer, m_containerRenameAction);
     for (SettingChoiceBox* box : { m_extractTo, m_afterExtraction, m_whenToDelete })
         choices->addRow(QString::fromUtf8(DescriptorOf(box->Setting()).label), box);
+    choices->addRow(QString::fromUtf8(DescriptorOf(SettingId::NameEncoding).label), nameEncoding);
 
     auto* validation = new QLabel(QString::fromUtf8(DescriptorOf(SettingId::ValidationLevel).label));
     validation->setBuddy(m_validationLevel);

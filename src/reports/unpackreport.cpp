@@ -98,6 +98,23 @@ QString UnpackErrorMessage(const CXArchiveItem& item)
     return QString();
 }
 
+QString UnpackErrorReason(const CXArchiveItem& item)
+{
+    if (!item.IsError())
+        return QString();
+    if (item.refusal != kRefusedNone)
+        return RefusalReason(item.refusal);
+    if (item.hasErrorCode)
+        return CauseReason(item.errorCode);
+    if (!item.saved)
+        return QStringLiteral("not-saved");
+    if (!item.sizeMatches)
+        return QStringLiteral("size-mismatch");
+    if (!item.validImage && item.noMemoryForCheck)
+        return QStringLiteral("no-memory");
+    return QStringLiteral("invalid-image");
+}
+
 bool WriteUnpackReport(const QString& path, const UnpackReportData& data, const std::function<void()>& step)
 {
     const auto advance = [&] {

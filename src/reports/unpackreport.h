@@ -61,6 +61,8 @@ QString ValidationLevelText(Validation level);
 // else why it failed; "" when its record names no reason. For a photo written
 // under another name: "Written as" that name.
 QString UnpackErrorMessage(const CXArchiveItem& item);
+// Its stable reason key ("crc-mismatch", "unsafe-path", ...), for scripts.
+QString UnpackErrorReason(const CXArchiveItem& item);
 
 // Writes the unpack report to path, replacing an existing file. step is called
 // after the summary, after the errors heading and after each processed

@@ -2,6 +2,7 @@
 #include "runs/scanrun.h"
 
 #include "analysis/analyzearchive.h"
+#include "archive/nameencodingsetting.h"
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
 #include "runs/runobserver.h"
@@ -11,7 +12,8 @@
 
 ScanOptions ScanOptionsFrom(const CXSettings& settings)
 {
-    return { ComposePhotoExtensions(settings), RulesFromSettings(settings) };
+    return { ComposePhotoExtensions(settings), RulesFromSettings(settings),
+        settings.Text(SettingId::NameEncoding) };
 }
 
 ScanRun::ScanRun(CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open)
@@ -40,7 +42,9 @@ int ScanRun::SearchFolder(
     m_searching = true;
     m_catalogue.Reset();
     m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
+    SetArchiveNameEncoding(m_options.nameEncoding);
     m_invalidReasons.clear();
+    m_invalidReasonKeys.clear();
     m_observer.StatusState(kStateSearching);
     m_observer.StatusText(kStatusMainText, sourceFolder);
 
@@ -201,8 +205,8 @@ void ScanRun::ScanArchive(const QString& path)
     const std::unique_ptr<ArchiveReader> reader = m_open(path, error);
     if (!reader) {
         m_catalogue.AddInvalid(path);
-        if (!error.text.isEmpty())
-            m_invalidReasons.insert(path, error.text);
+        m_invalidReasons.insert(path, ArchiveFailureText(error));
+        m_invalidReasonKeys.insert(path, ArchiveFailureReason(error));
         return;
     }
 
@@ -212,6 +216,7 @@ void ScanRun::ScanArchive(const QString& path)
     if (!analysis.invalidReason.isEmpty()) {
         m_catalogue.AddInvalid(path);
         m_invalidReasons.insert(path, analysis.invalidReason);
+        m_invalidReasonKeys.insert(path, analysis.invalidReasonKey);
         return;
     }
     if (photos < 1) {

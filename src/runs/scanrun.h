@@ -26,6 +26,7 @@ struct ScanOptions
 {
     QString photoExtensions; // ImageFilters and OtherTypes composed
     AnalysisRules rules;
+    QString nameEncoding; // NameEncoding: empty for automatic
 };
 
 ScanOptions ScanOptionsFrom(const CXSettings& settings);
@@ -94,6 +95,8 @@ public:
 
     // Why a path was filed as invalid or skipped, where known ("" if not).
     QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
+    // Its stable key, for the archives a backend refused ("" for the others).
+    QString InvalidReasonKey(const QString& path) const { return m_invalidReasonKeys.value(path); }
     // Symbolic links to folders the folder search did not follow.
     int LinksNotFollowed() const { return m_linksNotFollowed; }
     // The scan report of the last scan of sourceFolder, without its elapsed time.
@@ -127,5 +130,6 @@ private:
     bool m_userPaused = false;
     bool m_questionHold = false;
     QHash<QString, QString> m_invalidReasons;
+    QHash<QString, QString> m_invalidReasonKeys;
     int m_linksNotFollowed = 0;
 };

@@ -16,6 +16,7 @@ struct UnpackOptions
     // The run's photo extension list: ImageFilters followed by OtherTypes,
     // trimmed, lower-cased, every "*." made ".".
     QString photoExtensions;
+    QString nameEncoding; // NameEncoding: empty for automatic
 };
 
 UnpackOptions UnpackOptionsFrom(const CXSettings& settings);

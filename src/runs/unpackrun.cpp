@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/unpackrun.h"
 
+#include "archive/nameencodingsetting.h"
 #include "catalogue/cxarchivelist.h"
 #include "imaging/codeccatalogue.h"
 #include "platform/fileops.h"
@@ -227,6 +228,7 @@ bool UnpackRun::AskDeleteArchive(
 bool UnpackRun::UnpackArchives()
 {
     UnpackObserver* observer = m_setup.observer;
+    SetArchiveNameEncoding(m_setup.options.nameEncoding);
     Notices notices(*this);
     ExtractionContext context;
     context.options = m_setup.options.extraction;

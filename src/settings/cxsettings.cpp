@@ -5,6 +5,7 @@
 #include "platform/knownfolders.h"
 #include "settings/archivecoding.h"
 #include "util/logicalorder.h"
+#include "util/nameencoding.h"
 #include "util/textformat.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,13 @@ CXSettingsPaths CXSettingsPaths::Default()
 
 void CXSettings::SetText(SettingId id, const QString& text)
 {
-    m_values[size_t(id)].text = id == SettingId::ImageFilters ? text.toLower().trimmed() : text;
+    QString& value = m_values[size_t(id)].text;
+    if (id == SettingId::ImageFilters)
+        value = text.toLower().trimmed();
+    else if (id == SettingId::NameEncoding)
+        value = CanonicalNameEncoding(text.trimmed()); // empty (automatic) for any other
+    else
+        value = text;
 }
 
 bool CXSettings::SetByName(const QString& name, const QString& value, QString* error)
@@ -55,6 +62,12 @@ bool CXSettings::SetByName(const QString& name, const QString& value, QString* e
         return false;
     }
     if (setting->kind == SettingKind::Text) {
+        if (setting->acceptsText && !setting->acceptsText(value)) {
+            if (error)
+                *error = QStringLiteral("%1 takes %2, not \"%3\"")
+                             .arg(name, QString::fromUtf8(setting->textAllowed), value);
+            return false;
+        }
         SetText(setting->id, value);
     } else {
         bool ok = false;

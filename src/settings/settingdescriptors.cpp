@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settingdescriptors.h"
 
+#include "util/nameencoding.h"
+
 #include <algorithm>
 
 namespace {
@@ -239,6 +241,15 @@ std::vector<SettingDescriptor> MakeDescriptors()
             .defaultText = "premium, standard",
             .label = "Names",
             .changesScan = true },
+        // Empty: detected per archive from its names.
+        { .id = S::NameEncoding,
+            .name = "NameEncoding",
+            .kind = K::Text,
+            .label = "Names in Archives without Unicode:",
+            .changesScan = true,
+            .acceptsText = IsValidNameEncodingSetting,
+            .textAllowed = "nothing (automatic) or an encoding such as CP932, GBK, BIG5, EUC-KR, CP1251, "
+                           "CP866 or CP437" },
     };
 }
 

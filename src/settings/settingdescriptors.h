@@ -64,6 +64,7 @@ enum class SettingId
     EnableAutoMergeFolders,
     AutoMergeSearchAction,
     AutoMergeFolderNames,
+    NameEncoding,
     Count
 };
 
@@ -104,6 +105,10 @@ struct SettingDescriptor
     const char* label = "";
     // A change asks for a new scan: what the scan finds depends on it.
     bool changesScan = false;
+    // The texts a text setting takes; null: any.
+    bool (*acceptsText)(const QString& text) = nullptr;
+    // What it takes, in words, for --set's message.
+    const char* textAllowed = "";
 };
 
 const std::vector<SettingDescriptor>& SettingDescriptors();

@@ -54,7 +54,7 @@ const MapCase kMapCases[] = {
     { ZIP_ER_ZLIB, Z_NEED_DICT, 504 },
     { ZIP_ER_MEMORY, 0, 505 },
     { ZIP_ER_CHANGED, 0, 215 },
-    { ZIP_ER_COMPNOTSUPP, 0, 201 },
+    { ZIP_ER_COMPNOTSUPP, 0, 229 },
     { ZIP_ER_EOF, 0, 201 },
     { ZIP_ER_INVAL, 0, 22 },
     { ZIP_ER_NOZIP, 0, 201 },

@@ -458,7 +458,7 @@ TEST_F(ZipUtilitiesTest, TestArchiveOpensGoodArchivesOnly)
     ZipBuilder zip;
     zip.File("a.jpg");
     const QString good = Write(zip);
-    ArchiveError error { ArchiveEnd::Whole, 42, QString() };
+    ArchiveError error { ArchiveEnd::Whole, 42, QString(), QString() };
     EXPECT_TRUE(TestArchive(good, error));
     EXPECT_EQ(error.code, 42);
 

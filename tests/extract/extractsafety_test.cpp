@@ -149,8 +149,9 @@ TEST_P(Safety, ADamagedEntryIsRecordedWhateverTheLevelAndTheOthersAreExtracted)
     const CXArchiveItem& item = record.GetResults().first();
     EXPECT_EQ(item.fileName, "a.jpg");
     EXPECT_EQ(item.saved, 0);
-    EXPECT_EQ(item.errorCode, Format() == ArchiveFormat::Zip ? 202 : 0); // "Crc is mismatched."
-    EXPECT_EQ(item.refusal, Format() == ArchiveFormat::Zip ? kRefusedNone : kFailedChecksum);
+    // Both readers check the data against its CRC-32 themselves.
+    EXPECT_EQ(item.errorCode, 202); // "Crc is mismatched."
+    EXPECT_EQ(item.refusal, kRefusedNone);
     EXPECT_EQ(FilesBelow(Folder()), QStringList({ "b.jpg" }));
     EXPECT_EQ(ReadFile(PathIn("b.jpg")), "bb");
 }

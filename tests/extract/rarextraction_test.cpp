@@ -95,23 +95,22 @@ TEST_P(RarExtraction, AWalkThatBreaksOffFails)
     EXPECT_FALSE(QFile::exists(PathIn("b.jpg")));
 }
 
-TEST_P(RarExtraction, AnEntryLibarchiveCannotNameKeepsTheArchive)
+TEST_P(RarExtraction, AnEntryRepeatingTheNameBeforeItIsWrittenBesideIt)
 {
     // libarchive takes a header that repeats the name of the one before it
-    // for the next part of that entry and gives it no name.
+    // for the next part of that entry; single RAR 4 archives are read whole.
     Rar4Archive archive;
     archive.entries = { Entry("a.jpg", "first"), Entry("a.jpg", "second"), Entry("c.jpg", "cc") };
     ASSERT_TRUE(WriteRar4(PathIn("twice.rar"), archive));
     CXArchiveFile record = Record(PathIn("twice.rar"));
-    EXPECT_FALSE(Extract(record));
-    EXPECT_EQ(FilesBelow(Folder()), QStringList({ "a.jpg" }));
+    EXPECT_TRUE(Extract(record));
+    EXPECT_EQ(FilesBelow(Folder()), QStringList({ "a (2).jpg", "a.jpg", "c.jpg" }));
     EXPECT_EQ(ReadFile(PathIn("a.jpg")), "first");
-    ASSERT_EQ(record.GetResults().size(), 1);
-    EXPECT_EQ(record.GetResults().first().refusal, kArchiveUnreadable);
+    EXPECT_EQ(ReadFile(PathIn("a (2).jpg")), "second");
 
     AnalysisResult analysis;
     AnalyzeArchiveAt(AnalysisRules(), PathIn("twice.rar"), ".jpg;", nullptr, analysis);
-    EXPECT_EQ(analysis.invalidReason, RarResultText(kRarUnnamedEntry));
+    EXPECT_EQ(analysis.invalidReason, QString());
 }
 
 QByteArray CorpusBytes(const QString& relative)

@@ -53,8 +53,8 @@ TEST_F(CliScanTest, JsonHasTheDocumentedKeysAndTypes)
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QJsonObject document = QJsonDocument::fromJson(result.out).object();
     EXPECT_EQ(QStringList(document.keys()),
-        (QStringList { "archives", "invalid", "linksNotFollowed", "rarCount", "reasons", "skipped", "source",
-            "totalSize", "zipCount" }));
+        (QStringList { "archives", "invalid", "linksNotFollowed", "rarCount", "reasonKeys", "reasons",
+            "skipped", "source", "totalSize", "zipCount" }));
     EXPECT_EQ(document["source"].toString(), m_dir.path());
     EXPECT_EQ(document["zipCount"].toInt(), 1);
     EXPECT_EQ(document["invalid"].toArray().first().toString(), m_dir.filePath("broken.zip"));
@@ -131,6 +131,9 @@ TEST_F(CliScanTest, PassedOverPathsAreListedWithTheirReasons)
         "The file name is not valid UTF-8, so the archive cannot be opened; rename it to unpack it");
     EXPECT_EQ(reasons[m_dir.filePath("out.zip")].toString(),
         "The file is a symbolic link to a file outside the chosen folder");
+    // An archive a backend refuses carries the backend's reason and its key.
+    EXPECT_EQ(reasons[m_dir.filePath("broken.zip")].toString(), "Damaged or not a zip file.");
+    EXPECT_EQ(document["reasonKeys"].toObject()[m_dir.filePath("broken.zip")].toString(), "damaged");
 
     const QString table = QString::fromUtf8(RunCli({ "scan", m_dir.path() }).out);
     EXPECT_TRUE(table.contains("  " + m_dir.filePath("out.zip")

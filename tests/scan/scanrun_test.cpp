@@ -158,14 +158,16 @@ TEST_F(ScanRunTest, FilesEveryKindOfArchive)
 
     Scan();
 
-    EXPECT_EQ(CataloguedPaths(), (QStringList { Path("a.zip"), Path("same.rar"), Path("same.zip") }));
+    EXPECT_EQ(CataloguedPaths(),
+        (QStringList { Path("a.zip"), Path("same.rar"), Path("same.zip"), Path("solid.rar") }));
     EXPECT_EQ(m_catalogue.GetZipCount(), 2);
-    EXPECT_EQ(m_catalogue.GetRarCount(), 1);
+    EXPECT_EQ(m_catalogue.GetRarCount(), 2);
     EXPECT_EQ(m_catalogue.GetTotalSize(),
         QFileInfo(Path("a.zip")).size() + QFileInfo(Path("same.rar")).size()
-            + QFileInfo(Path("same.zip")).size());
-    EXPECT_EQ(m_catalogue.GetInvalidArchives(), (QStringList { Path("broken.zip"), Path("solid.rar") }));
-    EXPECT_FALSE(m_run.InvalidReason(Path("solid.rar")).isEmpty());
+            + QFileInfo(Path("same.zip")).size() + QFileInfo(Path("solid.rar")).size());
+    EXPECT_EQ(m_catalogue.GetInvalidArchives(), (QStringList { Path("broken.zip") }));
+    // A ZIP archive that does not open carries its reason like a RAR one.
+    EXPECT_EQ(m_run.InvalidReason(Path("broken.zip")), "Damaged or not a zip file.");
     EXPECT_EQ(m_catalogue.GetSkippedArchives(), (QStringList { Path("texts.zip") }));
     EXPECT_FALSE(m_observer.mainTexts.contains(Path("x.r")));
     EXPECT_EQ(m_observer.finished, 1);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fixtures/imagebuilder.h"
+#include "fixtures/testenvironment.h"
 #include "fixtures/zipbuilder.h"
 
 #include <QDir>
@@ -343,6 +344,50 @@ TEST_F(CliUnpackTest, CtrlCAtAQuestionStopsWithoutDeleting)
     EXPECT_TRUE(QFile::exists(m_dir.filePath("a.zip")));
     EXPECT_TRUE(QFile::exists(m_dir.filePath("b.zip")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath("2.jpg")));
+}
+
+// Names a Japanese Windows stored in its code page, without the UTF-8 flag,
+// are written in their own letters, not read as CP437.
+TEST_F(CliUnpackTest, LegacyCodePageNamesAreWrittenInTheirOwnLetters)
+{
+    SKIP_WITHOUT_CORPUS("unpacking a ZIP with CP932 names");
+    ASSERT_TRUE(QFile::copy(
+        CorpusFolder() + "/zip/test_read_format_zip_filename_cp932.zip", m_dir.filePath("japanese.zip")));
+    const CliResult result = Unpack({ "--set", "OtherTypes=*.txt" });
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+    const auto contents = [&](const QString& name) {
+        QStringList found;
+        for (const QString& path : { m_dir.filePath(name), m_dir.filePath("japanese/" + name) }) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                found << QString::fromLatin1(file.readAll());
+        }
+        return found;
+    };
+    EXPECT_EQ(contents(QString::fromUtf8("表だよ/漢字.txt")), QStringList { "kanji" });
+    EXPECT_EQ(contents(QString::fromUtf8("表だよ/一覧表.txt")), QStringList { "Hello" });
+}
+
+// The NameEncoding setting reads every legacy name in the code page it names,
+// whatever detection would say; a name it does not know is refused.
+TEST_F(CliUnpackTest, NameEncodingSettingOverridesDetection)
+{
+    SKIP_WITHOUT_CORPUS("the NameEncoding setting on a ZIP with CP932 names");
+    const QString archive = m_dir.filePath("japanese.zip");
+    ASSERT_TRUE(QFile::copy(CorpusFolder() + "/zip/test_read_format_zip_filename_cp932.zip", archive));
+    const CliResult refused = Unpack({ "--set", "NameEncoding=KLINGON" });
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains("NameEncoding takes")) << refused.err.toStdString();
+    EXPECT_TRUE(QFile::exists(archive));
+
+    // Read as CP437, the second byte of "表" is "\\", a separator: one name
+    // becomes a hidden ".txt" that stays in the archive, which is kept.
+    const CliResult result = Unpack({ "--set", "OtherTypes=*.txt", "--set", "NameEncoding=cp437" });
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString() << result.out.toStdString();
+    EXPECT_TRUE(QFile::exists(archive));
+    const QString name = QString::fromUtf8("ò/é╛éµ/è┐ÄÜ.txt");
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(name)) || QFile::exists(m_dir.filePath("japanese/" + name)));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QString::fromUtf8("表だよ/漢字.txt"))));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "archive/backends/archivebackends.h"
 
 #include "archive/rar/rarreader.h"
+#include "archive/unarr/unarrrarreader.h"
 #include "archive/zip/zipreader.h"
 
 namespace {
@@ -9,6 +10,10 @@ namespace {
 // Rows of one type are asked in this order; the first that accepts a file reads it.
 const ArchiveBackend kBackends[] = {
     { kArchiveZip, nullptr, &ZipUtilities::kZipConventions, ZipUtilities::OpenZipReader, nullptr },
+    // libarchive stops at the solid and comment blocks of RAR 4 archives;
+    // libunarr reads them whole but knows no multi-volume sets.
+    { kArchiveRar, UnarrUtilities::IsSingleRar4, &RARUtilities::kRarConventions,
+        UnarrUtilities::OpenUnarrRarReader, RARUtilities::RarVolumeSetOf },
     { kArchiveRar, nullptr, &RARUtilities::kRarConventions, RARUtilities::OpenRarReader,
         RARUtilities::RarVolumeSetOf },
 };

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +105,29 @@ void ReadExtraArea(QFile& file, qint64 pos, qint64 size, RarFileBlock& block)
     }
 }
 
+// The name field of a RAR 4 file header, then past the salt its extended
+// time: flags(2), then per time (modification first) four bits of which 8
+// says it is present, 4 adds a second and 3 counts the bytes of fraction.
+// Only the modification time is kept, which carries no DOS time of its own.
+// A field that runs past the header is left out; the walk goes on.
+void ReadRar4NameAndTime(ByteReader r, quint32 flags, qsizetype nameSize, RarFileBlock& block)
+{
+    const qsizetype nameAt = r.pos;
+    r.Skip(nameSize);
+    if (r.failed)
+        return;
+    block.rawName = r.bytes.mid(nameAt, nameSize);
+    block.unicodeName = flags & 0x0200;
+    if (flags & 0x0400)
+        r.Skip(8);
+    if (!(flags & 0x1000))
+        return;
+    const quint32 timeFlags = quint32(r.Fixed(2));
+    const quint32 modifiedMode = timeFlags >> 12;
+    if (!r.failed && (modifiedMode & 8))
+        block.extraSecond = modifiedMode & 4;
+}
+
 // Where the walk of one volume stands.
 struct VolumeWalk
 {
@@ -138,7 +162,11 @@ RarEnding WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
     qint64 pos = 7;
     const qint64 fileSize = file.size();
     while (pos + 7 <= fileSize) {
-        const QByteArray head = ReadAt(file, pos, 40);
+        // A file header is read whole for its name and extended time.
+        const QByteArray start = ReadAt(file, pos, 7);
+        const qint64 fullSize = start.size() == 7 ? quint8(start[5]) | quint8(start[6]) << 8 : 0;
+        const QByteArray head = ReadAt(
+            file, pos, start.size() == 7 && quint8(start[2]) == 0x74 ? std::max<qint64>(fullSize, 40) : 40);
         ByteReader r { head };
         r.Skip(2);
         const int type = int(r.Fixed(1));
@@ -164,7 +192,9 @@ RarEnding WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
             const int hostOs = int(r.Fixed(1));
             block.crc = quint32(r.Fixed(4));
             block.hasCrc = true;
-            r.Skip(4 + 1 + 1 + 2);
+            block.dosTime = quint32(r.Fixed(4));
+            r.Skip(1 + 1);
+            const qsizetype nameSize = qsizetype(r.Fixed(2));
             block.attributes = quint32(r.Fixed(4));
             if ((flags & 0x0100) && headSize >= 40) {
                 addSize |= qint64(r.Fixed(4) & 0x7fffffff) << 32;
@@ -172,6 +202,8 @@ RarEnding WalkRar4(QFile& file, VolumeWalk& walk, RarBlockInfo& info)
             }
             if (r.failed)
                 return RarEnding::Broken;
+            ReadRar4NameAndTime(r, flags, nameSize, block);
+            block.offset = pos;
             block.packedSize = addSize;
             block.windowsHost = hostOs <= 2;
             block.directory = (flags & 0x00e0) == 0x00e0;
@@ -263,6 +295,13 @@ RarFormat FormatOf(const QByteArray& start)
 }
 
 } // namespace
+
+bool AttributesNameFolder(const RarFileBlock& block)
+{
+    if (block.windowsHost)
+        return block.attributes & kRarAttributeDirectory;
+    return (block.attributes & S_IFMT) == S_IFDIR;
+}
 
 RarBlockInfo ReadRarBlocks(const QStringList& volumes, bool mainHeaderOnly)
 {

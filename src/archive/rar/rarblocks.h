@@ -52,6 +52,14 @@ struct RarFileBlock
     quint32 crc = 0;
     RarRedirect redirect = RarRedirect::None;
     QString redirectTarget; // the entry redirected to, "/" as separator
+    // RAR 4 only (libarchive gives the rest for RAR 5): the name field as
+    // stored, whether it carries the Unicode form, and the modification time
+    // as DOS date and time plus the one second the extended time may add.
+    qint64 offset = 0; // where its header starts in its volume
+    QByteArray rawName;
+    bool unicodeName = false;
+    quint32 dosTime = 0;
+    bool extraSecond = false;
 };
 
 struct RarBlockInfo
@@ -76,6 +84,9 @@ struct RarBlockInfo
 
 constexpr quint32 kRarAttributeHidden = 0x2;
 constexpr quint32 kRarAttributeDirectory = 0x10;
+
+// Whether the entry's attributes (DOS / Windows, or a Unix mode) name a folder.
+bool AttributesNameFolder(const RarFileBlock& block);
 
 // Reads the archive flags of the first volume and the file entries of all
 // volumes, in order. The end-of-archive fields describe the last volume.

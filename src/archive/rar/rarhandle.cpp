@@ -272,17 +272,6 @@ int RarHandle::ReadHeader(RarHeader& header)
     return kRarSuccess;
 }
 
-namespace {
-
-bool AttributesNameFolder(const RarFileBlock& block)
-{
-    if (block.windowsHost)
-        return block.attributes & kRarAttributeDirectory;
-    return (block.attributes & S_IFMT) == S_IFDIR;
-}
-
-} // namespace
-
 void RarHandle::FillHeader(archive_entry* entry, RarHeader& header)
 {
     header = RarHeader();

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/rar/rarreader.h"
 
+#include "archive/causecodes.h"
 #include "archive/rar/rarhandle.h"
 #include "archive/rar/rarresult.h"
 #include "archive/rar/rarvolumes.h"
+
+#include <cerrno>
 
 namespace RARUtilities {
 
@@ -15,6 +18,24 @@ const ArchiveConventions kRarConventions {
 };
 
 namespace {
+
+// The cause code of a failure to read an entry's data; 0 where the sink
+// stopped it or the entry has no data of its own.
+int ReadCause(int result)
+{
+    switch (result) {
+    case kRarBadData:
+        return kCauseDataDamaged;
+    case kRarMissingPassword:
+        return kCauseEncryptedEntry;
+    case kRarNoMemory:
+        return kCauseNoMemory;
+    case kRarReadError:
+        return EIO;
+    default:
+        return 0;
+    }
+}
 
 // A RAR archive is read strictly in order: an entry whose data was not read
 // is skipped before the next header.
@@ -61,7 +82,8 @@ public:
     EntryReadResult ReadData(const DataSink& sink) override
     {
         m_unread = false;
-        return { m_handle->ReadData(sink) == kRarSuccess, 0 };
+        const int result = m_handle->ReadData(sink);
+        return { result == kRarSuccess, ReadCause(result) };
     }
 
     EntryReadResult ReadDataAt(qint64, const DataSink&) override { return { false, 0 }; }
@@ -85,7 +107,7 @@ ArchiveError RarError(int result)
         end = ArchiveEnd::NoEndBlock;
     else if (result == kRarIncomplete)
         end = ArchiveEnd::Incomplete;
-    return { end, result, RarResultText(result) };
+    return { end, result, RarResultText(result), RarResultReason(result) };
 }
 
 std::unique_ptr<ArchiveReader> OpenRarReader(const QString& path, ArchiveError& error)

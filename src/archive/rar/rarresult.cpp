@@ -70,3 +70,43 @@ QString RarResultText(int code)
         return QStringLiteral("Unknown error");
     }
 }
+
+QString RarResultReason(int code)
+{
+    switch (code) {
+    case kRarSuccess:
+    case kRarEndArchive:
+        return QString();
+    case kRarNoMemory:
+        return QStringLiteral("no-memory");
+    case kRarBadData:
+        return QStringLiteral("damaged");
+    case kRarBadArchive:
+        return QStringLiteral("not-an-archive");
+    case kRarUnknownFormat:
+    case kRarSolidUnsupported:
+    case kRarUnnamedEntry:
+        return QStringLiteral("unsupported-format");
+    case kRarOpenError:
+    case kRarReadError:
+    case kRarReferenceError:
+        return QStringLiteral("read-failed");
+    case kRarCreateError:
+    case kRarCloseError:
+    case kRarWriteError:
+        return QStringLiteral("write-failed");
+    case kRarMissingPassword:
+    case kRarBadPassword:
+        return QStringLiteral("encrypted");
+    case kRarNotFirstVolume:
+        return QStringLiteral("later-volume");
+    case kRarMissingVolume:
+        return QStringLiteral("missing-volume");
+    case kRarIncomplete:
+        return QStringLiteral("incomplete");
+    case kRarNoEndBlock:
+        return QStringLiteral("no-end-block");
+    default:
+        return QStringLiteral("unspecified");
+    }
+}

@@ -56,3 +56,6 @@ int MapArchiveFailure(RarStage stage, int archiveErrno);
 
 // The reason text of a result number, kept for reports and the command line.
 QString RarResultText(int code);
+
+// The stable reason key of a result number (see causecodes.h).
+QString RarResultReason(int code);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/zip/zipentry.h"
 
+#include "archive/causecodes.h"
 #include "archive/entryfilters.h"
 #include "archive/zip/ziperrors.h"
+#include "util/nameencoding.h"
 
 #include <sys/stat.h>
 
@@ -98,13 +100,63 @@ bool ParseNtfsTimes(const zip_uint8_t* data, zip_uint16_t length, qint64& create
 
 } // namespace
 
-bool ReadZipEntry(zip_t* archive, zip_uint64_t index, ZipEntryInfo& info)
+bool ReadByUnarr(zip_int32_t method)
+{
+    constexpr zip_int32_t kDeflate64 = 9;
+    constexpr zip_int32_t kPpmd = 98;
+    const bool unarrReads
+        = method == kDeflate64 || method == ZIP_CM_BZIP2 || method == ZIP_CM_LZMA || method == kPpmd;
+    return unarrReads && !zip_compression_method_supported(method, 0);
+}
+
+int UnsupportedMethodCause(zip_int32_t method)
+{
+    constexpr zip_int32_t kZstandard = 93;
+    constexpr zip_int32_t kXz = 95;
+    if (zip_compression_method_supported(method, 0) || ReadByUnarr(method))
+        return 0;
+    if (method == kZstandard)
+        return kCauseMethodZstandard;
+    if (method == kXz)
+        return kCauseMethodXz;
+    return kCauseMethodUnsupported;
+}
+
+QByteArray LegacyZipName(zip_t* archive, zip_uint64_t index)
+{
+    // Read strictly, a name without the flag is turned from CP437 into
+    // UTF-8, which changes every byte above 0x7F; a flagged name (or one
+    // libzip took from a Unicode path field) comes back as stored.
+    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    if (!raw)
+        return {};
+    const QByteArray bytes(raw);
+    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    return strict && bytes != strict ? bytes : QByteArray();
+}
+
+QString ZipNameEncoding(zip_t* archive, const QString& setting)
+{
+    QList<QByteArray> legacy;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (QByteArray raw = LegacyZipName(archive, zip_uint64_t(i)); !raw.isEmpty())
+            legacy.append(std::move(raw));
+    }
+    if (legacy.isEmpty() && setting.isEmpty())
+        return {};
+    return ChooseNameEncoding(legacy, setting).encoding;
+}
+
+bool ReadZipEntry(zip_t* archive, zip_uint64_t index, ZipEntryInfo& info, const QString& legacyEncoding)
 {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) || !stat.name)
         return false;
-    info.name = NormalizeEntryName(QString::fromUtf8(stat.name));
+    const QByteArray legacy = legacyEncoding.isEmpty() ? QByteArray() : LegacyZipName(archive, index);
+    info.name = NormalizeEntryName(
+        legacy.isEmpty() ? QString::fromUtf8(stat.name) : DecodeName(legacy, legacyEncoding));
     info.size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
     info.packedSize = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
     info.crc = (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0;
@@ -116,7 +168,7 @@ bool ReadZipEntry(zip_t* archive, zip_uint64_t index, ZipEntryInfo& info)
             zip_encryption_method_supported(stat.encryption_method, 0) ? ZIP_ER_NOPASSWD : ZIP_ER_ENCRNOTSUPP,
             0);
     else if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0))
-        info.extractCause = CauseCodeFromZipError(ZIP_ER_COMPNOTSUPP, 0);
+        info.extractCause = UnsupportedMethodCause(stat.comp_method);
 
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;

@@ -62,9 +62,10 @@ int CauseCodeFromZipError(int zipError, int systemError)
         return FromZlib(systemError);
     case ZIP_ER_MEMORY:
         return kCauseNoMemory;
-    // This reader cannot decompress LZMA, XZ, Zstandard or PPMd entries; an
-    // entry it cannot decompress is, to the reader, not a valid zip entry.
+    // The reader names the method of an entry it cannot decompress before
+    // libzip is asked (UnsupportedMethodCause).
     case ZIP_ER_COMPNOTSUPP:
+        return kCauseMethodUnsupported;
     case ZIP_ER_EOF:
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/uniquefd.h"
+
 #include <QString>
 
 #include <memory>
@@ -21,5 +23,9 @@ using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 // Opens the archive read-only and reads its central directory. On failure
 // returns an empty handle and sets causeCode (see ziperrors.h).
 ZipHandle OpenZipReadOnly(const QString& path, int& causeCode);
+
+// The same, also giving a second descriptor of the file libzip reads (for
+// the entries libunarr reads).
+ZipHandle OpenZipReadOnly(const QString& path, int& causeCode, UniqueFd& file);
 
 } // namespace ZipUtilities
