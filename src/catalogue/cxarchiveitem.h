@@ -89,6 +89,8 @@ inline QString RefusalReason(int refusal)
         return QStringLiteral("crc-mismatch");
     case kFailedCheckKeptExisting:
         return QStringLiteral("invalid-image");
+    case kFailedTrashKeptExisting:
+        return QStringLiteral("trash-failed");
     case kArchiveIncomplete:
         return QStringLiteral("incomplete");
     case kArchiveNoEndBlock:
