@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kQuestionPaths = 4;
@@ -57,7 +59,12 @@ DeletionAfterAll PlanDeletionAfterAll(
     QString named;
     for (const CXSelItem& item : selection) {
         const CXArchiveFile* record = catalogue.At(item.index);
-        if (!record || !record->GetResults().isEmpty() || !extractedWhole.count(item.index))
+        if (!record || !extractedWhole.count(item.index))
+            continue;
+        // A photo written under a numbered name is safe on disk: only an
+        // error keeps the archive, as it does when archives go one by one.
+        const auto& results = record->GetResults();
+        if (std::any_of(results.begin(), results.end(), [](const CXArchiveItem& result) { return result.IsError(); }))
             continue;
         if (!InsertSortedUnique(plan.paths, record->GetPath()))
             continue;

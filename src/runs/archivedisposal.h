@@ -41,7 +41,8 @@ struct DeletionAfterAll
 };
 
 // Lists the selected archives whose extraction succeeded whole (their
-// catalogue index is in extractedWhole and their results are empty): an
+// catalogue index is in extractedWhole and none of their results is an
+// error; a photo written under a numbered name is not one): an
 // archive with a failed photo, or one that could not be opened or listed, is
 // never offered. The question names at most four of them.
 DeletionAfterAll PlanDeletionAfterAll(

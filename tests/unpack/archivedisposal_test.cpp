@@ -80,12 +80,17 @@ TEST_F(DeletionAfterAllTest, OneArchiveAndNone)
 
 TEST_F(DeletionAfterAllTest, ListsOnlyArchivesExtractedWhole)
 {
-    Catalogue({ "a.zip", "b.zip", "c.zip" });
+    Catalogue({ "a.zip", "b.zip", "c.zip", "d.zip" });
     m_catalogue.At(1)->AppendResult(CXArchiveItem("1.jpg", "/x/1.jpg", 1, 2));
     m_whole.erase(2); // could not be opened: no results, but never offered
+    // Written beside an existing file: safe on disk, not an error.
+    CXArchiveItem beside("2.jpg", "/x/2.jpg", 1, 2);
+    beside.saved = 1;
+    beside.writtenAs = "/x/2 (2).jpg";
+    m_catalogue.At(3)->AppendResult(beside);
     const DeletionAfterAll plan = PlanDeletionAfterAll(m_catalogue, m_selection, m_whole);
-    EXPECT_EQ(plan.paths, QStringList({ m_dir.filePath("a.zip") }));
-    EXPECT_EQ(plan.indexes, std::vector<int>({ 0 }));
+    EXPECT_EQ(plan.paths, QStringList({ m_dir.filePath("a.zip"), m_dir.filePath("d.zip") }));
+    EXPECT_EQ(plan.indexes, std::vector<int>({ 0, 3 }));
 }
 
 TEST_F(DeletionAfterAllTest, OnlyArchivesReallyGoneLoseTheirRows)

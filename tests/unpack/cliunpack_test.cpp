@@ -126,32 +126,38 @@ TEST_F(CliUnpackTest, FailedPhotoExitsOneAndItsArchiveStays)
 }
 
 // The user's own photo of the same name stays; the archive's goes beside it,
-// and the JSON and the report name the file it was written as.
+// and the JSON and the report name the file it was written as. Every photo is
+// safely on disk, so the archive goes whether archives are deleted one by one
+// or after all of them.
 TEST_F(CliUnpackTest, APhotoBesideAnExistingFileIsNamedInTheResults)
 {
     ASSERT_TRUE(WriteFileBytes(m_dir.filePath("IMG_0001.JPG"), "my own photo"));
-    const QString archive = MakeArchive("trip.zip", { "IMG_0001.JPG" });
-    QTemporaryDir reports;
-    const QString report = reports.filePath("unpack.txt");
-    const CliResult result
-        = Unpack({ "--set", "AfterExtraction=1", "--set", "WhenToDelete=0", "--yes", "--report", report });
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
-    const QJsonObject trip = ArchiveNamed(result.Json(), "trip.zip");
-    EXPECT_EQ(trip["result"].toString(), "extracted");
-    EXPECT_EQ(trip["photosExtracted"].toInt(), 1);
-    EXPECT_TRUE(trip["errors"].toArray().isEmpty());
-    const QJsonArray renamed = trip["renamed"].toArray();
-    ASSERT_EQ(renamed.size(), 1);
-    EXPECT_EQ(renamed[0]["targetPath"].toString(), m_dir.filePath("IMG_0001.JPG"));
-    EXPECT_EQ(renamed[0]["writtenAs"].toString(), m_dir.filePath("IMG_0001 (2).JPG"));
-    QFile own(m_dir.filePath("IMG_0001.JPG"));
-    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
-    EXPECT_EQ(own.readAll(), "my own photo");
-    EXPECT_EQ(QFileInfo(m_dir.filePath("IMG_0001 (2).JPG")).size(), MakePhotoData("jpeg").size());
-    EXPECT_FALSE(QFile::exists(archive)); // every photo is safely on disk
-    QFile text(report);
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(text.readAll().contains("   -> Written as IMG_0001 (2).JPG\r\n"));
+    for (const char* when : { "WhenToDelete=0", "WhenToDelete=1" }) {
+        QFile::remove(m_dir.filePath("IMG_0001 (2).JPG"));
+        const QString archive = MakeArchive("trip.zip", { "IMG_0001.JPG" });
+        QTemporaryDir reports;
+        const QString report = reports.filePath("unpack.txt");
+        const CliResult result
+            = Unpack({ "--set", "AfterExtraction=1", "--set", when, "--yes", "--report", report });
+        EXPECT_EQ(result.exitCode, 0) << when << result.err.toStdString();
+        const QJsonObject trip = ArchiveNamed(result.Json(), "trip.zip");
+        EXPECT_EQ(trip["result"].toString(), "extracted") << when;
+        EXPECT_EQ(trip["photosExtracted"].toInt(), 1) << when;
+        EXPECT_TRUE(trip["errors"].toArray().isEmpty()) << when;
+        const QJsonArray renamed = trip["renamed"].toArray();
+        ASSERT_EQ(renamed.size(), 1) << when;
+        EXPECT_EQ(renamed[0]["targetPath"].toString(), m_dir.filePath("IMG_0001.JPG"));
+        EXPECT_EQ(renamed[0]["writtenAs"].toString(), m_dir.filePath("IMG_0001 (2).JPG"));
+        QFile own(m_dir.filePath("IMG_0001.JPG"));
+        ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+        EXPECT_EQ(own.readAll(), "my own photo") << when;
+        EXPECT_EQ(QFileInfo(m_dir.filePath("IMG_0001 (2).JPG")).size(), MakePhotoData("jpeg").size()) << when;
+        EXPECT_FALSE(QFile::exists(archive)) << when;
+        EXPECT_TRUE(trip["removed"].toBool()) << when;
+        QFile text(report);
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(text.readAll().contains("   -> Written as IMG_0001 (2).JPG\r\n")) << when;
+    }
 }
 
 TEST_F(CliUnpackTest, UnsafeEntryIsReportedAndNothingLandsOutside)
