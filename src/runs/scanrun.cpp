@@ -39,7 +39,6 @@ int ScanRun::SearchFolder(
 {
     m_searching = true;
     m_catalogue.Reset();
-    m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     m_invalidReasons.clear();
     m_observer.StatusState(kStateSearching);
     m_observer.StatusText(kStatusMainText, sourceFolder);
@@ -73,6 +72,7 @@ void ScanRun::StartScan(const QStringList& foundFiles)
     StopScan();
     WaitUntilDone();
     m_rules = m_options.rules;
+    m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     m_folderFacts.Clear();
     {
         std::lock_guard lock(m_lock);
@@ -165,13 +165,16 @@ void ScanRun::Work(QStringList files)
 {
     m_observer.StatusText(kStatusClearTexts, QString());
     m_observer.StatusState(kStateScanning);
+    // Filed in the catalogue together at the end: one sort, not one insertion each.
+    std::vector<CXArchiveFile> found;
     for (const QString& path : files) {
         if (!m_gate.Pass(m_running))
             break;
         // A name that only matched part of an extension, such as x.r, is no archive.
         if (ClassifyArchive(path) != kArchiveOther)
-            ScanArchive(path);
+            ScanArchive(path, found);
     }
+    m_catalogue.AddAll(std::move(found));
     const bool completed = m_running != 0;
     if (!completed) {
         m_observer.StatusText(kStatusClearTexts, QString());
@@ -185,7 +188,7 @@ void ScanRun::Work(QStringList files)
     m_ended.notify_all();
 }
 
-void ScanRun::ScanArchive(const QString& path)
+void ScanRun::ScanArchive(const QString& path, std::vector<CXArchiveFile>& found)
 {
     // A multi-volume set is filed once, under its first volume.
     const VolumeSet volumes = ArchiveVolumes(path);
@@ -232,8 +235,8 @@ void ScanRun::ScanArchive(const QString& path)
         record.AppendMergeFolder(name);
     for (const QString& volume : volumes.laterVolumes)
         record.AppendVolume(volume);
-    m_catalogue.Add(record);
     m_catalogue.CountArchive(record.GetArchiveType(), record.GetSize());
+    found.push_back(std::move(record));
 }
 
 ScanReportData ScanRun::Report(
