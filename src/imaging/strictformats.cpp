@@ -100,17 +100,8 @@ bool IsBmpData(const QByteArray& data)
 
 bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error)
 {
-    if (!out) {
-        qint64 position = 0;
-        return CheckJpegStrict(
-            [&](char* buffer, qint64 size) {
-                const qint64 count = std::min(size, qint64(data.size()) - position);
-                std::memcpy(buffer, data.constData() + position, size_t(count));
-                position += count;
-                return count;
-            },
-            error);
-    }
+    if (!out)
+        return CheckJpegStrict(data, error);
     tjhandle handle = ThreadDecompressor();
     if (!handle) {
         error = QStringLiteral("The JPEG decoder could not be started");
@@ -149,20 +140,11 @@ bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error)
 
 namespace {
 
-constexpr size_t kJpegReadSize = 256 * 1024;
-
 struct JpegErrors
 {
     jpeg_error_mgr manager; // first: libjpeg hands this back as its error manager
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-};
-
-struct JpegSource
-{
-    jpeg_source_mgr manager; // first: libjpeg hands this back as its source
-    const PhotoDataReader* read;
-    JOCTET* buffer;
 };
 
 [[noreturn]] void JpegFail(j_common_ptr info)
@@ -172,67 +154,22 @@ struct JpegSource
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings (a corrupt or truncated stream) end the check as errors do.
+// Warnings (a corrupt or truncated stream) end the check as errors do; the
+// memory source warns when the data ends early.
 void JpegMessage(j_common_ptr info, int level)
 {
     if (level < 0)
         JpegFail(info);
 }
 
-void JpegSourceStart(j_decompress_ptr)
-{
-}
-void JpegSourceEnd(j_decompress_ptr)
-{
-}
-
-boolean JpegSourceFill(j_decompress_ptr info)
-{
-    static const JOCTET kEndOfImage[] = { 0xFF, JPEG_EOI };
-    auto* source = reinterpret_cast<JpegSource*>(info->src);
-    const qint64 count = (*source->read)(reinterpret_cast<char*>(source->buffer), qint64(kJpegReadSize));
-    if (count <= 0) {
-        // As the memory source does: the data ends early, which is a warning.
-        WARNMS(info, JWRN_JPEG_EOF);
-        source->manager.next_input_byte = kEndOfImage;
-        source->manager.bytes_in_buffer = 2;
-        return TRUE;
-    }
-    source->manager.next_input_byte = source->buffer;
-    source->manager.bytes_in_buffer = size_t(count);
-    return TRUE;
-}
-
-void JpegSourceSkip(j_decompress_ptr info, long count)
-{
-    jpeg_source_mgr* source = info->src;
-    while (count > long(source->bytes_in_buffer)) {
-        count -= long(source->bytes_in_buffer);
-        JpegSourceFill(info);
-    }
-    if (count > 0) {
-        source->next_input_byte += count;
-        source->bytes_in_buffer -= size_t(count);
-    }
-}
-
 // The check itself, without C++ objects of its own: a failure leaves through
 // longjmp. Returns 0 when the JPEG is whole, else the libjpeg message code.
-int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, JpegSource& source)
+int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, const QByteArray& data)
 {
     if (setjmp(errors.jump))
         return errors.manager.msg_code ? errors.manager.msg_code : -1;
     jpeg_create_decompress(&info);
-    source.buffer = static_cast<JOCTET*>(
-        (*info.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&info), JPOOL_PERMANENT, kJpegReadSize));
-    source.manager.init_source = JpegSourceStart;
-    source.manager.fill_input_buffer = JpegSourceFill;
-    source.manager.skip_input_data = JpegSourceSkip;
-    source.manager.resync_to_restart = jpeg_resync_to_restart;
-    source.manager.term_source = JpegSourceEnd;
-    source.manager.bytes_in_buffer = 0;
-    source.manager.next_input_byte = nullptr;
-    info.src = &source.manager;
+    jpeg_mem_src(&info, Bytes(data), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     // Gray (or CMYK, which has no gray conversion) keeps the row small; the
     // entropy decoder still reads every component.
@@ -251,7 +188,7 @@ int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, JpegSource& s
 
 } // namespace
 
-bool CheckJpegStrict(const PhotoDataReader& read, QString& error, bool* noMemory)
+bool CheckJpegStrict(const QByteArray& data, QString& error, bool* noMemory)
 {
     jpeg_decompress_struct info {};
     JpegErrors errors;
@@ -259,9 +196,7 @@ bool CheckJpegStrict(const PhotoDataReader& read, QString& error, bool* noMemory
     errors.manager.error_exit = JpegFail;
     errors.manager.emit_message = JpegMessage;
     errors.message[0] = 0;
-    JpegSource source {};
-    source.read = &read;
-    const int code = RunJpegCheck(info, errors, source);
+    const int code = RunJpegCheck(info, errors, data);
     jpeg_destroy_decompress(&info);
     if (noMemory)
         *noMemory = code == JERR_OUT_OF_MEMORY;
