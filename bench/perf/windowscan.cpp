@@ -7,7 +7,7 @@
 // Settings live in a temporary folder; every question is answered No and
 // every dialog closes at once, so a run never waits for a person.
 
-#include "controls/scriptedmessageboxes.h"
+#include "fixtures/gui/scriptedmessageboxes.h"
 #include "fixtures/settingspaths.h"
 #include "mainwindow/cmaindialog.h"
 #include "mainwindow/cxarchivelistctrl.h"
@@ -41,8 +41,8 @@ int main(int argc, char* argv[])
     setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
     setup.taskbarSink = [](double, bool) {};
     ScriptedMessageBoxService boxes;
-    ScopedMessageBoxService useBoxes(boxes);
-    CMainDialog::SetDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
+    setup.messageBoxes = &boxes;
+    setup.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
 
     CMainDialog window(setup);
     window.show();
