@@ -135,6 +135,12 @@ PhotoCheck CheckPhotoFile(int fd, qint64 length, QString* error)
             SetError(error, QString::fromLocal8Bit(std::strerror(errno)));
             return errno == ENOMEM ? PhotoCheck::NoMemory : PhotoCheck::Invalid;
         }
+        // Mapped pages past the end of a file that was cut short cannot be read.
+        struct stat info;
+        if (::fstat(fd, &info) != 0 || qint64(info.st_size) < length) {
+            SetError(error, QStringLiteral("The file is shorter than the photo written to it"));
+            return PhotoCheck::Invalid;
+        }
         const QByteArray data = file.Bytes();
         if (IsJpegData(data)) {
             QString message;

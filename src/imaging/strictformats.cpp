@@ -6,10 +6,12 @@
 
 // After the C++ headers: jpeglib.h needs size_t and FILE declared.
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <jpeglib.h>
 // jerror.h uses what jpeglib.h declares.
@@ -162,12 +164,46 @@ void JpegMessage(j_common_ptr info, int level)
         JpegFail(info);
 }
 
+// A photo is checked through a mapping of its file. Should another program
+// cut the file short meanwhile, reading the pages it lost raises SIGBUS: in a
+// JPEG check that ends the check, as damaged data would, not the program.
+thread_local sigjmp_buf* t_fileShrank = nullptr;
+
+void OnBusError(int signal, siginfo_t*, void*)
+{
+    if (t_fileShrank)
+        siglongjmp(*t_fileShrank, 1);
+    // Anywhere else the fault stays fatal: it recurs with the usual action.
+    std::signal(signal, SIG_DFL);
+}
+
+void CatchFilesShrinking()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action = {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGBUS, &action, nullptr);
+    });
+}
+
 // The check itself, without C++ objects of its own: a failure leaves through
 // longjmp. Returns 0 when the JPEG is whole, else the libjpeg message code.
 int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, const QByteArray& data)
 {
-    if (setjmp(errors.jump))
+    sigjmp_buf fileShrank;
+    if (sigsetjmp(fileShrank, 1)) {
+        t_fileShrank = nullptr;
+        std::snprintf(errors.message, sizeof errors.message, "The file was cut short while it was checked");
+        return JERR_INPUT_EOF;
+    }
+    if (setjmp(errors.jump)) {
+        t_fileShrank = nullptr;
         return errors.manager.msg_code ? errors.manager.msg_code : -1;
+    }
+    t_fileShrank = &fileShrank;
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, Bytes(data), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
@@ -183,6 +219,7 @@ int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, const QByteAr
     while (info.output_scanline < info.output_height)
         jpeg_read_scanlines(&info, row, 1);
     jpeg_finish_decompress(&info);
+    t_fileShrank = nullptr;
     return 0;
 }
 
@@ -196,6 +233,7 @@ bool CheckJpegStrict(const QByteArray& data, QString& error, bool* noMemory)
     errors.manager.error_exit = JpegFail;
     errors.manager.emit_message = JpegMessage;
     errors.message[0] = 0;
+    CatchFilesShrinking();
     const int code = RunJpegCheck(info, errors, data);
     jpeg_destroy_decompress(&info);
     if (noMemory)
