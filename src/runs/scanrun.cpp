@@ -165,16 +165,21 @@ void ScanRun::Work(QStringList files)
 {
     m_observer.StatusText(kStatusClearTexts, QString());
     m_observer.StatusState(kStateScanning);
-    // Filed in the catalogue together at the end: one sort, not one insertion each.
+    // Filed in the catalogue together: one sort, not one insertion each. A
+    // pause files what was found so far before it holds the scan.
     std::vector<CXArchiveFile> found;
+    const auto file = [&] {
+        m_catalogue.AddAll(std::move(found));
+        found.clear();
+    };
     for (const QString& path : files) {
-        if (!m_gate.Pass(m_running))
+        if (!m_gate.Pass(m_running, file))
             break;
         // A name that only matched part of an extension, such as x.r, is no archive.
         if (ClassifyArchive(path) != kArchiveOther)
             ScanArchive(path, found);
     }
-    m_catalogue.AddAll(std::move(found));
+    file();
     const bool completed = m_running != 0;
     if (!completed) {
         m_observer.StatusText(kStatusClearTexts, QString());
