@@ -10,7 +10,7 @@ BUILD=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools
   libzip-dev zlib1g-dev libarchive-dev libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev
-  libuchardet-dev libunarr-dev
+  libuchardet-dev libunarr-dev libdeflate-dev
   dpkg-dev file
 )
 # To run them: image formats beyond Qt's built-in ones, the window's platform

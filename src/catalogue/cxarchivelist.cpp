@@ -23,11 +23,48 @@ bool PathLess(const CXArchiveFile& record, const QString& path)
 
 int CXArchiveList::Add(const CXArchiveFile& record)
 {
+    // Records mostly come in order: one that sorts last is appended.
+    if (m_archives.empty() || CompareCataloguePaths(m_archives.back().GetPath(), record.GetPath()) < 0) {
+        m_archives.push_back(record);
+        return Count() - 1;
+    }
     const auto at = std::lower_bound(m_archives.begin(), m_archives.end(), record.GetPath(), PathLess);
     const int index = int(at - m_archives.begin());
     if (at == m_archives.end() || at->GetPath() != record.GetPath())
         m_archives.insert(at, record);
     return index;
+}
+
+void CXArchiveList::AddAll(std::vector<CXArchiveFile> records)
+{
+    const auto recordLess = [](const CXArchiveFile& a, const CXArchiveFile& b) {
+        return CompareCataloguePaths(a.GetPath(), b.GetPath()) < 0;
+    };
+    std::stable_sort(records.begin(), records.end(), recordLess);
+    const auto filed = std::ptrdiff_t(m_archives.size());
+    if (filed == 0)
+        m_archives = std::move(records);
+    else
+        m_archives.insert(m_archives.end(), std::make_move_iterator(records.begin()),
+            std::make_move_iterator(records.end()));
+
+    // The first record of a path stays: later ones in the batch, and those
+    // of a path filed before, go.
+    const auto filedEnd = m_archives.begin() + filed;
+    auto kept = filedEnd;
+    for (auto record = filedEnd; record != m_archives.end(); ++record) {
+        const QString& path = record->GetPath();
+        const auto at = std::lower_bound(m_archives.begin(), filedEnd, path, PathLess);
+        const bool repeated = (kept != filedEnd && std::prev(kept)->GetPath() == path)
+            || (at != filedEnd && at->GetPath() == path);
+        if (repeated)
+            continue;
+        if (kept != record)
+            *kept = std::move(*record);
+        ++kept;
+    }
+    m_archives.erase(kept, m_archives.end());
+    std::inplace_merge(m_archives.begin(), m_archives.begin() + filed, m_archives.end(), recordLess);
 }
 
 CXArchiveFile* CXArchiveList::At(int index)

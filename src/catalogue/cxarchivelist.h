@@ -17,6 +17,10 @@ public:
     // Inserts a copy at its sorted place and returns its index; a record with
     // the same path is not added again, and its index is returned.
     int Add(const CXArchiveFile& record);
+    // Files many records at once, sorting them once: the same order and the
+    // same rule for a path already present (the first record is kept) as
+    // adding them one by one, in n log n.
+    void AddAll(std::vector<CXArchiveFile> records);
     int Count() const { return int(m_archives.size()); }
     // nullptr when index is out of range.
     CXArchiveFile* At(int index);

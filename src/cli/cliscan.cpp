@@ -78,7 +78,6 @@ int CliScan::Run()
         return kExitReportFailed;
     }
 
-    m_run.SetOptions(ScanOptionsFrom(m_settings));
     InstallInterruptHandler();
     m_started = QDateTime::currentDateTime();
     FolderSearch search(ProcessorCount(), QStringLiteral("Search"));
@@ -86,6 +85,10 @@ int CliScan::Run()
     QStringList found;
     for (const FoundFile& file : search.Results())
         found << file.path;
+    // Only archives to analyse need the photo types, and finding the image
+    // decoders behind them costs more than a whole scan of an empty folder.
+    if (!found.isEmpty())
+        m_run.SetOptions(ScanOptionsFrom(m_settings));
     if (!WasInterrupted()) {
         // The worker's end, or Ctrl-C, ends the wait.
         QEventLoop loop;

@@ -3,6 +3,7 @@
 #include "cli/cliscan.h"
 #include "cli/cliundo.h"
 #include "cli/cliunpack.h"
+#include "platform/timezone.h"
 #include "util/appinfo.h"
 #include "util/buildinfo.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
         std::printf("pictrove-cli %s\n", PICTROVE_VERSION_STRING);
         return kExitOk;
     }
+    // A run ends within minutes: the zone it started in serves it throughout.
+    LoadTimeZoneOnce();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(kAppDisplayName);
     QCoreApplication::setOrganizationName(kAppMakerName);

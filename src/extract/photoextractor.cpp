@@ -26,12 +26,17 @@
 
 namespace {
 
-// Image checks running at once, and the most photo data they may hold: checks
-// of several photos keep every processor busy, within a bounded memory.
+// One check thread per processor; twice as many checks handed over, so that
+// a processor finishing a check finds the next one waiting while the
+// extraction waits for the oldest. The photo data they may hold is bounded.
+unsigned int CheckThreads()
+{
+    static const unsigned int count = std::max(1u, std::thread::hardware_concurrency());
+    return count;
+}
 size_t ChecksInFlight()
 {
-    static const size_t count = std::max(2u, std::thread::hardware_concurrency());
-    return count;
+    return 2 * size_t(CheckThreads());
 }
 constexpr qint64 kMaxCheckBytes = 48 * 1024 * 1024;
 // How far "name (n).ext" counts before a photo is given up as not writable.
@@ -341,12 +346,13 @@ PhotoOutcome PhotoExtractor::Write(const ArchiveEntry& entry, int folder, CXArch
             && (m_pending.size() >= ChecksInFlight() || m_pendingBytes + length > kMaxCheckBytes))
             CollectOldestCheck();
         m_pendingBytes += length;
-        m_pending.push_back(
-            // The check reads the photo through its own descriptor, so a later
-            // photo that replaces the same name cannot change what is checked.
-            { item, length, std::async(std::launch::async, [file = writer.TakeFile(), length]() {
-                 return CheckPhotoFile(file.Get(), length);
-             }) });
+        if (!m_checkWorkers)
+            m_checkWorkers = std::make_unique<CheckWorkers>(CheckThreads());
+        // The check reads the photo through its own descriptor, so a later
+        // photo that replaces the same name cannot change what is checked.
+        std::packaged_task<PhotoCheck()> check(
+            [file = writer.TakeFile(), length]() { return CheckPhotoFile(file.Get(), length); });
+        m_pending.push_back({ item, length, m_checkWorkers->Run(std::move(check)) });
         return PhotoOutcome::Done;
     }
     CollectAllChecks();

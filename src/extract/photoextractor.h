@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive/archivereader.h"
+#include "extract/checkworkers.h"
 #include "extract/photoextraction.h"
 #include "extract/targetfolders.h"
 #include "imaging/imagedecoding.h"
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 
 // Reads one entry's data into the sink.
 using EntryReader = std::function<EntryReadResult(const DataSink& sink)>;
@@ -135,6 +137,7 @@ private:
     WrittenFiles m_ownWrittenFiles;
     WrittenFiles& m_writtenFiles;
     QHash<QString, PlacedPhoto> m_placed; // by entry name
+    std::unique_ptr<CheckWorkers> m_checkWorkers; // made at the first check
     std::deque<PendingCheck> m_pending;
     qint64 m_pendingBytes = 0;
     bool m_result = true;

@@ -10,7 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
-#include <zlib.h>
+
+#include <libdeflate.h>
 
 namespace {
 
@@ -45,7 +46,7 @@ bool PhotoFileWriter::Create(int folderFd, int& errorNumber)
     Discard();
     m_folder = folderFd;
     m_written = 0;
-    m_crc = quint32(crc32(0, nullptr, 0));
+    m_crc = 0;
     m_file.Reset(::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (m_file.IsValid()) {
         m_unnamed = true;
@@ -81,7 +82,7 @@ bool PhotoFileWriter::Write(const char* data, qsizetype size, int& errorNumber)
             errorNumber = written < 0 ? errno : ENOSPC;
             return false;
         }
-        m_crc = quint32(crc32(m_crc, reinterpret_cast<const Bytef*>(data), uInt(written)));
+        m_crc = libdeflate_crc32(m_crc, data, size_t(written));
         data += written;
         size -= written;
         m_written += written;
@@ -171,7 +172,7 @@ void PhotoFileWriter::Discard()
 bool FileCrc32(int fd, quint32& crc)
 {
     std::vector<char> buffer(256 * 1024);
-    crc = quint32(crc32(0, nullptr, 0));
+    crc = 0;
     for (off_t offset = 0;;) {
         const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), offset);
         if (n < 0 && errno == EINTR)
@@ -180,7 +181,7 @@ bool FileCrc32(int fd, quint32& crc)
             return false;
         if (n == 0)
             return true;
-        crc = quint32(crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), uInt(n)));
+        crc = libdeflate_crc32(crc, buffer.data(), size_t(n));
         offset += n;
     }
 }

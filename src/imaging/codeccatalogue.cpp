@@ -64,14 +64,17 @@ bool EnumerateDecoders(QList<CXCodecInfo>& out)
     return !out.isEmpty();
 }
 
-QString AllDecoderExtensions()
+const QString& AllDecoderExtensions()
 {
-    QList<CXCodecInfo> decoders;
-    EnumerateDecoders(decoders);
-    QString list;
-    for (const CXCodecInfo& info : decoders)
-        list += info.fileExtensions + u',';
-    return list.toLower().replace(u',', u';').replace(QStringLiteral(";;"), QStringLiteral(";"));
+    static const QString extensions = [] {
+        QList<CXCodecInfo> decoders;
+        EnumerateDecoders(decoders);
+        QString list;
+        for (const CXCodecInfo& info : decoders)
+            list += info.fileExtensions + u',';
+        return list.toLower().replace(u',', u';').replace(QStringLiteral(";;"), QStringLiteral(";"));
+    }();
+    return extensions;
 }
 
 QString ComposePhotoExtensions(const QString& imageFilters, const QString& otherTypes)

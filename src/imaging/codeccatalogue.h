@@ -21,7 +21,8 @@ struct CXCodecInfo
 bool EnumerateDecoders(QList<CXCodecInfo>& out);
 
 // Every listed decoder's extensions as one extension list: ".bmp;.dib;.gif;...".
-QString AllDecoderExtensions();
+// Found once per process.
+const QString& AllDecoderExtensions();
 
 // The extension list a scan run uses: the image filters lower-cased and trimmed,
 // the other types appended, the whole trimmed and lower-cased.

@@ -130,28 +130,27 @@ bool ValidatePhotoFile(const QString& path, QString* error)
 PhotoCheck CheckPhotoFile(int fd, qint64 length, QString* error)
 {
     try {
-        char start[3] = {};
-        if (::pread(fd, start, sizeof start, 0) == qint64(sizeof start) && IsJpegData(QByteArray(start, 3))) {
-            qint64 position = 0;
-            const auto read = [&](char* buffer, qint64 size) {
-                const qint64 count
-                    = ::pread(fd, buffer, size_t(std::min(size, length - position)), off_t(position));
-                position += std::max<qint64>(count, 0);
-                return count;
-            };
-            QString message;
-            bool noMemory = false;
-            if (CheckJpegStrict(read, message, &noMemory))
-                return PhotoCheck::Valid;
-            SetError(error, message);
-            return noMemory ? PhotoCheck::NoMemory : PhotoCheck::Invalid;
-        }
         const MappedFile file(fd, length);
         if (!file.IsMapped()) {
             SetError(error, QString::fromLocal8Bit(std::strerror(errno)));
             return errno == ENOMEM ? PhotoCheck::NoMemory : PhotoCheck::Invalid;
         }
-        return ValidatePhotoData(file.Bytes(), error) ? PhotoCheck::Valid : PhotoCheck::Invalid;
+        // Mapped pages past the end of a file that was cut short cannot be read.
+        struct stat info;
+        if (::fstat(fd, &info) != 0 || qint64(info.st_size) < length) {
+            SetError(error, QStringLiteral("The file is shorter than the photo written to it"));
+            return PhotoCheck::Invalid;
+        }
+        const QByteArray data = file.Bytes();
+        if (IsJpegData(data)) {
+            QString message;
+            bool noMemory = false;
+            if (CheckJpegStrict(data, message, &noMemory))
+                return PhotoCheck::Valid;
+            SetError(error, message);
+            return noMemory ? PhotoCheck::NoMemory : PhotoCheck::Invalid;
+        }
+        return ValidatePhotoData(data, error) ? PhotoCheck::Valid : PhotoCheck::Invalid;
     } catch (const std::bad_alloc&) {
         SetError(error, QStringLiteral("Not enough memory to check the image"));
         return PhotoCheck::NoMemory;

@@ -31,7 +31,7 @@ enum class PhotoCheck
 };
 
 // Checks the first length bytes of an open file as ValidatePhotoFile does,
-// without copying the photo onto the heap: a JPEG is read through a small
-// buffer, any other format through a read-only mapping of the file. A check
-// that runs out of memory answers NoMemory instead of throwing.
+// without copying the photo onto the heap: the decoders read a read-only
+// mapping of the file. A check that runs out of memory answers NoMemory
+// instead of throwing.
 PhotoCheck CheckPhotoFile(int fd, qint64 length, QString* error = nullptr);

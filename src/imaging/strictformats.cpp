@@ -6,10 +6,12 @@
 
 // After the C++ headers: jpeglib.h needs size_t and FILE declared.
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <jpeglib.h>
 // jerror.h uses what jpeglib.h declares.
@@ -100,17 +102,8 @@ bool IsBmpData(const QByteArray& data)
 
 bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error)
 {
-    if (!out) {
-        qint64 position = 0;
-        return CheckJpegStrict(
-            [&](char* buffer, qint64 size) {
-                const qint64 count = std::min(size, qint64(data.size()) - position);
-                std::memcpy(buffer, data.constData() + position, size_t(count));
-                position += count;
-                return count;
-            },
-            error);
-    }
+    if (!out)
+        return CheckJpegStrict(data, error);
     tjhandle handle = ThreadDecompressor();
     if (!handle) {
         error = QStringLiteral("The JPEG decoder could not be started");
@@ -149,20 +142,11 @@ bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error)
 
 namespace {
 
-constexpr size_t kJpegReadSize = 256 * 1024;
-
 struct JpegErrors
 {
     jpeg_error_mgr manager; // first: libjpeg hands this back as its error manager
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-};
-
-struct JpegSource
-{
-    jpeg_source_mgr manager; // first: libjpeg hands this back as its source
-    const PhotoDataReader* read;
-    JOCTET* buffer;
 };
 
 [[noreturn]] void JpegFail(j_common_ptr info)
@@ -172,67 +156,56 @@ struct JpegSource
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings (a corrupt or truncated stream) end the check as errors do.
+// Warnings (a corrupt or truncated stream) end the check as errors do; the
+// memory source warns when the data ends early.
 void JpegMessage(j_common_ptr info, int level)
 {
     if (level < 0)
         JpegFail(info);
 }
 
-void JpegSourceStart(j_decompress_ptr)
+// A photo is checked through a mapping of its file. Should another program
+// cut the file short meanwhile, reading the pages it lost raises SIGBUS: in a
+// JPEG check that ends the check, as damaged data would, not the program.
+thread_local sigjmp_buf* t_fileShrank = nullptr;
+
+void OnBusError(int signal, siginfo_t*, void*)
 {
-}
-void JpegSourceEnd(j_decompress_ptr)
-{
+    if (t_fileShrank)
+        siglongjmp(*t_fileShrank, 1);
+    // Anywhere else the fault stays fatal: it recurs with the usual action.
+    std::signal(signal, SIG_DFL);
 }
 
-boolean JpegSourceFill(j_decompress_ptr info)
+void CatchFilesShrinking()
 {
-    static const JOCTET kEndOfImage[] = { 0xFF, JPEG_EOI };
-    auto* source = reinterpret_cast<JpegSource*>(info->src);
-    const qint64 count = (*source->read)(reinterpret_cast<char*>(source->buffer), qint64(kJpegReadSize));
-    if (count <= 0) {
-        // As the memory source does: the data ends early, which is a warning.
-        WARNMS(info, JWRN_JPEG_EOF);
-        source->manager.next_input_byte = kEndOfImage;
-        source->manager.bytes_in_buffer = 2;
-        return TRUE;
-    }
-    source->manager.next_input_byte = source->buffer;
-    source->manager.bytes_in_buffer = size_t(count);
-    return TRUE;
-}
-
-void JpegSourceSkip(j_decompress_ptr info, long count)
-{
-    jpeg_source_mgr* source = info->src;
-    while (count > long(source->bytes_in_buffer)) {
-        count -= long(source->bytes_in_buffer);
-        JpegSourceFill(info);
-    }
-    if (count > 0) {
-        source->next_input_byte += count;
-        source->bytes_in_buffer -= size_t(count);
-    }
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action = {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGBUS, &action, nullptr);
+    });
 }
 
 // The check itself, without C++ objects of its own: a failure leaves through
 // longjmp. Returns 0 when the JPEG is whole, else the libjpeg message code.
-int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, JpegSource& source)
+int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, const QByteArray& data)
 {
-    if (setjmp(errors.jump))
+    sigjmp_buf fileShrank;
+    if (sigsetjmp(fileShrank, 1)) {
+        t_fileShrank = nullptr;
+        std::snprintf(errors.message, sizeof errors.message, "The file was cut short while it was checked");
+        return JERR_INPUT_EOF;
+    }
+    if (setjmp(errors.jump)) {
+        t_fileShrank = nullptr;
         return errors.manager.msg_code ? errors.manager.msg_code : -1;
+    }
+    t_fileShrank = &fileShrank;
     jpeg_create_decompress(&info);
-    source.buffer = static_cast<JOCTET*>(
-        (*info.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&info), JPOOL_PERMANENT, kJpegReadSize));
-    source.manager.init_source = JpegSourceStart;
-    source.manager.fill_input_buffer = JpegSourceFill;
-    source.manager.skip_input_data = JpegSourceSkip;
-    source.manager.resync_to_restart = jpeg_resync_to_restart;
-    source.manager.term_source = JpegSourceEnd;
-    source.manager.bytes_in_buffer = 0;
-    source.manager.next_input_byte = nullptr;
-    info.src = &source.manager;
+    jpeg_mem_src(&info, Bytes(data), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     // Gray (or CMYK, which has no gray conversion) keeps the row small; the
     // entropy decoder still reads every component.
@@ -246,12 +219,13 @@ int RunJpegCheck(jpeg_decompress_struct& info, JpegErrors& errors, JpegSource& s
     while (info.output_scanline < info.output_height)
         jpeg_read_scanlines(&info, row, 1);
     jpeg_finish_decompress(&info);
+    t_fileShrank = nullptr;
     return 0;
 }
 
 } // namespace
 
-bool CheckJpegStrict(const PhotoDataReader& read, QString& error, bool* noMemory)
+bool CheckJpegStrict(const QByteArray& data, QString& error, bool* noMemory)
 {
     jpeg_decompress_struct info {};
     JpegErrors errors;
@@ -259,9 +233,8 @@ bool CheckJpegStrict(const PhotoDataReader& read, QString& error, bool* noMemory
     errors.manager.error_exit = JpegFail;
     errors.manager.emit_message = JpegMessage;
     errors.message[0] = 0;
-    JpegSource source {};
-    source.read = &read;
-    const int code = RunJpegCheck(info, errors, source);
+    CatchFilesShrinking();
+    const int code = RunJpegCheck(info, errors, data);
     jpeg_destroy_decompress(&info);
     if (noMemory)
         *noMemory = code == JERR_OUT_OF_MEMORY;

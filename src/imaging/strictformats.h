@@ -5,8 +5,6 @@
 #include <QImage>
 #include <QString>
 
-#include <functional>
-
 // Checks of the formats whose Qt readers accept damaged files (a truncated or
 // corrupt JPEG, a truncated GIF or BMP). Each returns false with a message in
 // error when the data is not a whole, valid file of its format.
@@ -20,15 +18,12 @@ bool IsBmpData(const QByteArray& data);
 // is checked as CheckJpegStrict does.
 bool DecodeJpegStrict(const QByteArray& data, QImage* out, QString& error);
 
-// Reads up to size bytes of a photo's data into buffer, from where the last
-// read ended: the count, 0 at the end of the data, -1 on a failure.
-using PhotoDataReader = std::function<qint64(char* buffer, qint64 size)>;
-
 // Checks a JPEG without keeping the image, every warning treated as an error:
 // it is decoded at 1/8 of its size, one row at a time, which still reads and
-// checks every coded block. The data comes through a small buffer, so a photo
-// of any size needs little memory. noMemory is set when the decoder ran out.
-bool CheckJpegStrict(const PhotoDataReader& read, QString& error, bool* noMemory = nullptr);
+// checks every coded block. The data is read where it is (a mapped file is not
+// copied), so a photo of any size needs little memory. noMemory is set when
+// the decoder ran out.
+bool CheckJpegStrict(const QByteArray& data, QString& error, bool* noMemory = nullptr);
 
 // Reads every frame of a GIF with giflib.
 bool CheckGifStrict(const QByteArray& data, QString& error);

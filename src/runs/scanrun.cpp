@@ -41,7 +41,6 @@ int ScanRun::SearchFolder(
 {
     m_searching = true;
     m_catalogue.Reset();
-    m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     SetArchiveNameEncoding(m_options.nameEncoding);
     m_invalidReasons.clear();
     m_invalidReasonKeys.clear();
@@ -77,6 +76,7 @@ void ScanRun::StartScan(const QStringList& foundFiles)
     StopScan();
     WaitUntilDone();
     m_rules = m_options.rules;
+    m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     m_folderFacts.Clear();
     {
         std::lock_guard lock(m_lock);
@@ -169,13 +169,21 @@ void ScanRun::Work(QStringList files)
 {
     m_observer.StatusText(kStatusClearTexts, QString());
     m_observer.StatusState(kStateScanning);
+    // Filed in the catalogue together: one sort, not one insertion each. A
+    // pause files what was found so far before it holds the scan.
+    std::vector<CXArchiveFile> found;
+    const auto file = [&] {
+        m_catalogue.AddAll(std::move(found));
+        found.clear();
+    };
     for (const QString& path : files) {
-        if (!m_gate.Pass(m_running))
+        if (!m_gate.Pass(m_running, file))
             break;
         // A name that only matched part of an extension, such as x.r, is no archive.
         if (ClassifyArchive(path) != kArchiveOther)
-            ScanArchive(path);
+            ScanArchive(path, found);
     }
+    file();
     const bool completed = m_running != 0;
     if (!completed) {
         m_observer.StatusText(kStatusClearTexts, QString());
@@ -189,7 +197,7 @@ void ScanRun::Work(QStringList files)
     m_ended.notify_all();
 }
 
-void ScanRun::ScanArchive(const QString& path)
+void ScanRun::ScanArchive(const QString& path, std::vector<CXArchiveFile>& found)
 {
     // A multi-volume set is filed once, under its first volume.
     const VolumeSet volumes = ArchiveVolumes(path);
@@ -237,8 +245,8 @@ void ScanRun::ScanArchive(const QString& path)
         record.AppendMergeFolder(name);
     for (const QString& volume : volumes.laterVolumes)
         record.AppendVolume(volume);
-    m_catalogue.Add(record);
     m_catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
+    found.push_back(std::move(record));
 }
 
 ScanReportData ScanRun::Report(

@@ -15,7 +15,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
+class CXArchiveFile;
 class CXArchiveList;
 class FolderSearch;
 class CXSettings;
@@ -110,7 +112,7 @@ signals:
 
 private:
     void Work(QStringList files);
-    void ScanArchive(const QString& path);
+    void ScanArchive(const QString& path, std::vector<CXArchiveFile>& found);
     void UpdateGate();
 
     CXArchiveList& m_catalogue;

@@ -38,9 +38,9 @@ bool IsFolder(const QString& path, struct stat& info)
     return stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool PathLess(const FoundFile& record, const QString& path)
+bool RecordLess(const FoundFile& a, const FoundFile& b)
 {
-    return CompareLogical(record.path, path) < 0;
+    return CompareLogical(a.path, b.path) < 0;
 }
 
 const QString kFolderNameNotUtf8
@@ -128,6 +128,7 @@ bool FolderSearch::Search(const QString& root, const std::atomic<bool>& running,
     SubmitFolder(m_root, true);
     WaitForJobs();
     m_running = nullptr;
+    SortResults();
 
     m_foldersSorted = false;
     std::sort(m_skipped.begin(), m_skipped.end(), [](const SkippedPath& a, const SkippedPath& b) {
@@ -239,12 +240,21 @@ void FolderSearch::MergeResults(std::vector<FoundFile>& found)
 {
     if (found.empty())
         return;
+    // Appended as found; the search sorts them once at its end.
     std::lock_guard guard(ResultsLock());
-    for (FoundFile& record : found) {
-        const auto at = std::lower_bound(m_results.begin(), m_results.end(), record.path, PathLess);
-        if (at == m_results.end() || at->path != record.path)
-            m_results.insert(at, std::move(record));
-    }
+    m_results.insert(
+        m_results.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
+// Sorts the results into logical order, each path once; a path found by an
+// earlier search without reset keeps its first record.
+void FolderSearch::SortResults()
+{
+    std::lock_guard guard(ResultsLock());
+    std::stable_sort(m_results.begin(), m_results.end(), RecordLess);
+    m_results.erase(std::unique(m_results.begin(), m_results.end(),
+                        [](const FoundFile& a, const FoundFile& b) { return a.path == b.path; }),
+        m_results.end());
 }
 
 // A folder is entered once per search, however many mounts show it.

@@ -84,6 +84,7 @@ private:
     void ListFolder(const FolderJob& job, int fd, Listing& listing);
     void ListFile(const FolderJob& job, const DirEntry& entry, Listing& listing);
     void MergeResults(std::vector<FoundFile>& found);
+    void SortResults();
     bool ClaimFolder(const struct stat& info);
     void WaitForJobs();
     void ReportFolder(const QString& folder);

@@ -42,6 +42,16 @@ CXSettingsPaths CXSettingsPaths::Default()
     return { SettingsStore::DefaultFilePath(), ::DataFolder(), OldVersionFolder(), PicturesFolder() };
 }
 
+const QString& CXSettings::Text(SettingId id) const
+{
+    const QString& text = m_values[size_t(id)].text;
+    // Finding the decoders loads every image plug-in, so it waits until the
+    // filters are read: a scan that finds no archive never needs them.
+    if (id == SettingId::ImageFilters && text.isEmpty())
+        return AllDecoderExtensions();
+    return text;
+}
+
 void CXSettings::SetText(SettingId id, const QString& text)
 {
     QString& value = m_values[size_t(id)].text;
@@ -113,7 +123,6 @@ void CXSettings::ApplyDefaults()
     }
     m_defaultLocation = m_paths.picturesFolder;
     SetLastLocationPath(m_defaultLocation);
-    SetImageFilters(AllDecoderExtensions());
     m_history.clear();
     AddToHistory(m_defaultLocation);
     if (QFileInfo::exists(QuietStartMarkerFile())) {
@@ -175,9 +184,7 @@ bool CXSettings::Load()
         m_firstRun = false;
     }
     KeepToChoices();
-    SetImageFilters(ImageFilters());
-    if (ImageFilters().isEmpty())
-        SetImageFilters(AllDecoderExtensions());
+    SetImageFilters(m_values[size_t(SettingId::ImageFilters)].text);
     WriteModulePath();
     ParseNameLists();
     return readable;

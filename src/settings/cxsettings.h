@@ -99,7 +99,8 @@ public:
     void SetNumber(SettingId id, int value) { m_values[size_t(id)].number = value; }
     bool IsOn(SettingId id) const { return Number(id) != 0; }
     void SetOn(SettingId id, bool on) { SetNumber(id, on ? 1 : 0); }
-    const QString& Text(SettingId id) const { return m_values[size_t(id)].text; }
+    // Empty image filters read as every installed decoder's extensions.
+    const QString& Text(SettingId id) const;
     // The image filters are kept lower-case and trimmed.
     void SetText(SettingId id, const QString& text);
 

@@ -36,15 +36,24 @@ bool PauseGate::IsHolding() const
 
 void PauseGate::Wake()
 {
-    { std::lock_guard lock(m_lock); }
+    {
+        std::lock_guard lock(m_lock);
+    }
     m_changed.notify_all();
 }
 
-bool PauseGate::Pass(const std::atomic<int>& running)
+bool PauseGate::Pass(const std::atomic<int>& running, const std::function<void()>& beforeHold)
 {
     std::unique_lock lock(m_lock);
     if (!m_closed || !running)
         return running != 0;
+    if (beforeHold) {
+        lock.unlock();
+        beforeHold();
+        lock.lock();
+        if (!m_closed || !running)
+            return running != 0;
+    }
     m_holding = true;
     const std::function<void()> onHeld = m_onHeld;
     lock.unlock();

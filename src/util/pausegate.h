@@ -23,8 +23,9 @@ public:
     bool IsHolding() const;
 
     // The worker's check point. Returns at once when the gate is open; else
-    // waits until it opens or running drops to 0. Returns running != 0.
-    bool Pass(const std::atomic<int>& running);
+    // runs beforeHold, then waits until it opens or running drops to 0.
+    // Returns running != 0.
+    bool Pass(const std::atomic<int>& running, const std::function<void()>& beforeHold = {});
 
     // Wakes a waiting worker so that it sees a cleared running flag.
     void Wake();

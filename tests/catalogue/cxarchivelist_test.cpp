@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
@@ -111,6 +115,51 @@ TEST(CXArchiveListTest, AddingAPathAgainReturnsTheExistingRecord)
     EXPECT_EQ(list.Add(record), 1);
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.At(1)->GetPhotos(), 7);
+}
+
+// Filing a scan's records in one batch must give the order and the records
+// that adding them one by one gives, whatever order they come in.
+TEST(CXArchiveListTest, FilingManyRecordsAtOnceMatchesAddingThemOneByOne)
+{
+    std::vector<CXArchiveFile> records;
+    for (int i = 0; i < 3000; ++i) {
+        // Runs of digits, case twins (the second thousand) and repeated paths
+        // (the first and third); the photo count tells the copies apart.
+        const QString name = QStringLiteral("/t/%1/%2%3.zip")
+                                 .arg(i % 5)
+                                 .arg(i / 1000 == 1 ? QStringLiteral("A") : QStringLiteral("a"))
+                                 .arg(i % 1000);
+        CXArchiveFile record(name);
+        record.SetPhotos(i);
+        records.push_back(record);
+    }
+    std::mt19937 shuffle(20);
+    std::shuffle(records.begin(), records.end(), shuffle);
+
+    // Some are filed before the batch comes; a path filed already keeps its record.
+    CXArchiveList batch;
+    CXArchiveList expected;
+    std::vector<CXArchiveFile> rest;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i % 97 == 0) {
+            batch.Add(records[i]);
+            expected.Add(records[i]);
+        } else {
+            rest.push_back(records[i]);
+        }
+    }
+    for (const CXArchiveFile& record : rest)
+        expected.Add(record);
+    batch.AddAll(rest);
+
+    ASSERT_EQ(batch.Count(), expected.Count());
+    ASSERT_EQ(batch.Count(), 2000);
+    for (int i = 0; i < batch.Count(); ++i) {
+        EXPECT_EQ(batch.At(i)->GetPath(), expected.At(i)->GetPath()) << i;
+        EXPECT_EQ(batch.At(i)->GetPhotos(), expected.At(i)->GetPhotos()) << i;
+        if (i > 0)
+            EXPECT_LT(CompareCataloguePaths(batch.At(i - 1)->GetPath(), batch.At(i)->GetPath()), 0);
+    }
 }
 
 TEST(CXArchiveListTest, AnIndexOutOfRangeGivesNoRecord)

@@ -5,9 +5,16 @@
 #include "fixtures/imagebuilder.h"
 #include "fixtures/testenvironment.h"
 
+#include "platform/mappedfile.h"
+#include "platform/uniquefd.h"
+
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -208,3 +215,34 @@ TEST(BmpExtent, RefusesAHeaderDeclaringMoreThanTheFileHolds)
 }
 
 } // namespace
+
+// A photo cut short by another program, before its check or while the check
+// reads it through its mapping, fails the check; the program carries on.
+TEST_F(PhotoFileTest, APhotoCutShortFailsItsCheck)
+{
+    const QByteArray photo = MakePhotoData("jpeg", 1600, 1200);
+    ASSERT_GT(photo.size(), 4 * 4096);
+    const QString path = m_folder + "/cut.jpg";
+    ASSERT_TRUE(WriteBytesToFile(path, photo));
+    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    ASSERT_TRUE(fd.IsValid());
+    const auto restore
+        = [&] { return ::pwrite(fd.Get(), photo.constData(), size_t(photo.size()), 0) == photo.size(); };
+    for (const qint64 keep : { qint64(0), qint64(4096), photo.size() / 2 }) {
+        // Before the check.
+        ASSERT_EQ(::ftruncate(fd.Get(), keep), 0);
+        EXPECT_EQ(CheckPhotoFile(fd.Get(), photo.size()), PhotoCheck::Invalid) << keep;
+
+        // While the check reads the mapping.
+        ASSERT_TRUE(restore());
+        const MappedFile mapped(fd.Get(), photo.size());
+        ASSERT_TRUE(mapped.IsMapped());
+        ASSERT_EQ(::ftruncate(fd.Get(), keep), 0);
+        QString message;
+        EXPECT_FALSE(CheckJpegStrict(mapped.Bytes(), message)) << keep;
+        EXPECT_FALSE(message.isEmpty()) << keep;
+        ASSERT_TRUE(restore());
+    }
+    // Checks go on as before.
+    EXPECT_EQ(CheckPhotoFile(fd.Get(), photo.size()), PhotoCheck::Valid);
+}

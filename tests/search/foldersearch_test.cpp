@@ -157,6 +157,9 @@ TEST_F(FolderSearchTest, SearchingAgainReusesThePool)
     EXPECT_EQ(search.ResultCount(), first.size() + 1);
     EXPECT_TRUE(std::is_sorted(search.Results().begin(), search.Results().end(),
         [](const FoundFile& a, const FoundFile& b) { return CompareLogical(a.path, b.path) < 0; }));
+    // The same root again without reset: no path is listed twice.
+    search.Search(m_root, running, false);
+    EXPECT_EQ(search.ResultCount(), first.size() + 1);
 }
 
 TEST_F(FolderSearchTest, ManyFoldersMergeIntoOneSortedList)

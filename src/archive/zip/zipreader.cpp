@@ -8,6 +8,9 @@
 #include "archive/zip/ziperrors.h"
 #include "archive/zip/ziphandle.h"
 
+#include <libdeflate.h>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -22,8 +25,20 @@ const ArchiveConventions kZipConventions {
 
 namespace {
 
-// Photos are streamed through this buffer; none is ever held whole.
+// Photos are streamed through this buffer.
 constexpr size_t kBufferSize = 256 * 1024;
+// Stored and deflated entries up to this size are read whole, inflated by
+// libdeflate (about twice as fast as a streaming inflate) and checked with its
+// CRC-32; larger ones stream, so a reader never holds more than twice this.
+constexpr zip_uint64_t kWholeInflateLimit = 16 * 1024 * 1024;
+
+struct DecompressorDeleter
+{
+    void operator()(libdeflate_decompressor* decompressor) const
+    {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
 
 EntryReadResult Failure(const zip_error_t* error)
 {
@@ -78,6 +93,73 @@ public:
     {
         if (!m_archive || index < 0)
             return { false, 0 };
+        if (ReadWhole(zip_uint64_t(index)))
+            return SinkWhole(sink);
+        return Stream(zip_uint64_t(index), sink);
+    }
+
+    void Close() override
+    {
+        m_unarr.reset();
+        m_archive.reset();
+        m_file = UniqueFd();
+    }
+
+private:
+    // Reads a small stored or deflated entry's data in one piece into m_plain,
+    // inflated, and checks its size and CRC-32. False when the entry is not
+    // such an entry or anything is amiss: the streaming read then reads it
+    // again and reports what libzip finds.
+    bool ReadWhole(zip_uint64_t index)
+    {
+        zip_t* archive = m_archive.get();
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC
+            | ZIP_STAT_ENCRYPTION_METHOD;
+        if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & needed) != needed
+            || (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE)
+            || stat.encryption_method != ZIP_EM_NONE || stat.size == 0 || stat.size > kWholeInflateLimit
+            || stat.comp_size > kWholeInflateLimit)
+            return false;
+        const bool stored = stat.comp_method == ZIP_CM_STORE;
+        if (!stored && !m_decompressor)
+            m_decompressor.reset(libdeflate_alloc_decompressor());
+        if (!stored && !m_decompressor)
+            return false;
+        zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
+        if (!file)
+            return false;
+        std::vector<char>& packed = stored ? m_plain : m_packed;
+        packed.resize(size_t(stat.comp_size));
+        const zip_int64_t read = zip_fread(file, packed.data(), packed.size());
+        zip_fclose(file);
+        if (read != zip_int64_t(packed.size()))
+            return false;
+        size_t plainSize = packed.size();
+        if (!stored) {
+            m_plain.resize(size_t(stat.size));
+            if (libdeflate_deflate_decompress(m_decompressor.get(), m_packed.data(), m_packed.size(),
+                    m_plain.data(), m_plain.size(), &plainSize)
+                != LIBDEFLATE_SUCCESS)
+                return false;
+        }
+        return plainSize == stat.size && libdeflate_crc32(0, m_plain.data(), plainSize) == stat.crc;
+    }
+
+    // Hands m_plain to the sink in the pieces a streaming read would.
+    EntryReadResult SinkWhole(const DataSink& sink) const
+    {
+        for (size_t offset = 0; offset < m_plain.size(); offset += kBufferSize) {
+            const size_t piece = std::min(kBufferSize, m_plain.size() - offset);
+            if (!sink(m_plain.data() + offset, qsizetype(piece)))
+                break;
+        }
+        return {};
+    }
+
+    EntryReadResult Stream(zip_uint64_t index, const DataSink& sink)
+    {
         zip_t* archive = m_archive.get();
         zip_stat_t stat;
         zip_stat_init(&stat);
@@ -92,7 +174,7 @@ public:
             return m_unarr->Read(UnarrOrdinal(index), qint64(stat.size), stat.crc, sink);
         }
         zip_error_clear(archive);
-        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
+        zip_file_t* file = zip_fopen_index(archive, index, 0);
         if (!file)
             return Failure(zip_get_error(archive));
         m_buffer.resize(kBufferSize);
@@ -110,14 +192,6 @@ public:
         return result;
     }
 
-    void Close() override
-    {
-        m_unarr.reset();
-        m_archive.reset();
-        m_file = UniqueFd();
-    }
-
-private:
     // The entry's place among the records libunarr lists; -1 when a record
     // before it cannot be read.
     qint64 UnarrOrdinal(qint64 index)
@@ -150,6 +224,9 @@ private:
     std::unique_ptr<UnarrZipEntries> m_unarr; // opened for the first such entry
     std::vector<qint64> m_ordinals; // UnarrOrdinal of each index, once needed
     QString m_nameEncoding; // of the names stored without the UTF-8 flag
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> m_decompressor;
+    std::vector<char> m_packed;
+    std::vector<char> m_plain;
 };
 
 } // namespace
