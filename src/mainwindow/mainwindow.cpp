@@ -23,6 +23,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -108,6 +117,17 @@ void MainWindow::BuildControls()
     m_sourceBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_sourceBox->setMinimumContentsLength(20);
     m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // A folder can be typed or pasted, with completion over the folders on disk.
+    m_sourceBox->setEditable(true);
+    m_sourceBox->setInsertPolicy(QComboBox::NoInsert);
+    auto* folders = new QFileSystemModel(m_sourceBox);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    folders->setRootPath(QString());
+    auto* completer = new QCompleter(folders, m_sourceBox);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_sourceBox->setCompleter(completer);
+    // Dropped folders go to the window, not into the text.
+    m_sourceBox->lineEdit()->setAcceptDrops(false);
     label->setBuddy(m_sourceBox);
     row->addWidget(label);
     row->addSpacing(6);
@@ -125,6 +145,7 @@ void MainWindow::BuildControls()
             row->addSpacing(4);
         auto* button = new ImageButton(info.image, tr(info.label), this);
         button->setFocusPolicy(Qt::StrongFocus);
+        button->SetMenuArrow(info.command == kCommandScanMenu || info.command == kCommandAboutMenu);
         const int command = info.command;
         connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
         m_buttons[command - kCommandScanMenu] = button;
@@ -137,6 +158,15 @@ void MainWindow::BuildControls()
     body->addWidget(m_list, 1);
     m_status = new StatusLine(this);
     body->addWidget(m_status);
+    // The unpack run's progress, under the status line while a run goes.
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setTextVisible(true);
+    m_progressBar->hide();
+    body->addWidget(m_progressBar);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(500);
+    connect(m_progressTimer, &QTimer::timeout, this, &MainWindow::ShowRunProgress);
     outer->addLayout(body, 1);
 
     m_grip = new QSizeGrip(this);
@@ -151,12 +181,20 @@ void MainWindow::BuildControls()
         m_scanFinishing = filling || m_inEndOfScan;
         UpdateControls();
     });
-    connect(m_sourceBox, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_sourceBox, &QComboBox::currentTextChanged, this, [this] {
         if (m_updatesSuppressed || !m_initialised)
             return;
         TransferFromControls();
-        Button(kCommandScanMenu)->setEnabled(!IsRunBusy() && FolderExists(m_sourceFolder));
+        UpdateControls();
     });
+    // Enter in the box scans the folder typed there.
+    connect(m_sourceBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!IsRunBusy() && !m_scanFinishing && ScanMenuFolderExists())
+            ScanFolder(m_sourceBox->currentText());
+    });
+    setAcceptDrops(true);
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, [this] { RunCommand(kCommandExit); });
 }
 
 void MainWindow::Initialise()
@@ -242,10 +280,69 @@ void MainWindow::SelectFolderInBox(const QString& folder)
     m_updatesSuppressed = suppressed;
 }
 
+QString MainWindow::FolderOfText(const QString& text)
+{
+    QString folder = text.trimmed();
+    if (folder.isEmpty())
+        return QString();
+    if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+        folder = QDir::homePath() + folder.mid(1);
+    if (folder.startsWith(QLatin1String("file://")))
+        folder = QUrl(folder).toLocalFile();
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
 void MainWindow::TransferFromControls()
 {
-    if (m_sourceBox->currentIndex() >= 0)
-        m_sourceFolder = m_sourceBox->currentText();
+    // The folder of a run stays the folder it was started with.
+    if (IsRunBusy() || m_scanFinishing)
+        return;
+    const QString folder = FolderOfText(m_sourceBox->currentText());
+    if (!folder.isEmpty())
+        m_sourceFolder = folder;
+}
+
+QString MainWindow::FolderFromDrop(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return QString();
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return QString();
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    return FolderExists(path) ? path : QString();
+}
+
+void MainWindow::ScanFolder(const QString& text)
+{
+    const QString folder = FolderOfText(text);
+    if (IsRunBusy() || m_scanFinishing || !FolderExists(folder))
+        return;
+    m_sourceFolder = folder;
+    m_settings.AddToHistory(m_sourceFolder);
+    SelectFolderInBox(m_sourceFolder);
+    UpdateControls();
+    StartScanCommand();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!IsRunBusy() && !m_scanFinishing && !FolderFromDrop(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString folder = FolderFromDrop(event->mimeData());
+    if (folder.isEmpty() || IsRunBusy() || m_scanFinishing) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The scan runs once the drop is done, so the dragging program is not held.
+    QTimer::singleShot(0, this, [this, folder] { ScanFolder(folder); });
 }
 
 QString MainWindow::SourceFolder() const
@@ -280,7 +377,7 @@ void MainWindow::SetButtonTips()
 
 bool MainWindow::ScanMenuFolderExists() const
 {
-    return FolderExists(m_sourceBox->currentIndex() >= 0 ? m_sourceBox->currentText() : m_sourceFolder);
+    return FolderExists(FolderOfText(m_sourceBox->currentText()));
 }
 
 void MainWindow::UpdateControls()
@@ -299,11 +396,13 @@ void MainWindow::UpdateControls()
 
     bool box = true, browse = true, scanMenu = true, go = false, pause = false, stop = false;
     bool exit = true, list = true;
+    // Exit stays available during a run: it asks to stop the run first.
     if (scanning) {
-        box = browse = exit = list = false;
-        scanMenu = !finishing && !searching;
+        box = browse = list = false;
+        scanMenu = !finishing;
+        exit = !finishing;
     } else if (unpacking) {
-        box = browse = scanMenu = exit = false;
+        box = browse = scanMenu = false;
         go = IsUnpackPaused();
         pause = !IsUnpackPaused();
         stop = true;
@@ -346,7 +445,14 @@ void MainWindow::CheckedSelectionText()
         m_status->ClearTexts();
     }
     const int found = m_catalogue.CountNotRemoved();
-    if (found > 0) {
+    if (m_list->RowCount() == 0 && !ScanMenuFolderExists()) {
+        // Say why Scan is greyed out, and what it needs.
+        const QString shown = m_sourceBox->currentText().trimmed();
+        m_status->SetText(shown.isEmpty()
+                ? tr("Choose a folder to scan: click Browse, type a folder's path, or drop a folder here.")
+                : tr("The folder '%1' does not exist. Click Browse, type a folder's path, or drop a folder here.")
+                      .arg(shown));
+    } else if (found > 0) {
         QString text = tr("Photo Archives Found: %1").arg(FormatCount(found));
         if (m_list->CurrentFilter() == ArchiveListView::kFilterZip)
             text
@@ -560,6 +666,7 @@ void MainWindow::ClearList()
     m_list->SetUpdatesSuppressed(true);
     m_list->setUpdatesEnabled(false);
     m_list->DeleteAllRows();
+    m_list->ForgetResults();
     m_list->setUpdatesEnabled(true);
     m_list->SetUpdatesSuppressed(false);
     m_catalogue.Clear();
