@@ -236,15 +236,24 @@ void MainWindow::Initialise()
         m_tray->Show();
     connect(m_tray.get(), &TrayIcon::commandTriggered, this, &MainWindow::RunCommand);
 
-    const QSize wanted = m_settings.IsZoomed()
+    // The window never opens larger than the screen's free area (a scaled
+    // desktop may have less room than the usual minimum), centred on it.
+    QSize wanted = m_settings.IsZoomed()
         ? QSize(kMinimumWidth, kMinimumHeight)
         : QSize(m_settings.WindowWidth(), m_settings.WindowHeight()).expandedTo(minimumSize());
-    resize(wanted);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
+        const QRect area = screen->availableGeometry();
+        setMinimumSize(minimumSize().boundedTo(area.size()));
+        wanted = wanted.boundedTo(area.size());
+        resize(wanted);
         move(area.x() + area.width() / 2 - wanted.width() / 2,
             area.y() + area.height() / 2 - wanted.height() / 2);
+    } else {
+        resize(wanted);
     }
+    // A window left maximised opens maximised again.
+    if (m_settings.IsZoomed())
+        setWindowState(windowState() | Qt::WindowMaximized);
 
     m_status->SetState(kStateReady);
     m_status->ClearTexts();
@@ -687,9 +696,20 @@ void MainWindow::Help()
 
 void MainWindow::CheckUpdates()
 {
+    // The server may take some seconds to answer: the user sees that it is asked.
+    const int state = m_status->State();
+    const QString text = m_status->Text();
+    m_status->SetText(tr("Checking for updates..."));
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     const UpdateCheckResult result = CheckForUpdates([this](const UpdateCheckResult& question) {
-        return Boxes().AskYesNo(this, question.message, false).yes;
+        QApplication::restoreOverrideCursor();
+        const bool yes = Boxes().AskYesNo(this, question.message, false).yes;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        return yes;
     });
+    QApplication::restoreOverrideCursor();
+    m_status->SetState(state);
+    m_status->SetText(text);
     if (result.kind != UpdateCheckResult::Kind::NewVersion)
         Inform(result.message);
 }

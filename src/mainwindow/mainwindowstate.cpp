@@ -140,12 +140,13 @@ void MainWindow::SaveWindowState()
 
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    // A maximised window keeps the size it had before, and is remembered as maximised.
+    m_settings.SetIsZoomed(isMaximized());
     if (!isMaximized()) {
-        m_settings.SetIsZoomed(false);
         m_settings.SetWindowWidth(width());
         m_settings.SetWindowHeight(height());
-        m_settings.Save();
     }
+    m_settings.Save();
     m_settings.SetLastLocationPath(m_sourceFolder);
     m_list->StoreColumnSettings();
     m_settings.Save();

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -622,7 +623,9 @@ TEST_F(MainWindowTest, ClosingWhileMaximisedKeepsTheStoredSize)
         settings.Save();
     }
     auto dialog = MakeDialog();
-    EXPECT_EQ(dialog->size(), QSize(1001, 702));
+    // Never larger than the screen's free area.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dialog->size(), QSize(1001, 702).boundedTo(area.size()));
     dialog->showMaximized();
     ASSERT_TRUE(dialog->isMaximized());
     dialog->RunCommand(MainWindow::kCommandExit);
@@ -632,6 +635,10 @@ TEST_F(MainWindowTest, ClosingWhileMaximisedKeepsTheStoredSize)
     EXPECT_EQ(stored.WindowWidth(), 1001);
     EXPECT_EQ(stored.WindowHeight(), 702);
     EXPECT_EQ(stored.LastLocationPath(), dialog->SourceFolder());
+    // Remembered as maximised: the next window opens so.
+    EXPECT_TRUE(stored.IsZoomed());
+    auto again = MakeDialog();
+    EXPECT_TRUE(again->isMaximized());
 }
 
 TEST_F(MainWindowTest, ALaterStartsFolderIsScannedOnlyWhenIdle)
