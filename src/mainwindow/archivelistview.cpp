@@ -143,6 +143,8 @@ void ArchiveListView::SetupColumns()
     RetitleNameColumn();
     for (int column = 1; column < kColumnCount; ++column)
         setColumnWidth(column, std::max(columnWidth(column), MinimumColumnWidth(column)));
+    // The result shows beside the name, where it is seen without scrolling.
+    header()->moveSection(header()->visualIndex(kColumnResult), 1);
     EnableSorting(true);
     const int sortColumn = m_settings.Number(SettingId::SortColumn);
     Sort(sortColumn >= 0 && sortColumn < kColumnCount ? sortColumn : 0,
@@ -261,6 +263,15 @@ void ArchiveListView::AutoSizeNameColumn()
     int others = 0;
     for (int column = 1; column < kColumnCount; ++column)
         others += columnWidth(column);
+    // Short of room, the other columns give up what their titles and usual
+    // texts do not need.
+    if (viewport()->width() - others < 2 * kMinimumNameWidth) {
+        others = 0;
+        for (int column = 1; column < kColumnCount; ++column) {
+            setColumnWidth(column, std::min(columnWidth(column), MinimumColumnWidth(column)));
+            others += columnWidth(column);
+        }
+    }
     const int width = std::max(kMinimumNameWidth, viewport()->width() - others);
     if (width != columnWidth(kColumnName))
         setColumnWidth(kColumnName, width);

@@ -457,10 +457,8 @@ void MainWindow::CheckedSelectionText()
     if (m_list->RowCount() == 0 && !ScanMenuFolderExists()) {
         // Say why Scan is greyed out, and what it needs.
         const QString shown = m_sourceBox->currentText().trimmed();
-        m_status->SetText(shown.isEmpty()
-                ? tr("Choose a folder to scan: click Browse, type a folder's path, or drop a folder here.")
-                : tr("The folder '%1' does not exist. Click Browse, type a folder's path, or drop a folder here.")
-                      .arg(shown));
+        m_status->SetText(shown.isEmpty() ? tr("Choose a folder: Browse, type a path or drop a folder here.")
+                                          : tr("No such folder - choose one with Browse, type or drop one."));
     } else if (found > 0) {
         QString text = tr("Photo Archives Found: %1").arg(FormatCount(found));
         if (m_list->CurrentFilter() == ArchiveListView::kFilterZip)

@@ -767,7 +767,7 @@ TEST_F(MainWindowTest, TheSourceBoxCompletesFoldersAndScansATypedOne)
 
     box->setEditText(m_photos + QStringLiteral("/nothing here"));
     EXPECT_FALSE(dialog->Button(MainWindow::kCommandScanMenu)->isEnabled());
-    EXPECT_TRUE(dialog->Status()->Text().contains(QStringLiteral("does not exist"))) << dialog->Status()->Text().toStdString();
+    EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("No such folder"))) << dialog->Status()->Text().toStdString();
     box->setEditText(m_photos);
     EXPECT_TRUE(dialog->Button(MainWindow::kCommandScanMenu)->isEnabled());
     emit box->lineEdit()->returnPressed();

@@ -90,6 +90,7 @@ ResultsDialog::ResultsDialog(const QString& caption, QWidget* parent)
     m_details->setSelectionMode(QAbstractItemView::SingleSelection);
     m_details->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_details->setWordWrap(false);
+    m_details->setTextElideMode(Qt::ElideMiddle);
     m_details->horizontalHeader()->setSectionsClickable(false);
     m_details->horizontalHeader()->setHighlightSections(false);
     m_details->setFixedHeight(kDetailsHeight);
