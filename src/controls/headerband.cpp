@@ -83,12 +83,12 @@ QString HeaderBand::QuickStartTitle()
 QString HeaderBand::QuickStartText()
 {
     return QStringLiteral(
-        "Pictrove works by recursively searching the <b>Source Folder to Scan</b> for ZIP & RAR archives "
-        "containing supported image formats to extract. <b>To get Started:</b>&nbsp;&nbsp;Click on the "
-        "<b>Choose Source Folder</b> button and select a source folder to scan.  When the scan completes "
-        "you can <b>check</b> each archive to perform in-place extraction and validation of the archives "
-        "photos using <b>Zeziz Edaridezoz™</b>.  Click on the <b>Help</b> button for a tutorial and "
-        "additional usage information.");
+        "Pictrove searches the <b>Source Folder</b> and every folder below it for ZIP &amp; RAR archives "
+        "that hold photos. <b>To get started:</b>&nbsp;&nbsp;click <b>Browse</b> and choose a folder (or type "
+        "one, or drop one on the window); the scan starts by itself, and <b>Scan</b> runs it again. When it "
+        "is done, <b>check</b> the archives to unpack and click <b>Go</b>: the photos are written next to "
+        "each archive as the <b>Zeziz Edaridezoz™</b> column says, and checked. Click <b>Help</b> for a "
+        "tutorial.");
 }
 
 void HeaderBand::paintEvent(QPaintEvent* event)

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtMath>
 
 namespace {
@@ -204,4 +206,23 @@ QIcon ImageButton::FallbackIcon(ButtonImage image)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+void ImageButton::SetMenuArrow(bool shown)
+{
+    m_menuArrow = shown;
+    update();
+}
+
+void ImageButton::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    if (!m_menuArrow)
+        return;
+    QStyleOption option;
+    option.initFrom(this);
+    const int size = qMax(7, fontMetrics().height() / 2);
+    option.rect = QRect(width() - size - 3, height() - size - 3, size, size);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
 }

@@ -32,6 +32,9 @@ public:
     // Keeps tip; shows it on hover only when shown is true (empty otherwise).
     void SetTip(const QString& tip, bool shown);
     const QString& Tip() const { return m_tip; }
+    // A small down arrow in the corner says the button opens a menu.
+    void SetMenuArrow(bool shown);
+    bool HasMenuArrow() const { return m_menuArrow; }
 
     // The theme's icon names, most fitting first.
     static QStringList ThemeIconNames(ButtonImage image);
@@ -40,7 +43,11 @@ public:
     // The program's own drawing of the picture, at the usual icon sizes.
     static QIcon FallbackIcon(ButtonImage image);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     ButtonImage m_image;
     QString m_tip;
+    bool m_menuArrow = false;
 };

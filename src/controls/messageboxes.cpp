@@ -129,3 +129,11 @@ void QtMessageBoxService::Inform(QWidget* parent, const QString& text)
 {
     MakeNoticeBox(parent, text)->exec();
 }
+
+void ShowNoticeWithoutWaiting(QWidget* parent, const QString& text)
+{
+    QMessageBox* box = QtMessageBoxService::MakeNoticeBox(parent, text).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->show();
+}

@@ -38,6 +38,11 @@ public:
     virtual void Inform(QWidget* parent, const QString& text) = 0;
 };
 
+// A notice (information icon, OK) shown modal to parent's window without
+// waiting for it: for a failure the user should hear of while the caller
+// goes on (no program to open a file with, say).
+void ShowNoticeWithoutWaiting(QWidget* parent, const QString& text);
+
 // The QMessageBox boxes of the desktop.
 class QtMessageBoxService : public MessageBoxService
 {

@@ -3,16 +3,20 @@
 
 #include "catalogue/archiverow.h"
 #include "catalogue/cxarchivelist.h"
+#include "controls/messageboxes.h"
 #include "controls/statusline.h"
+#include "extract/photodestination.h"
 #include "platform/desktoplauncher.h"
+#include "runs/unpackoptions.h"
 #include "settings/cxsettings.h"
-#include "util/messagepump.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QMenu>
 #include <QSet>
 #include <QStyle>
@@ -39,9 +43,30 @@ QString WidestSample(int column)
         return QStringLiteral("N/A");
     case ArchiveListView::kColumnExtractTo:
         return ArchiveListView::tr("Extract to Folder");
+    case ArchiveListView::kColumnResult:
+        return ArchiveListView::tr("Extracted with errors");
     default:
         return QString();
     }
+}
+
+QStyle::StandardPixmap OutcomeIcon(ArchiveOutcome::Kind kind)
+{
+    switch (kind) {
+    case ArchiveOutcome::Kind::Extracted:
+        return QStyle::SP_DialogApplyButton;
+    case ArchiveOutcome::Kind::ExtractedWithErrors:
+        return QStyle::SP_MessageBoxWarning;
+    case ArchiveOutcome::Kind::Failed:
+        return QStyle::SP_MessageBoxCritical;
+    case ArchiveOutcome::Kind::SkippedDuplicates:
+        return QStyle::SP_MessageBoxInformation;
+    case ArchiveOutcome::Kind::Stopped:
+        return QStyle::SP_MediaStop;
+    case ArchiveOutcome::Kind::Removed:
+        return QStyle::SP_TrashIcon;
+    }
+    return QStyle::SP_MessageBoxInformation;
 }
 
 QAction* AddCommand(QMenu& menu, const QString& label, int command)
@@ -77,7 +102,9 @@ int ArchiveListView::MinimumColumnWidth(int column) const
     const int headerRoom = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header())
         + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header()) + 12;
     const int title = header()->fontMetrics().horizontalAdvance(ColumnTitle(column)) + headerRoom;
-    const int cell = fontMetrics().horizontalAdvance(WidestSample(column)) + 16;
+    int cell = fontMetrics().horizontalAdvance(WidestSample(column)) + 16;
+    if (column == kColumnResult)
+        cell += iconSize().width() > 0 ? iconSize().width() + 4 : style->pixelMetric(QStyle::PM_SmallIconSize) + 4;
     return std::max(title, cell);
 }
 
@@ -106,14 +133,18 @@ void ArchiveListView::SetupColumns()
         { tr("Folders"), Qt::AlignHCenter },
         { tr("Merge Folders"), Qt::AlignHCenter },
         { ExtractToColumnTitle(), Qt::AlignHCenter },
+        { tr("Result"), Qt::AlignLeft },
     };
     for (int column = 0; column < kColumnCount; ++column) {
-        InsertColumn(column, columns[column].title, columns[column].alignment,
-            m_settings.Number(kColumnWidthSettings[column]));
+        // The Result column's width is not kept: it always fits its texts.
+        const int width = column < kColumnResult ? m_settings.Number(kColumnWidthSettings[column]) : 0;
+        InsertColumn(column, columns[column].title, columns[column].alignment, width);
     }
     RetitleNameColumn();
     for (int column = 1; column < kColumnCount; ++column)
         setColumnWidth(column, std::max(columnWidth(column), MinimumColumnWidth(column)));
+    // The result shows beside the name, where it is seen without scrolling.
+    header()->moveSection(header()->visualIndex(kColumnResult), 1);
     EnableSorting(true);
     const int sortColumn = m_settings.Number(SettingId::SortColumn);
     Sort(sortColumn >= 0 && sortColumn < kColumnCount ? sortColumn : 0,
@@ -122,7 +153,7 @@ void ArchiveListView::SetupColumns()
 
 void ArchiveListView::StoreColumnSettings()
 {
-    for (int column = 0; column < kColumnCount; ++column)
+    for (int column = 0; column < kColumnResult; ++column)
         m_settings.SetNumber(kColumnWidthSettings[column], columnWidth(column));
     m_settings.SetNumber(SettingId::SortColumn, GetSortColumn() < 0 ? 0 : GetSortColumn());
     m_settings.SetOn(SettingId::SortAscending, IsSortAscending());
@@ -166,18 +197,19 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
             checkedBefore.insert(GetRowValue(row));
     }
     m_hiddenChecked.clear();
+    // A list filled from a new scan has no results yet.
+    if (useAutoCheck)
+        m_results.clear();
 
     SetUpdatesSuppressed(true);
     m_filling = true;
     emit fillingChanged(true);
     SetStatus(kStateAddingToList, QString());
     DeleteAllRows();
-    repaint();
     RequestUpdateControls();
-    PumpPendingMessages();
-    setUpdatesEnabled(false);
 
-    int added = 0;
+    QList<QStringList> texts;
+    QList<int> indexes;
     for (int index = 0; index < m_catalogue.Count(); ++index) {
         const CXArchiveFile& record = *m_catalogue.At(index);
         if (record.GetPhotos() == -1)
@@ -188,24 +220,30 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
                 m_hiddenChecked.insert(index);
             continue;
         }
-        if (m_status)
-            m_status->SetText(record.GetPath());
-        const QStringList texts = RowTexts(record);
-        const int row = AddRow(texts.first());
-        for (int column = 1; column < texts.size(); ++column)
-            SetCellText(row, column, texts[column]);
-        SetRowValue(row, index);
-        SetRowTip(row, record.GetPath());
-        SetRowChecked(row, useAutoCheck ? m_settings.AutoCheck() : checkedBefore.contains(index));
-        ++added;
-        PumpPendingMessages();
+        texts << RowTexts(record);
+        indexes << index;
     }
 
+    const ExtractionOptions options = UnpackOptionsFrom(m_settings).extraction;
+    // All rows go in at once with the view's updates off; laying it out after
+    // every row would cost time growing with the square of the rows.
+    setUpdatesEnabled(false);
+    const int first = AddRows(texts);
+    for (int i = 0; i < indexes.size(); ++i) {
+        const int row = first + i;
+        const int index = indexes[i];
+        const CXArchiveFile& record = *m_catalogue.At(index);
+        SetRowValue(row, index);
+        SetCellSortKey(row, kColumnModified, record.GetModified());
+        SetCellSortKey(row, kColumnSize, qint64(record.GetPhotoBytes()));
+        SetRowTip(row, RowTip(record, QString(), options));
+        SetRowChecked(row, useAutoCheck ? m_settings.AutoCheck() : checkedBefore.contains(index));
+        ApplyResult(row, index, options);
+    }
     if (GetSortColumn() >= 0)
         Sort(GetSortColumn(), IsSortAscending());
-    SetUpdatesSuppressed(false);
     setUpdatesEnabled(true);
-    PumpPendingMessages();
+    SetUpdatesSuppressed(false);
     if (RowCount() > 0) {
         SelectRow(0);
         scrollToTop();
@@ -215,7 +253,7 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
     m_filling = false;
     emit fillingChanged(false);
     RequestUpdateControls();
-    return added;
+    return int(indexes.size());
 }
 
 void ArchiveListView::AutoSizeNameColumn()
@@ -225,6 +263,15 @@ void ArchiveListView::AutoSizeNameColumn()
     int others = 0;
     for (int column = 1; column < kColumnCount; ++column)
         others += columnWidth(column);
+    // Short of room, the other columns give up what their titles and usual
+    // texts do not need.
+    if (viewport()->width() - others < 2 * kMinimumNameWidth) {
+        others = 0;
+        for (int column = 1; column < kColumnCount; ++column) {
+            setColumnWidth(column, std::min(columnWidth(column), MinimumColumnWidth(column)));
+            others += columnWidth(column);
+        }
+    }
     const int width = std::max(kMinimumNameWidth, viewport()->width() - others);
     if (width != columnWidth(kColumnName))
         setColumnWidth(kColumnName, width);
@@ -274,14 +321,44 @@ int ArchiveListView::FindRow(int catalogueIndex) const
     return -1;
 }
 
-void ArchiveListView::ShowUnpackResult(int catalogueIndex, bool extractedWhole)
+void ArchiveListView::ShowUnpackResult(int catalogueIndex, const ArchiveOutcome& outcome)
 {
-    const CXArchiveFile* record = m_catalogue.At(catalogueIndex);
+    m_results.insert(catalogueIndex, outcome);
     const int row = FindRow(catalogueIndex);
-    if (record && row >= 0)
-        SetRowTip(row,
-            record->GetPath() + tr("\nLast unpack: ")
-                + UnpackResultText(*record, extractedWhole));
+    if (row >= 0)
+        ApplyResult(row, catalogueIndex, UnpackOptionsFrom(m_settings).extraction);
+}
+
+QString ArchiveListView::Destination(const CXArchiveFile& record, const ExtractionOptions& options)
+{
+    // The folder the extraction starts from, as it will plan each photo.
+    if (ExtractionMode(options, record) == ExtractTarget::Folder)
+        return record.GetFolder() + ContainerFolderName(options, record.GetPath()) + QLatin1Char('/');
+    return record.GetFolder();
+}
+
+QString ArchiveListView::RowTip(
+    const CXArchiveFile& record, const QString& reason, const ExtractionOptions& options)
+{
+    QString tip = record.GetPath() + QLatin1Char('\n') + tr("Photos go to: %1").arg(Destination(record, options));
+    if (!reason.isEmpty())
+        tip += QLatin1Char('\n') + reason;
+    return tip;
+}
+
+void ArchiveListView::ApplyResult(int row, int catalogueIndex, const ExtractionOptions& options)
+{
+    const auto found = m_results.constFind(catalogueIndex);
+    const CXArchiveFile* record = m_catalogue.At(catalogueIndex);
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (found == m_results.constEnd() || !record || !item)
+        return;
+    item->setText(kColumnResult, found->text);
+    item->setIcon(kColumnResult, style()->standardIcon(OutcomeIcon(found->kind)));
+    SetRowTip(row, RowTip(*record, found->reason, options));
+    // The archive is gone: nothing is left to check and unpack again.
+    if (found->kind == ArchiveOutcome::Kind::Removed)
+        SetRowCheckable(row, false);
 }
 
 ArchiveListView::CheckedSummary ArchiveListView::CheckedTotals() const
@@ -291,7 +368,7 @@ ArchiveListView::CheckedSummary ArchiveListView::CheckedTotals() const
         if (!IsRowChecked(row))
             continue;
         const CXArchiveFile* record = m_catalogue.At(GetRowValue(row));
-        if (!record)
+        if (!record || record->GetRemoved())
             continue;
         ++summary.rows;
         summary.photoBytes += record->GetPhotoBytes();
@@ -365,6 +442,33 @@ void ArchiveListView::contextMenuEvent(QContextMenuEvent* event)
         : viewport()->mapToGlobal(visualItemRect(item).bottomLeft());
     if (QAction* chosen = menu->exec(at))
         RunCommand(chosen->data().toInt());
+}
+
+void ArchiveListView::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QRect row = currentItem() ? visualItemRect(currentItem()) : QRect();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, row.bottomLeft(),
+            viewport()->mapToGlobal(row.bottomLeft()));
+        contextMenuEvent(&menuEvent);
+        return;
+    }
+    CheckListView::keyPressEvent(event);
+}
+
+void ArchiveListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    CheckListView::drawRow(painter, option, index);
+    // The current row is marked whenever the list has the focus, so the
+    // keyboard user sees where Space and the arrow keys act.
+    if (!hasFocus() || index.row() != currentIndex().row() || index.parent().isValid())
+        return;
+    painter->save();
+    painter->setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
 }
 
 void ArchiveListView::RunCommand(int command)
@@ -443,9 +547,11 @@ void ArchiveListView::OpenArchive()
     if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CurrentDesktopLauncher().OpenWithDefault(path);
+    const bool opened = CurrentDesktopLauncher().OpenWithDefault(path);
     QApplication::restoreOverrideCursor();
     setFocus();
+    if (!opened)
+        ShowNoticeWithoutWaiting(this, tr("No program could be found to open\n%1").arg(path));
 }
 
 void ArchiveListView::ShowArchiveInFileManager()
@@ -453,8 +559,10 @@ void ArchiveListView::ShowArchiveInFileManager()
     const QString path = FirstSelectedPath();
     if (path.isEmpty())
         return;
-    CurrentDesktopLauncher().RevealInFileManager(path);
+    const bool shown = CurrentDesktopLauncher().RevealInFileManager(path);
     setFocus();
+    if (!shown)
+        ShowNoticeWithoutWaiting(this, tr("No file manager could be started to show\n%1").arg(path));
 }
 
 void ArchiveListView::OnDoubleClicked(QTreeWidgetItem* item)

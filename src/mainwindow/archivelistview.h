@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "mainwindow/archiveoutcome.h"
 #include "mainwindow/checklistview.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include <memory>
 
 class CXArchiveFile;
+struct ExtractionOptions;
 class CXArchiveList;
 class StatusLine;
 class CXSettings;
@@ -32,6 +35,8 @@ public:
         kColumnFolders,
         kColumnMerge,
         kColumnExtractTo,
+        // What the last unpack run did with the archive; empty until then.
+        kColumnResult,
         kColumnCount
     };
 
@@ -67,7 +72,7 @@ public:
     // The source folder as chosen in the window, for relative names.
     void SetSourceFolder(const QString& folder) { m_sourceFolder = folder; }
 
-    // Inserts the eight columns with their titles, alignment and stored
+    // Inserts the columns with their titles, alignment and stored
     // widths (never narrower than their title or contents need), enables
     // sorting and sorts by the stored column and direction.
     void SetupColumns();
@@ -88,9 +93,13 @@ public:
     void RewriteColumn(int column);
 
     int FindRow(int catalogueIndex) const;
-    // Adds what the last unpack run did with the archive (UnpackResultText)
-    // to its row's tip.
-    void ShowUnpackResult(int catalogueIndex, bool extractedWhole);
+    // Shows what the last unpack run did with the archive in its Result cell
+    // and tip; a removed archive's row stays, without a check box. The
+    // result stays until the list is filled from a new scan or cleared.
+    void ShowUnpackResult(int catalogueIndex, const ArchiveOutcome& outcome);
+    void ForgetResults() { m_results.clear(); }
+    // The Result cell's text of the archive's row; empty without one.
+    QString ResultText(int catalogueIndex) const { return m_results.value(catalogueIndex).text; }
     // Over checked rows whose value is a valid catalogue index.
     CheckedSummary CheckedTotals() const;
 
@@ -113,9 +122,15 @@ public:
     std::unique_ptr<QMenu> BuildContextMenu();
     void RunCommand(int command);
 
-    // Texts of the eight cells of a record's row.
+    // Texts of the cells of a record's row (the Result cell empty).
     QStringList RowTexts(const CXArchiveFile& record) const;
     QString DisplayName(const CXArchiveFile& record) const;
+    // The folder the archive's photos go to (those in folders of the
+    // archive go below it), as the extraction plans it.
+    static QString Destination(const CXArchiveFile& record, const ExtractionOptions& options);
+    // The row's tip: the archive's path, where its photos go and, after a
+    // run, the first reason something went wrong.
+    static QString RowTip(const CXArchiveFile& record, const QString& reason, const ExtractionOptions& options);
     static QString ModifiedText(qint64 secondsSinceEpoch);
 
 signals:
@@ -125,7 +140,9 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QString NameColumnTitle() const;
@@ -139,6 +156,7 @@ private:
     void ShowArchiveInFileManager();
     void OnDoubleClicked(QTreeWidgetItem* item);
     void RequestUpdateControls();
+    void ApplyResult(int row, int catalogueIndex, const ExtractionOptions& options);
 
     CXSettings& m_settings;
     CXArchiveList& m_catalogue;
@@ -146,6 +164,7 @@ private:
     QString m_sourceFolder;
     int m_filter = kFilterAll;
     QSet<int> m_hiddenChecked; // catalogue indexes checked while the filter hides them
+    QHash<int, ArchiveOutcome> m_results; // by catalogue index
     bool m_filling = false;
     bool m_unpackRunning = false;
 };

@@ -11,6 +11,7 @@
 namespace {
 
 const int kValueRole = Qt::UserRole + 1;
+const int kSortKeyRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -26,6 +27,10 @@ public:
     {
         const auto* list = static_cast<const CheckListView*>(treeWidget());
         const int column = list ? list->m_sortColumn : 0;
+        const QVariant key = data(column, kSortKeyRole);
+        const QVariant otherKey = other.data(column, kSortKeyRole);
+        if (key.isValid() && otherKey.isValid())
+            return key.toLongLong() < otherKey.toLongLong();
         return CompareListTexts(text(column), other.text(column)) < 0;
     }
 
@@ -100,7 +105,7 @@ Qt::Alignment CheckListView::ColumnAlignment(int index) const
     return index >= 0 && index < m_alignments.size() ? m_alignments[index] : Qt::Alignment();
 }
 
-int CheckListView::AddRow(const QString& text)
+CheckListView::Row* CheckListView::MakeRow(const QStringList& texts) const
 {
     auto* row = new Row;
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -108,9 +113,26 @@ int CheckListView::AddRow(const QString& text)
     row->setData(0, kValueRole, 0);
     for (int column = 0; column < m_alignments.size(); ++column)
         row->setTextAlignment(column, m_alignments[column]);
-    row->setText(0, text);
-    addTopLevelItem(row);
+    for (int column = 0; column < texts.size() && column < columnCount(); ++column)
+        row->setText(column, texts[column]);
+    return row;
+}
+
+int CheckListView::AddRow(const QString& text)
+{
+    addTopLevelItem(MakeRow({ text }));
     return RowCount() - 1;
+}
+
+int CheckListView::AddRows(const QList<QStringList>& rows)
+{
+    const int first = RowCount();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QStringList& texts : rows)
+        items << MakeRow(texts);
+    addTopLevelItems(items);
+    return first;
 }
 
 bool CheckListView::SetCellText(int row, int column, const QString& text)
@@ -126,6 +148,12 @@ QString CheckListView::CellText(int row, int column) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);
     return item ? item->text(column) : QString();
+}
+
+void CheckListView::SetCellSortKey(int row, int column, qint64 key)
+{
+    if (QTreeWidgetItem* item = topLevelItem(row))
+        item->setData(column, kSortKeyRole, key);
 }
 
 void CheckListView::SetRowTip(int row, const QString& tip)
@@ -167,11 +195,34 @@ bool CheckListView::IsRowChecked(int row) const
 void CheckListView::SetRowChecked(int row, bool checked)
 {
     QTreeWidgetItem* item = topLevelItem(row);
-    if (!item)
+    if (!item || (checked && !IsRowCheckable(row)))
         return;
     m_programChange = true;
     item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
     m_programChange = false;
+}
+
+void CheckListView::SetRowCheckable(int row, bool checkable)
+{
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (!item)
+        return;
+    if (!checkable)
+        SetRowChecked(row, false);
+    item->setFlags(checkable ? item->flags() | Qt::ItemIsUserCheckable : item->flags() & ~Qt::ItemIsUserCheckable);
+    // Without a check state the row shows no box at all.
+    m_programChange = true;
+    if (!checkable)
+        item->setData(0, Qt::CheckStateRole, QVariant());
+    else if (!item->data(0, Qt::CheckStateRole).isValid())
+        item->setCheckState(0, Qt::Unchecked);
+    m_programChange = false;
+}
+
+bool CheckListView::IsRowCheckable(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item && (item->flags() & Qt::ItemIsUserCheckable);
 }
 
 void CheckListView::SetUserCheckChangesLocked(bool locked)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QTreeWidget>
 
 // A list of rows with a check box each and columns of text, sorted by any
@@ -27,9 +28,15 @@ public:
 
     // Appends a row with text in column 0, unchecked; returns its index.
     int AddRow(const QString& text);
+    // Appends rows of cell texts (unchecked, value 0) in one step: the view
+    // lays itself out once, not after every row. Returns the first new index.
+    int AddRows(const QList<QStringList>& rows);
     // False when the row or column does not exist.
     bool SetCellText(int row, int column, const QString& text);
     QString CellText(int row, int column) const;
+    // A value the column sorts by in place of the cell's text (a byte count
+    // for a size shown rounded, say); rows without one compare by text.
+    void SetCellSortKey(int row, int column, qint64 key);
     // The tooltip over every cell of the row.
     void SetRowTip(int row, const QString& tip);
     // Setting the value of a row that does not exist does nothing.
@@ -41,8 +48,13 @@ public:
     int RowCount() const { return topLevelItemCount(); }
 
     bool IsRowChecked(int row) const;
-    // Always allowed: the program's own change.
+    // Always allowed: the program's own change. A row that is not checkable
+    // is never checked.
     void SetRowChecked(int row, bool checked);
+    // A row that cannot be checked any more (its archive is gone) shows no
+    // check box and is left out of every check.
+    void SetRowCheckable(int row, bool checkable);
+    bool IsRowCheckable(int row) const;
     void SetUserCheckChangesLocked(bool locked);
     int CheckedRowCount() const;
 
@@ -74,6 +86,8 @@ signals:
 private:
     class Row;
     friend class Row;
+
+    Row* MakeRow(const QStringList& texts) const;
 
     // Whether a check-box change may go ahead; notes it when it does.
     bool AllowCheckChange() const;

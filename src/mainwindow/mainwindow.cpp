@@ -24,6 +24,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -109,6 +118,17 @@ void MainWindow::BuildControls()
     m_sourceBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_sourceBox->setMinimumContentsLength(20);
     m_sourceBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // A folder can be typed or pasted, with completion over the folders on disk.
+    m_sourceBox->setEditable(true);
+    m_sourceBox->setInsertPolicy(QComboBox::NoInsert);
+    auto* folders = new QFileSystemModel(m_sourceBox);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    folders->setRootPath(QString());
+    auto* completer = new QCompleter(folders, m_sourceBox);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_sourceBox->setCompleter(completer);
+    // Dropped folders go to the window, not into the text.
+    m_sourceBox->lineEdit()->setAcceptDrops(false);
     label->setBuddy(m_sourceBox);
     row->addWidget(label);
     row->addSpacing(6);
@@ -126,6 +146,7 @@ void MainWindow::BuildControls()
             row->addSpacing(4);
         auto* button = new ImageButton(info.image, tr(info.label), this);
         button->setFocusPolicy(Qt::StrongFocus);
+        button->SetMenuArrow(info.command == kCommandScanMenu || info.command == kCommandAboutMenu);
         const int command = info.command;
         connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
         m_buttons[command - kCommandScanMenu] = button;
@@ -138,6 +159,15 @@ void MainWindow::BuildControls()
     body->addWidget(m_list, 1);
     m_status = new StatusLine(this);
     body->addWidget(m_status);
+    // The unpack run's progress, under the status line while a run goes.
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setTextVisible(true);
+    m_progressBar->hide();
+    body->addWidget(m_progressBar);
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(500);
+    connect(m_progressTimer, &QTimer::timeout, this, &MainWindow::ShowRunProgress);
     outer->addLayout(body, 1);
 
     m_grip = new QSizeGrip(this);
@@ -152,12 +182,20 @@ void MainWindow::BuildControls()
         m_scanFinishing = filling || m_inEndOfScan;
         UpdateControls();
     });
-    connect(m_sourceBox, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_sourceBox, &QComboBox::currentTextChanged, this, [this] {
         if (m_updatesSuppressed || !m_initialised)
             return;
         TransferFromControls();
-        Button(kCommandScanMenu)->setEnabled(!IsRunBusy() && FolderExists(m_sourceFolder));
+        UpdateControls();
     });
+    // Enter in the box scans the folder typed there.
+    connect(m_sourceBox->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (!IsRunBusy() && !m_scanFinishing && ScanMenuFolderExists())
+            ScanFolder(m_sourceBox->currentText());
+    });
+    setAcceptDrops(true);
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, [this] { RunCommand(kCommandExit); });
 }
 
 void MainWindow::Initialise()
@@ -199,15 +237,24 @@ void MainWindow::Initialise()
         m_tray->Show();
     connect(m_tray.get(), &TrayIcon::commandTriggered, this, &MainWindow::RunCommand);
 
-    const QSize wanted = m_settings.IsZoomed()
+    // The window never opens larger than the screen's free area (a scaled
+    // desktop may have less room than the usual minimum), centred on it.
+    QSize wanted = m_settings.IsZoomed()
         ? QSize(kMinimumWidth, kMinimumHeight)
         : QSize(m_settings.WindowWidth(), m_settings.WindowHeight()).expandedTo(minimumSize());
-    resize(wanted);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
+        const QRect area = screen->availableGeometry();
+        setMinimumSize(minimumSize().boundedTo(area.size()));
+        wanted = wanted.boundedTo(area.size());
+        resize(wanted);
         move(area.x() + area.width() / 2 - wanted.width() / 2,
             area.y() + area.height() / 2 - wanted.height() / 2);
+    } else {
+        resize(wanted);
     }
+    // A window left maximised opens maximised again.
+    if (m_settings.IsZoomed())
+        setWindowState(windowState() | Qt::WindowMaximized);
 
     m_status->SetState(kStateReady);
     m_status->ClearTexts();
@@ -243,10 +290,69 @@ void MainWindow::SelectFolderInBox(const QString& folder)
     m_updatesSuppressed = suppressed;
 }
 
+QString MainWindow::FolderOfText(const QString& text)
+{
+    QString folder = text.trimmed();
+    if (folder.isEmpty())
+        return QString();
+    if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/")))
+        folder = QDir::homePath() + folder.mid(1);
+    if (folder.startsWith(QLatin1String("file://")))
+        folder = QUrl(folder).toLocalFile();
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
 void MainWindow::TransferFromControls()
 {
-    if (m_sourceBox->currentIndex() >= 0)
-        m_sourceFolder = m_sourceBox->currentText();
+    // The folder of a run stays the folder it was started with.
+    if (IsRunBusy() || m_scanFinishing)
+        return;
+    const QString folder = FolderOfText(m_sourceBox->currentText());
+    if (!folder.isEmpty())
+        m_sourceFolder = folder;
+}
+
+QString MainWindow::FolderFromDrop(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return QString();
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return QString();
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    return FolderExists(path) ? path : QString();
+}
+
+void MainWindow::ScanFolder(const QString& text)
+{
+    const QString folder = FolderOfText(text);
+    if (IsRunBusy() || m_scanFinishing || !FolderExists(folder))
+        return;
+    m_sourceFolder = folder;
+    m_settings.AddToHistory(m_sourceFolder);
+    SelectFolderInBox(m_sourceFolder);
+    UpdateControls();
+    StartScanCommand();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!IsRunBusy() && !m_scanFinishing && !FolderFromDrop(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString folder = FolderFromDrop(event->mimeData());
+    if (folder.isEmpty() || IsRunBusy() || m_scanFinishing) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The scan runs once the drop is done, so the dragging program is not held.
+    QTimer::singleShot(0, this, [this, folder] { ScanFolder(folder); });
 }
 
 QString MainWindow::SourceFolder() const
@@ -281,7 +387,7 @@ void MainWindow::SetButtonTips()
 
 bool MainWindow::ScanMenuFolderExists() const
 {
-    return FolderExists(m_sourceBox->currentIndex() >= 0 ? m_sourceBox->currentText() : m_sourceFolder);
+    return FolderExists(FolderOfText(m_sourceBox->currentText()));
 }
 
 void MainWindow::UpdateControls()
@@ -300,11 +406,13 @@ void MainWindow::UpdateControls()
 
     bool box = true, browse = true, scanMenu = true, go = false, pause = false, stop = false;
     bool exit = true, list = true;
+    // Exit stays available during a run: it asks to stop the run first.
     if (scanning) {
-        box = browse = exit = list = false;
-        scanMenu = !finishing && !searching;
+        box = browse = list = false;
+        scanMenu = !finishing;
+        exit = !finishing;
     } else if (unpacking) {
-        box = browse = scanMenu = exit = false;
+        box = browse = scanMenu = false;
         go = IsUnpackPaused();
         pause = !IsUnpackPaused();
         stop = true;
@@ -347,7 +455,12 @@ void MainWindow::CheckedSelectionText()
         m_status->ClearTexts();
     }
     const int found = m_catalogue.CountNotRemoved();
-    if (found > 0) {
+    if (m_list->RowCount() == 0 && !ScanMenuFolderExists()) {
+        // Say why Scan is greyed out, and what it needs.
+        const QString shown = m_sourceBox->currentText().trimmed();
+        m_status->SetText(shown.isEmpty() ? tr("Choose a folder: Browse, type a path or drop a folder here.")
+                                          : tr("No such folder - choose one with Browse, type or drop one."));
+    } else if (found > 0) {
         QString text = tr("Photo Archives Found: %1").arg(FormatCount(found));
         if (m_list->CurrentFilter() == ArchiveListView::kFilterZip)
             text
@@ -567,6 +680,7 @@ void MainWindow::ClearList()
     m_list->SetUpdatesSuppressed(true);
     m_list->setUpdatesEnabled(false);
     m_list->DeleteAllRows();
+    m_list->ForgetResults();
     m_list->setUpdatesEnabled(true);
     m_list->SetUpdatesSuppressed(false);
     m_catalogue.Clear();
@@ -587,9 +701,20 @@ void MainWindow::Help()
 
 void MainWindow::CheckUpdates()
 {
+    // The server may take some seconds to answer: the user sees that it is asked.
+    const int state = m_status->State();
+    const QString text = m_status->Text();
+    m_status->SetText(tr("Checking for updates..."));
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     const UpdateCheckResult result = CheckForUpdates([this](const UpdateCheckResult& question) {
-        return Boxes().AskYesNo(this, question.message, false).yes;
+        QApplication::restoreOverrideCursor();
+        const bool yes = Boxes().AskYesNo(this, question.message, false).yes;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        return yes;
     });
+    QApplication::restoreOverrideCursor();
+    m_status->SetState(state);
+    m_status->SetText(text);
     if (result.kind != UpdateCheckResult::Kind::NewVersion)
         Inform(result.message);
 }

@@ -6,6 +6,7 @@
 #include "catalogue/cxselitem.h"
 #include "controls/messageboxes.h"
 #include "mainwindow/taskbarprogress.h"
+#include "mainwindow/runprogress.h"
 #include "mainwindow/runtimer.h"
 #include "settings/cxsettings.h"
 #include "shell/trayicons.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <thread>
 
 class ArchiveListView;
 class HeaderBand;
@@ -28,6 +30,9 @@ class TrayIcon;
 class QComboBox;
 class QDialog;
 class QMenu;
+class QProgressBar;
+class QTimer;
+class QMimeData;
 class QSizeGrip;
 class ScanRun;
 class UnpackSession;
@@ -135,6 +140,16 @@ public:
     void OpenFolderFromCommandLine(const QString& folder);
     // A later start handed over its command line.
     void OnAnotherStart(const QString& commandLine);
+    // Selects the folder a text names (typed, pasted, dropped) and scans it,
+    // when the window is idle and the folder exists.
+    void ScanFolder(const QString& text);
+
+    // The folder a text of the Source Folder box names: "~" expanded, a
+    // file:// address turned into its path, relative paths made absolute.
+    static QString FolderOfText(const QString& text);
+    // The one local folder a drag carries; empty for anything else (files,
+    // several items, remote addresses).
+    static QString FolderFromDrop(const QMimeData* data);
 
     // The Scan and About menus as they would show now; actions carry their
     // command numbers as data.
@@ -155,6 +170,7 @@ public:
     CXArchiveList& Catalogue() { return m_catalogue; }
     ArchiveListView* List() const { return m_list; }
     StatusLine* Status() const { return m_status; }
+    QProgressBar* ProgressBar() const { return m_progressBar; }
     QComboBox* SourceBox() const { return m_sourceBox; }
     ImageButton* Button(int command) const;
     TrayIcon& Tray() const { return *m_tray; }
@@ -173,6 +189,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class WindowRunObserver;
@@ -197,6 +215,10 @@ private:
     void Go();
     void Pause();
     void Stop();
+    // Ask question (alwaysAsk: even when the user switched the stop question
+    // off) and stop the run on Yes, handling its end.
+    void StopScanRun(const QString& question, bool alwaysAsk);
+    void StopUnpack(const QString& question, bool alwaysAsk);
     void Options();
     void About();
     void Help();
@@ -213,8 +235,14 @@ private:
     void OnStatusState(int state);
     void OnScanFolder(const QString& folder);
     void OnScanFinished();
+    // The folder search of scan number scan has ended with found.
+    void OnSearchDone(quint64 scan, const QStringList& found);
+    // Stops a folder search that still runs and waits for its thread.
+    void JoinSearch();
     void OnUnpackFinished();
     void OnRemoveRow(int index);
+    // The Result cells of the first processed archives of the selection.
+    void ShowUnpackResults(int processed);
     void OnUncheckRow(int index);
     void OnEnsureRowVisible(int index);
     void OnStopRequested(bool notEnoughSpace);
@@ -223,6 +251,11 @@ private:
     void EndOfUnpack(bool cancelled);
     void DeleteAfterAllArchives();
     void NotifyRunEnded(const QString& text);
+    // How far the unpack run has come: the bar, its text and, while the
+    // window is minimised, the percentage in the title.
+    RunProgress CurrentRunProgress();
+    void ShowRunProgress();
+    void EndRunProgress();
 
     Setup m_setup;
     QtMessageBoxService m_desktopBoxes;
@@ -246,6 +279,8 @@ private:
     ImageButton* m_buttons[9] = {};
     ArchiveListView* m_list = nullptr;
     StatusLine* m_status = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QTimer* m_progressTimer = nullptr;
     QSizeGrip* m_grip = nullptr;
     std::unique_ptr<TrayIcon> m_tray;
 
@@ -255,6 +290,9 @@ private:
     // The unpack run, from Go until its end has been handled.
     std::unique_ptr<UnpackSession> m_unpack;
     std::atomic<bool> m_searchRunning { false };
+    std::thread m_searchThread;
+    // Counts the scans started, so a late report of an old search is known.
+    quint64 m_scanNumber = 0;
 
     // Run-state flags.
     // From the start of a scan until its end has been handled.

@@ -5,6 +5,7 @@
 #include "controls/statusline.h"
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/archivelistview.h"
+#include "mainwindow/archiveoutcome.h"
 #include "mainwindow/windowrunobserver.h"
 #include "platform/desktopnotification.h"
 #include "platform/fileops.h"
@@ -20,9 +21,14 @@
 #include "shell/trayicon.h"
 #include "util/messagepump.h"
 #include "util/paths.h"
+#include "util/appinfo.h"
 #include "util/textformat.h"
 
 #include <QDir>
+#include <QProgressBar>
+#include <QTimer>
+#include <QMetaObject>
+#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -32,8 +38,8 @@ namespace {
 class DirectRowObserver : public UnpackObserver
 {
 public:
-    DirectRowObserver(ArchiveListView& list, StatusLine& status)
-        : m_list(list)
+    DirectRowObserver(std::function<void(int)> removeRow, StatusLine& status)
+        : m_removeRow(std::move(removeRow))
         , m_status(status)
     {
     }
@@ -47,18 +53,13 @@ public:
     void StatusState(int state) override { m_status.SetState(state); }
     void ScanFolder(const QString&) override { }
     void EnsureRowVisible(int) override { }
-    void RemoveRow(int index) override
-    {
-        const int row = m_list.FindRow(index);
-        if (row >= 0)
-            m_list.DeleteRow(row);
-    }
+    void RemoveRow(int index) override { m_removeRow(index); }
     void UncheckRow(int) override { }
     void TaskbarStep() override { }
     void StopRequested(UnpackStopReason) override { }
 
 private:
-    ArchiveListView& m_list;
+    std::function<void(int)> m_removeRow;
     StatusLine& m_status;
 };
 
@@ -93,7 +94,7 @@ void MainWindow::CreateRuns()
 MainWindow::~MainWindow()
 {
     m_closing = true;
-    m_searchRunning = false;
+    JoinSearch();
     if (m_unpack)
         m_unpack->Stop();
     if (m_scanRun)
@@ -128,6 +129,7 @@ void MainWindow::StartScanCommand()
 
 void MainWindow::BeginScan()
 {
+    JoinSearch();
     m_scanning = true;
     m_scanEndPending = false;
 
@@ -138,6 +140,7 @@ void MainWindow::BeginScan()
     m_catalogue.Clear();
     m_search->ClearResults();
     m_list->DeleteAllRows();
+    m_list->ForgetResults();
     m_list->repaint();
 
     m_taskbar.SetIndeterminate(true);
@@ -148,18 +151,46 @@ void MainWindow::BeginScan()
     m_status->SetText(m_sourceFolder);
     m_scanRun->SetOptions(ScanOptionsFrom(m_settings));
 
-    // The search runs here; the engine hands the catalogue its extension
-    // lists and empties its invalid and skipped lists first.
+    // The folder search runs on a thread of its own, so menus and dialogs
+    // never hold it up; the engine hands the catalogue its extension lists
+    // and empties its invalid and skipped lists first. Its end is queued to
+    // the window, marked with the scan it belongs to.
     m_searchRunning = true;
-    m_scanRun->SearchFolder(m_savedScanText, *m_search, m_searchRunning);
-    QStringList found;
-    for (const FoundFile& file : m_search->Results())
-        found << file.path;
-
+    const quint64 scan = ++m_scanNumber;
+    const QString root = m_savedScanText;
+    QPointer<MainWindow> window(this);
+    m_searchThread = std::thread([this, window, scan, root] {
+        m_scanRun->SearchFolder(root, *m_search, m_searchRunning);
+        QStringList found;
+        found.reserve(int(m_search->Results().size()));
+        for (const FoundFile& file : m_search->Results())
+            found << file.path;
+        QMetaObject::invokeMethod(
+            window.data(),
+            [window, scan, found] {
+                if (window)
+                    window->OnSearchDone(scan, found);
+            },
+            Qt::QueuedConnection);
+    });
     UpdateControls();
-    if (m_closing)
+}
+
+void MainWindow::JoinSearch()
+{
+    m_searchRunning = false;
+    if (m_searchThread.joinable())
+        m_searchThread.join();
+}
+
+void MainWindow::OnSearchDone(quint64 scan, const QStringList& found)
+{
+    // A search of a scan that was stopped, or of an earlier scan, ends unseen.
+    if (scan != m_scanNumber || !m_scanning || m_closing || m_inEndOfScan)
         return;
+    JoinSearch();
     m_scanRun->StartScan(found);
+    UpdateControls();
 }
 
 void MainWindow::PauseScan()
@@ -185,14 +216,19 @@ void MainWindow::PauseScan()
 
 void MainWindow::StopScan()
 {
-    if (!m_scanning || m_askingStopScan)
+    StopScanRun(tr("Are you sure you want to cancel and discard the scanning results?"), false);
+}
+
+void MainWindow::StopScanRun(const QString& question, bool alwaysAsk)
+{
+    if (!m_scanning || m_askingStopScan || m_inEndOfScan)
         return;
-    // The worker is held while the question is open; a scan the user had
-    // paused stays paused when the answer is No.
+    // The worker (or the search) is held while the question is open; a scan
+    // the user had paused stays paused when the answer is No.
     m_scanRun->HoldForQuestion();
     m_askingStopScan = true;
-    const bool yes = Confirm(kConfirmCancelScanning,
-        tr("Are you sure you want to cancel and discard the scanning results?"));
+    const bool yes = alwaysAsk ? Boxes().AskYesNo(this, question, false).yes
+                               : Confirm(kConfirmCancelScanning, question);
     m_askingStopScan = false;
     if (!yes) {
         m_scanRun->ReleaseFromQuestion();
@@ -203,8 +239,12 @@ void MainWindow::StopScan()
         UpdateControls();
         return;
     }
+    // A search still going returns with what it found; its end is then
+    // ignored, as the scan has ended.
+    m_searchRunning = false;
     m_scanRun->StopScan();
     m_scanRun->ReleaseFromQuestion();
+    JoinSearch();
     m_scanEndPending = false;
     EndOfScan(true);
 }
@@ -268,6 +308,9 @@ void MainWindow::Go()
     PumpPendingMessages();
     m_taskbar.SetTotal(m_selection.size());
     m_unpack->Start();
+    ShowRunProgress();
+    m_progressBar->show();
+    m_progressTimer->start();
 }
 
 CXSelection MainWindow::CheckedSelection() const
@@ -292,13 +335,18 @@ void MainWindow::Pause()
 
 void MainWindow::Stop()
 {
-    if (!m_unpack || m_askingStopUnpack)
+    StopUnpack(tr("Are you sure you want to cancel the unpacking operation?"), false);
+}
+
+void MainWindow::StopUnpack(const QString& question, bool alwaysAsk)
+{
+    if (!m_unpack || m_askingStopUnpack || m_inEndOfUnpack)
         return;
     m_unpack->HoldForQuestion();
     if (!m_unpack->IsAborted()) {
         m_askingStopUnpack = true;
-        const bool yes = Confirm(kConfirmCancelProcessing,
-            tr("Are you sure you want to cancel the unpacking operation?"));
+        const bool yes = alwaysAsk ? Boxes().AskYesNo(this, question, false).yes
+                                   : Confirm(kConfirmCancelProcessing, question);
         m_askingStopUnpack = false;
         // A run that gave up by itself meanwhile ends without asking again.
         if (!yes && !m_unpack->IsAborted()) {
@@ -351,6 +399,7 @@ void MainWindow::EndOfScan(bool cancelled)
     if (m_inEndOfScan)
         return;
     m_inEndOfScan = true;
+    JoinSearch();
     m_scanRun->WaitUntilDone();
     const bool wasAway = isHidden() || isMinimized();
 
@@ -423,6 +472,7 @@ void MainWindow::EndOfUnpack(bool cancelled)
     const int processed = m_unpack->ProcessedCount();
     const bool wasAway = isHidden() || isMinimized();
 
+    EndRunProgress();
     BringToFront();
     m_unpackTimer.Stop();
     m_list->SetUnpackRunning(false);
@@ -434,14 +484,14 @@ void MainWindow::EndOfUnpack(bool cancelled)
                              .arg(FormatCount(qint64(m_selection.size())), m_unpackTimer.ElapsedText());
     m_status->SetText(cancelled ? QString() : done);
 
-    if (!cancelled)
+    ShowUnpackResults(processed);
+    if (!cancelled) {
         DeleteAfterAllArchives();
-    for (int i = 0; i < processed && i < int(m_selection.size()); ++i) {
-        const int index = m_selection[size_t(i)].index;
-        m_list->ShowUnpackResult(index, m_extractedWhole.count(index) != 0);
+        ShowUnpackResults(processed);
     }
 
-    if (m_settings.ShowUnpackResults() && !cancelled) {
+    // Stopped or not, the user learns what became of every archive.
+    if (m_settings.ShowUnpackResults()) {
         UnpackResultsDialog results(m_unpack->Report(m_unpackTimer.ElapsedText()), this);
         RunModal(results);
     }
@@ -470,7 +520,7 @@ void MainWindow::DeleteAfterAllArchives()
         return;
     // Only archives that are really gone lose their row; the others keep it,
     // and the user hears why they stayed.
-    DirectRowObserver rows(*m_list, *m_status);
+    DirectRowObserver rows([this](int index) { OnRemoveRow(index); }, *m_status);
     m_unpack->DeleteAfterAll(plan, &rows);
     QStringList kept;
     for (const int index : plan.indexes) {
@@ -482,11 +532,22 @@ void MainWindow::DeleteAfterAllArchives()
         Inform(kept.join(QStringLiteral("\n\n")));
 }
 
+void MainWindow::ShowUnpackResults(int processed)
+{
+    const bool toTrash = m_unpack && RemovesToTrash(m_unpack->Options());
+    for (int i = 0; i < processed && i < int(m_selection.size()); ++i) {
+        const int index = m_selection[size_t(i)].index;
+        if (const CXArchiveFile* record = m_catalogue.At(index))
+            m_list->ShowUnpackResult(index, OutcomeOf(*record, m_extractedWhole.count(index) != 0, toTrash));
+    }
+}
+
 void MainWindow::OnRemoveRow(int index)
 {
-    const int row = m_list->FindRow(index);
-    if (row >= 0)
-        m_list->DeleteRow(row);
+    // The row stays, with its result, so the user sees where the archive went.
+    const CXArchiveFile* record = m_catalogue.At(index);
+    if (record && m_unpack)
+        m_list->ShowUnpackResult(index, OutcomeOf(*record, true, RemovesToTrash(m_unpack->Options())));
 }
 
 void MainWindow::OnUncheckRow(int index)
@@ -501,6 +562,46 @@ void MainWindow::OnEnsureRowVisible(int index)
     const int row = m_list->FindRow(index);
     if (row >= 0)
         m_list->scrollToItem(m_list->topLevelItem(row));
+}
+
+RunProgress MainWindow::CurrentRunProgress()
+{
+    RunProgress progress;
+    if (!m_unpack)
+        return progress;
+    progress.archivesTotal = int(m_selection.size());
+    progress.archivesDone = qMin(m_unpack->ProcessedCount(), progress.archivesTotal);
+    // The scan's counts of each archive; the run does not change them.
+    for (int i = 0; i < progress.archivesTotal; ++i) {
+        const CXArchiveFile* record = m_catalogue.At(m_selection[size_t(i)].index);
+        if (!record)
+            continue;
+        progress.photosTotal += record->GetPhotos();
+        progress.bytesTotal += record->GetPhotoBytes();
+        if (i < progress.archivesDone) {
+            progress.photosDone += record->GetPhotos();
+            progress.bytesDone += record->GetPhotoBytes();
+        }
+    }
+    progress.elapsedSeconds = m_unpackTimer.Elapsed();
+    return progress;
+}
+
+void MainWindow::ShowRunProgress()
+{
+    const RunProgress progress = CurrentRunProgress();
+    m_progressBar->setValue(progress.Percent());
+    m_progressBar->setFormat(QStringLiteral("%p% - ") + progress.Text());
+    // A minimised window says in its title how far the run is.
+    setWindowTitle(isMinimized() ? QStringLiteral("%1% - %2").arg(progress.Percent()).arg(kAppDisplayName)
+                                 : QString(kAppDisplayName));
+}
+
+void MainWindow::EndRunProgress()
+{
+    m_progressTimer->stop();
+    m_progressBar->hide();
+    setWindowTitle(kAppDisplayName);
 }
 
 void MainWindow::NotifyRunEnded(const QString& text)

@@ -77,10 +77,20 @@ void MainWindow::Exit(bool fromTray)
         MinimizeWindow();
         return;
     }
-    if (IsRunBusy())
+    // Not while a run's end is being handled or a stop question is open.
+    if (m_scanFinishing || m_inEndOfScan || m_inEndOfUnpack || m_askingStopScan || m_askingStopUnpack)
         return;
-    if (!Confirm(kConfirmExit, tr("Are you sure you want to Exit?")))
+    if (IsRunBusy()) {
+        // A run is never left to be cut off: it is stopped first, with the user's word.
+        if (IsUnpacking())
+            StopUnpack(tr("Photos are still being unpacked.\n\nStop after the current photo and exit?"), true);
+        else
+            StopScanRun(tr("A scan is still running.\n\nStop it and exit?"), true);
+        if (IsRunBusy())
+            return;
+    } else if (!Confirm(kConfirmExit, tr("Are you sure you want to Exit?"))) {
         return;
+    }
     SaveWindowState();
     hide();
     emit exitAccepted();
@@ -130,12 +140,13 @@ void MainWindow::SaveWindowState()
 
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    // A maximised window keeps the size it had before, and is remembered as maximised.
+    m_settings.SetIsZoomed(isMaximized());
     if (!isMaximized()) {
-        m_settings.SetIsZoomed(false);
         m_settings.SetWindowWidth(width());
         m_settings.SetWindowHeight(height());
-        m_settings.Save();
     }
+    m_settings.Save();
     m_settings.SetLastLocationPath(m_sourceFolder);
     m_list->StoreColumnSettings();
     m_settings.Save();
@@ -143,6 +154,11 @@ void MainWindow::SaveWindowState()
 
 void MainWindow::OpenFolderFromCommandLine(const QString& folder)
 {
+    // Once Exit was accepted the window is gone for good: a later start that
+    // reaches it while the program ends must not bring it back with a folder
+    // of its own beside the old list.
+    if (m_closing)
+        return;
     if (m_hiddenInTray)
         ShowFromTray();
     else
@@ -175,7 +191,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        RunCommand(kCommandExit);
+        // Escape stops a run (with its question) and otherwise exits.
+        RunCommand(IsScanning() ? kCommandStopScan : IsUnpacking() ? kCommandStop : kCommandExit);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -48,3 +48,15 @@ void RemoveExistingReport(const QString& path)
 {
     QFile::remove(path);
 }
+
+QString ReportPath(const QString& path)
+{
+    QString result;
+    result.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == QLatin1Char('/') && result.endsWith(QLatin1Char('/')))
+            continue;
+        result += c;
+    }
+    return result;
+}

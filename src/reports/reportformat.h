@@ -25,5 +25,10 @@ QString FormatElapsed(qint64 seconds);
 // time in seconds since 1970 as a signed 32-bit number.
 QString ProposedReportName(const QString& prefix, const QDateTime& started);
 
+// A photo's path as reports show it: runs of slashes (an absolute entry
+// name joined to its folder) written as one. Dot segments are left as they
+// are, so an unsafe name still shows what it asked for.
+QString ReportPath(const QString& path);
+
 // Deletes an existing report so that writing replaces it.
 void RemoveExistingReport(const QString& path);

@@ -129,7 +129,7 @@ bool WriteUnpackReport(const QString& path, const UnpackReportData& data, const 
             AppendTextLine(path, QStringLiteral("In archive: ") + archive.path);
             for (const CXArchiveItem& item : archive.results) {
                 AppendLines(path,
-                    { QStringLiteral("   ") + item.targetPath,
+                    { QStringLiteral("   ") + ReportPath(item.targetPath),
                         QStringLiteral("   -> ") + UnpackErrorMessage(item), QString() });
             }
         }

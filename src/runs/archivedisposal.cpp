@@ -44,16 +44,20 @@ ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash, RunJourn
     return { true, QString() };
 }
 
-QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome)
+QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome, bool toTrash)
 {
     const QString more
         = moreToCome ? QStringLiteral("\n\nClick 'Cancel' to abort the current operation") : QString();
+    if (toTrash) {
+        return QStringLiteral("Are you sure you want to move the archive '") + fileName
+            + QStringLiteral("' to the Trash?") + more + QLatin1Char('.');
+    }
     return QStringLiteral("Are you sure you want to delete the archive '") + fileName + QStringLiteral("'?")
         + more + QLatin1Char('.');
 }
 
-DeletionAfterAll PlanDeletionAfterAll(
-    const CXArchiveList& catalogue, const CXSelection& selection, const std::set<int>& extractedWhole)
+DeletionAfterAll PlanDeletionAfterAll(const CXArchiveList& catalogue, const CXSelection& selection,
+    const std::set<int>& extractedWhole, bool toTrash)
 {
     DeletionAfterAll plan;
     QString named;
@@ -80,7 +84,8 @@ DeletionAfterAll PlanDeletionAfterAll(
                      .arg(FormatCountWithNoun(total - kQuestionPaths, QStringLiteral("other"), false),
                          FormatCount(total));
     }
-    plan.question = QStringLiteral("Are you sure you want to delete the following %1?\n\n")
+    plan.question = (toTrash ? QStringLiteral("Are you sure you want to move the following %1 to the Trash?\n\n")
+                             : QStringLiteral("Are you sure you want to delete the following %1?\n\n"))
                         .arg(FormatCountWithNoun(
                             qMin<qsizetype>(total, kQuestionPaths), QStringLiteral("Archive"), false))
         + named;

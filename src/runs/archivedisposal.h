@@ -28,9 +28,9 @@ struct ArchiveRemoval
 // hears where each removed file went.
 ArchiveRemoval RemoveArchive(const CXArchiveFile& record, bool toTrash, RunJournal* journal = nullptr);
 
-// The question asked before an archive is deleted after its extraction. The
-// name is shown as it is.
-QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome);
+// The question asked before an archive is deleted (or, with toTrash, moved to
+// the Trash) after its extraction. The name is shown as it is.
+QString DeleteArchiveQuestion(const QString& fileName, bool moreToCome, bool toTrash = false);
 
 // What the end of an unpack run offers to delete.
 struct DeletionAfterAll
@@ -44,9 +44,10 @@ struct DeletionAfterAll
 // catalogue index is in extractedWhole and none of their results is an
 // error; a photo written under a numbered name is not one): an
 // archive with a failed photo, or one that could not be opened or listed, is
-// never offered. The question names at most four of them.
-DeletionAfterAll PlanDeletionAfterAll(
-    const CXArchiveList& catalogue, const CXSelection& selection, const std::set<int>& extractedWhole);
+// never offered. The question names at most four of them and says "move to
+// the Trash" with toTrash.
+DeletionAfterAll PlanDeletionAfterAll(const CXArchiveList& catalogue, const CXSelection& selection,
+    const std::set<int>& extractedWhole, bool toTrash = false);
 
 // Deletes (or trashes) each listed archive with every volume, as
 // RemoveArchive does, then marks removed, and takes the rows of, only the

@@ -213,7 +213,7 @@ bool UnpackRun::AskDeleteArchive(
         return true;
     if (!m_setup.questions)
         return false;
-    const QString text = DeleteArchiveQuestion(name, moreToCome);
+    const QString text = DeleteArchiveQuestion(name, moreToCome, RemovesToTrash(m_setup.options));
     const std::optional<int> answer = m_queries.Ask(
         [&](const EngineQueryPtr& query) { m_setup.questions->AskDeleteArchive(text, moreToCome, query); });
     // A question cancelled by Stop keeps the archive.

@@ -125,7 +125,8 @@ DeletionAfterAll UnpackSession::PlanDeletionAfterAll() const
 {
     if (m_setup.dryRun || IsAborted() || !DeletesAfterAll(m_setup.options))
         return {};
-    return ::PlanDeletionAfterAll(*m_setup.catalogue, m_setup.selection, ExtractedWhole());
+    return ::PlanDeletionAfterAll(
+        *m_setup.catalogue, m_setup.selection, ExtractedWhole(), RemovesToTrash(m_setup.options));
 }
 
 int UnpackSession::DeleteAfterAll(const DeletionAfterAll& plan, UnpackObserver* observer)

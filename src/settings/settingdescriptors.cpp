@@ -117,7 +117,7 @@ std::vector<SettingDescriptor> MakeDescriptors()
             .name = "AfterExtraction",
             .kind = K::Choice,
             .choices = { { 0, "Do Nothing" }, { 2, "Delete Archive (Move to Trash)" },
-                { 1, "Delete Archive (Permanentely delete)" } },
+                { 1, "Delete Archive (Permanently delete)" } },
             .label = "After Successful Extraction:" },
         { .id = S::WhenToDelete,
             .name = "WhenToDelete",

@@ -100,6 +100,13 @@ UpdateCheckResult EvaluateUpdateAnswer(const QString& answer, const VersionNumbe
     result.releaseDate = TaggedValue(trimmed, QStringLiteral("LASTUPDATED"));
     result.downloadUrl = DownloadPageUrl();
 
+    // No answer, or one without a version, says nothing about versions.
+    if (TaggedValue(trimmed, QStringLiteral("VERSION")).trimmed().isEmpty()) {
+        result.kind = UpdateCheckResult::Kind::Unreachable;
+        result.message = QStringLiteral("The update server could not be reached, or gave no version. Please check "
+                                        "the network connection and try again later.");
+        return result;
+    }
     const int order = CompareVersionTexts(result.localVersion, result.remoteVersion);
     if (order == 0) {
         result.kind = UpdateCheckResult::Kind::Latest;
@@ -128,7 +135,7 @@ UpdateCheckResult CheckForUpdates(const AskToDownload& ask, const VersionNumbers
 {
     QString answer;
     WebFile webFile;
-    // A failed read leaves the answer empty, which counts as version 0.0.0.0.
+    // A failed read leaves the answer empty: the server could not be reached.
     webFile.ReadText(QString(), nullptr, VersionQueryUrl().toString(QUrl::FullyEncoded), answer);
 
     UpdateCheckResult result = EvaluateUpdateAnswer(answer, local);

@@ -44,7 +44,8 @@ struct UpdateCheckResult
     {
         Latest, // "You have the latest version of ..."
         NewVersion, // "A new version of ... is available ..." (a Yes/No question)
-        DevelopmentBuild, // "You must be running a development build ..."; also when the server failed
+        DevelopmentBuild, // "You must be running a development build ..."
+        Unreachable, // the server could not be reached or named no version
     };
 
     Kind kind = Kind::DevelopmentBuild;

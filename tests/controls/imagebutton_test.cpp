@@ -59,7 +59,9 @@ TEST(HeaderBand, QuickStartTextIsNeverCut)
         EXPECT_GE(band.height(), HeaderBand::kMinimumHeight);
         EXPECT_GE(text->height(), text->heightForWidth(text->width())) << width;
     }
-    EXPECT_TRUE(band.RichText().contains(QStringLiteral("<b>Source Folder to Scan</b>")));
+    // The quick start names the buttons as they are labelled.
+    for (const char* button : { "<b>Browse</b>", "<b>Scan</b>", "<b>Go</b>", "<b>Help</b>" })
+        EXPECT_TRUE(band.RichText().contains(QString::fromLatin1(button))) << button;
 }
 
 } // namespace

@@ -168,22 +168,27 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
     ASSERT_GE(city, 0);
     const QStringList beachCells { QStringLiteral("Beach.zip"), QStringLiteral("Zip File"),
         QStringLiteral("03-15-2021  02:05:09 PM"), QStringLiteral("1.20 GB"), QStringLiteral("1,234"),
-        QStringLiteral("3"), QStringLiteral("N/A"), QStringLiteral("Extract to Folder") };
+        QStringLiteral("3"), QStringLiteral("N/A"), QStringLiteral("Extract to Folder"), QString() };
     const QStringList cityCells { QStringLiteral("City.rar"), QStringLiteral("RAR Archive"),
         QStringLiteral("01-02-2021  12:30:00 AM"), QStringLiteral("950 MB"), QStringLiteral("12"),
-        QStringLiteral("0"), QStringLiteral("Yes"), QStringLiteral("Extract to Here") };
+        QStringLiteral("0"), QStringLiteral("Yes"), QStringLiteral("Extract to Here"), QString() };
     for (int column = 0; column < ArchiveListView::kColumnCount; ++column) {
         EXPECT_EQ(list.CellText(beach, column), beachCells[column]) << column;
         EXPECT_EQ(list.CellText(city, column), cityCells[column]) << column;
     }
-    EXPECT_EQ(list.topLevelItem(beach)->toolTip(3), zip);
+    // The tip names the folder the photos will go to.
+    EXPECT_EQ(list.topLevelItem(beach)->toolTip(3),
+        zip + QStringLiteral("\nPhotos go to: ") + Source() + QStringLiteral("/2021/Beach/"));
+    EXPECT_EQ(list.topLevelItem(city)->toolTip(3),
+        Source() + QStringLiteral("/2021/City.rar\nPhotos go to: ") + Source() + QStringLiteral("/2021/"));
     EXPECT_EQ(catalogue.At(list.GetRowValue(beach))->GetPath(), zip);
 
     const QStringList titles { QStringLiteral("Archive (Filename)"), QStringLiteral("Type"),
         QStringLiteral("Last Modified"), QStringLiteral("Size"), QStringLiteral("Photos"),
-        QStringLiteral("Folders"), QStringLiteral("Merge Folders"), QStringLiteral("Zeziz Edaridezoz™") };
+        QStringLiteral("Folders"), QStringLiteral("Merge Folders"), QStringLiteral("Zeziz Edaridezoz™"),
+        QStringLiteral("Result") };
     const Qt::Alignment alignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
-        Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter };
+        Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft };
     for (int column = 0; column < ArchiveListView::kColumnCount; ++column) {
         EXPECT_EQ(list.ColumnTitle(column), titles[column]);
         EXPECT_EQ(list.ColumnAlignment(column) & Qt::AlignHorizontal_Mask, alignments[column]) << column;
@@ -265,6 +270,85 @@ TEST_F(ArchiveListTest, ColumnClicksSortBySizeAndDate)
     list.StoreColumnSettings();
     EXPECT_EQ(settings.Number(SettingId::SortColumn), int(ArchiveListView::kColumnModified));
     EXPECT_TRUE(settings.IsOn(SettingId::SortAscending));
+}
+
+// Sizes that round to one text, or to texts whose numbers mislead, sort by
+// their byte counts.
+TEST_F(ArchiveListTest, SizeSortsByTheByteCount)
+{
+    struct Case
+    {
+        const char* name;
+        quint64 bytes;
+    };
+    const Case cases[] = {
+        { "c.zip", 101974 }, // 99.6 KB
+        { "a.zip", 101431 }, // 99.1 KB
+        { "d.zip", 101432 }, // one byte more, same text
+        { "b.zip", 1000 },
+        { "e.zip", 1024 * kMB - 1 }, // just under 1 GB
+        { "f.zip", 1024 * kMB },
+    };
+    for (const Case& c : cases)
+        Add({ QString::fromLatin1(c.name), LocalTime(2021, 1, 1, 9, 0, 0), c.bytes, 1 });
+    list.RebuildList(true);
+    list.Sort(ArchiveListView::kColumnSize, true);
+    EXPECT_EQ(Column(0),
+        (QStringList { "b.zip", "a.zip", "d.zip", "c.zip", "e.zip", "f.zip" }));
+    list.Sort(ArchiveListView::kColumnSize, false);
+    EXPECT_EQ(Column(0),
+        (QStringList { "f.zip", "e.zip", "c.zip", "d.zip", "a.zip", "b.zip" }));
+}
+
+// The list is filled in one step; the rows come out sorted, each with its
+// archive and its check, also with many rows.
+TEST_F(ArchiveListTest, FillingManyRowsKeepsTheOrderAndTheChecks)
+{
+    const int count = 600;
+    for (int i = 0; i < count; ++i)
+        Add({ QStringLiteral("a%1.zip").arg(i, 4, 10, QLatin1Char('0')), LocalTime(2021, 1, 1, 9, 0, 0),
+            quint64(1000 + (i * 7919) % count), 1 });
+    list.Sort(ArchiveListView::kColumnName, true);
+    list.RebuildList(true);
+    ASSERT_EQ(list.RowCount(), count);
+    // Every third archive checked, then a filter change refills the list.
+    for (int row = 0; row < count; row += 3)
+        list.SetRowChecked(row, true);
+    list.RunCommand(ArchiveListView::kCommandShowAll);
+    ASSERT_EQ(list.RowCount(), count);
+    for (int row = 0; row < count; ++row) {
+        const QString name = QStringLiteral("a%1.zip").arg(row, 4, 10, QLatin1Char('0'));
+        ASSERT_EQ(list.CellText(row, 0), name) << row;
+        EXPECT_EQ(QFileInfo(catalogue.At(list.GetRowValue(row))->GetPath()).fileName(), name);
+        EXPECT_EQ(list.IsRowChecked(row), row % 3 == 0) << row;
+    }
+}
+
+// A removed archive keeps its row and result, but can no longer be checked,
+// also after the list is filled again.
+TEST_F(ArchiveListTest, ARemovedArchiveStaysWithoutACheckBox)
+{
+    Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
+    Add({ QStringLiteral("b.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 200, 2 });
+    settings.SetAutoCheck(true);
+    list.RebuildList(true);
+    const int a = RowOf(QStringLiteral("a.zip"));
+    const int index = list.GetRowValue(a);
+    catalogue.At(index)->SetRemoved(1);
+    list.ShowUnpackResult(index, OutcomeOf(*catalogue.At(index), true, true));
+    for (int round = 0; round < 2; ++round) {
+        const int row = RowOf(QStringLiteral("a.zip"));
+        EXPECT_EQ(list.CellText(row, ArchiveListView::kColumnResult), QStringLiteral("Removed to Trash"));
+        EXPECT_FALSE(list.IsRowCheckable(row));
+        EXPECT_FALSE(list.IsRowChecked(row));
+        list.RunCommand(ArchiveListView::kCommandCheckAll);
+        EXPECT_FALSE(list.IsRowChecked(row));
+        EXPECT_EQ(list.CheckedTotals().rows, 1);
+        list.RunCommand(ArchiveListView::kCommandShowAll);
+    }
+    // A new scan's list starts without results.
+    list.RebuildList(true);
+    EXPECT_EQ(list.CellText(RowOf(QStringLiteral("b.zip")), ArchiveListView::kColumnResult), QString());
 }
 
 TEST_F(ArchiveListTest, FilterChangesKeepEveryCheck)

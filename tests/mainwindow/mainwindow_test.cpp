@@ -18,11 +18,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -55,8 +62,14 @@ protected:
         setup.runDialog = [this](QDialog& dialog) {
             if (dynamic_cast<ScanResultsDialog*>(&dialog))
                 m_dialogs << QStringLiteral("scan results");
-            else if (dynamic_cast<UnpackResultsDialog*>(&dialog))
+            else if (auto* results = dynamic_cast<UnpackResultsDialog*>(&dialog)) {
                 m_dialogs << QStringLiteral("unpack results");
+                m_unpackDetails.clear();
+                const QTableWidget* details = results->DetailsList();
+                for (int row = 0; row < details->rowCount(); ++row)
+                    m_unpackDetails << details->item(row, 0)->text() + '|' + details->item(row, 1)->text() + '|'
+                            + details->item(row, 2)->text();
+            }
             else if (dynamic_cast<OptionsDialog*>(&dialog))
                 m_dialogs << QStringLiteral("options");
             else
@@ -96,6 +109,19 @@ protected:
         return ProcessUntil([&] { return m_scansEnded > before; });
     }
 
+    // Every row is still there, says its archive was deleted and has no check box.
+    static void ExpectAllRowsDeleted(MainWindow& dialog, int rows)
+    {
+        ASSERT_EQ(dialog.List()->RowCount(), rows);
+        for (int row = 0; row < rows; ++row) {
+            EXPECT_EQ(dialog.List()->CellText(row, ArchiveListView::kColumnResult), QStringLiteral("Deleted"));
+            EXPECT_FALSE(dialog.List()->IsRowCheckable(row));
+            dialog.List()->SetRowChecked(row, true);
+            EXPECT_FALSE(dialog.List()->IsRowChecked(row));
+        }
+        EXPECT_FALSE(dialog.Button(MainWindow::kCommandGo)->isEnabled());
+    }
+
     QString Enabled(MainWindow& dialog)
     {
         QString text;
@@ -117,6 +143,8 @@ protected:
     int m_unpacksEnded = 0;
     int m_exits = 0;
     QStringList m_dialogs;
+    // "archive|photo|reason" of each row of the last unpack results' details.
+    QStringList m_unpackDetails;
 };
 
 TEST_F(MainWindowTest, BrowseScansTheFolderAndFillsTheRows)
@@ -174,7 +202,7 @@ TEST_F(MainWindowTest, ControlsFollowTheRunState)
     // The end of the scan is a queued report: until events are processed the scan goes.
     dialog->OpenFolderFromCommandLine(m_photos);
     ASSERT_TRUE(dialog->IsScanning());
-    EXPECT_EQ(Enabled(*dialog), QStringLiteral("--E----EE--"));
+    EXPECT_EQ(Enabled(*dialog), QStringLiteral("--E----EEE-"));
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
     EXPECT_EQ(Enabled(*dialog), QStringLiteral("EEEE--EEEEE"));
 
@@ -182,10 +210,10 @@ TEST_F(MainWindowTest, ControlsFollowTheRunState)
     // window, so the run is still working while the test looks.
     dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(dialog->IsUnpacking());
-    EXPECT_EQ(Enabled(*dialog), QStringLiteral("----EE-EE-E"));
+    EXPECT_EQ(Enabled(*dialog), QStringLiteral("----EE-EEEE"));
     dialog->RunCommand(MainWindow::kCommandPause);
     ASSERT_TRUE(dialog->IsUnpackPaused());
-    EXPECT_EQ(Enabled(*dialog), QStringLiteral("---E-E-EE-E"));
+    EXPECT_EQ(Enabled(*dialog), QStringLiteral("---E-E-EEEE"));
     EXPECT_EQ(dialog->Button(MainWindow::kCommandGo)->Tip(), QStringLiteral("Resume Processing"));
 
     // Stop answered No leaves a paused run paused.
@@ -193,7 +221,7 @@ TEST_F(MainWindowTest, ControlsFollowTheRunState)
     dialog->RunCommand(MainWindow::kCommandStop);
     EXPECT_TRUE(dialog->IsUnpacking());
     EXPECT_TRUE(dialog->IsUnpackPaused());
-    EXPECT_EQ(Enabled(*dialog), QStringLiteral("---E-E-EE-E"));
+    EXPECT_EQ(Enabled(*dialog), QStringLiteral("---E-E-EEEE"));
 
     // Stop of a paused run, answered Yes: the worker is let go and the run
     // ends as cancelled without hanging.
@@ -206,8 +234,8 @@ TEST_F(MainWindowTest, ControlsFollowTheRunState)
     EXPECT_EQ(m_boxes.History().last().text,
         QStringLiteral("Are you sure you want to cancel the unpacking operation?"));
     EXPECT_EQ(dialog->Button(MainWindow::kCommandGo)->Tip(), QStringLiteral("Start Processing"));
-    // A cancelled run shows no results.
-    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
+    // A stopped run shows its results too.
+    EXPECT_EQ(m_dialogs, (QStringList { QStringLiteral("scan results"), QStringLiteral("unpack results") }));
 }
 
 TEST_F(MainWindowTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
@@ -238,15 +266,66 @@ TEST_F(MainWindowTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
     // The rows of the processed archives say what became of them.
     for (int row = 0; row < dialog->List()->RowCount(); ++row) {
         const int index = dialog->List()->GetRowValue(row);
+        EXPECT_EQ(dialog->List()->CellText(row, ArchiveListView::kColumnResult),
+            index == unchecked ? QString() : QStringLiteral("Extracted"));
         const QString path = dialog->Catalogue().At(index)->GetPath();
         EXPECT_EQ(dialog->List()->topLevelItem(row)->toolTip(0),
-            index == unchecked ? path : path + QStringLiteral("\nLast unpack: extracted"));
+            path + QStringLiteral("\nPhotos go to: ") + QFileInfo(path).absolutePath() + '/');
     }
     EXPECT_EQ(m_dialogs, (QStringList { QStringLiteral("scan results"), QStringLiteral("unpack results") }));
     EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("Photo Archives Found: 3")));
 }
 
-TEST_F(MainWindowTest, DeletingAfterEachArchiveTakesTheRowsOut)
+// Every processed row keeps what became of its archive, with the first reason
+// as its tip; the results window names each failed photo with its reason.
+TEST_F(MainWindowTest, TheResultColumnAndTheResultsTellEveryOutcome)
+{
+    const QStringList archives = MakeArchives(3);
+    const QByteArray photo = MakePhotoData(QStringLiteral("jpg"));
+    ZipBuilder unsafe;
+    unsafe.File(QStringLiteral("good.jpg"), photo);
+    unsafe.File(QStringLiteral("../escaped.jpg"), photo);
+    ASSERT_TRUE(unsafe.Write(archives[1]));
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    ASSERT_EQ(dialog->List()->RowCount(), 3);
+    // Gone between the scan and Go.
+    ASSERT_TRUE(QFile::remove(archives[2]));
+
+    dialog->RunCommand(MainWindow::kCommandGo);
+    ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
+
+    // name|result|first reason (the tip's line under the path)
+    QStringList results;
+    for (int row = 0; row < dialog->List()->RowCount(); ++row) {
+        const QString path = dialog->Catalogue().At(dialog->List()->GetRowValue(row))->GetPath();
+        const QString tip = dialog->List()->topLevelItem(row)->toolTip(ArchiveListView::kColumnResult);
+        EXPECT_TRUE(tip.startsWith(path)) << tip.toStdString();
+        results << QFileInfo(path).fileName() + '|' + dialog->List()->CellText(row, ArchiveListView::kColumnResult)
+                + '|' + tip.section('\n', 2);
+    }
+    results.sort();
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(results[0], QStringLiteral("Holiday 1.zip|Extracted|"));
+    EXPECT_TRUE(results[1].startsWith(QStringLiteral("Holiday 2.zip|Extracted with errors|")))
+        << results[1].toStdString();
+    EXPECT_TRUE(results[1].endsWith(QStringLiteral("escaped.jpg: Unsafe path in archive"))) << results[1].toStdString();
+    EXPECT_TRUE(results[2].startsWith(QStringLiteral("Holiday 3.zip|Failed|"))) << results[2].toStdString();
+    EXPECT_GT(results[2].size(), QStringLiteral("Holiday 3.zip|Failed|").size());
+    // The failed photo never left its folder.
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(archives[1]).absolutePath() + "/../escaped.jpg"));
+
+    ASSERT_EQ(m_dialogs.last(), QStringLiteral("unpack results"));
+    EXPECT_TRUE(m_unpackDetails.contains(QStringLiteral("Holiday 2.zip|%1/Holiday 2/../escaped.jpg|Unsafe path in archive")
+                                             .arg(QFileInfo(archives[1]).absolutePath())))
+        << m_unpackDetails.join('\n').toStdString();
+    bool failedArchiveListed = false;
+    for (const QString& row : m_unpackDetails)
+        failedArchiveListed |= row.startsWith(QStringLiteral("Holiday 3.zip|")) && !row.endsWith('|');
+    EXPECT_TRUE(failedArchiveListed) << m_unpackDetails.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, DeletedArchivesKeepTheirRowsWithoutACheckBox)
 {
     const QStringList archives = MakeArchives(3);
     auto dialog = MakeDialog();
@@ -258,7 +337,7 @@ TEST_F(MainWindowTest, DeletingAfterEachArchiveTakesTheRowsOut)
     dialog->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
 
-    EXPECT_EQ(dialog->List()->RowCount(), 0);
+    ExpectAllRowsDeleted(*dialog, 3);
     for (const QString& path : archives)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
 }
@@ -282,7 +361,7 @@ TEST_F(MainWindowTest, DeletionAfterAllArchivesAsksAboutFourAndCountsTheOthers)
         << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("..and 3 others (total of 7 archives).")))
         << question.toStdString();
-    EXPECT_EQ(dialog->List()->RowCount(), 0);
+    ExpectAllRowsDeleted(*dialog, 7);
     for (const QString& path : archives)
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
 }
@@ -346,8 +425,8 @@ TEST_F(MainWindowTest, ARunThatGivesUpByItselfEndsWithoutTheStopQuestion)
     EXPECT_EQ(dialog->List()->RowCount(), 3);
     for (const QString& path : archives)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    // Ended as cancelled: no results.
-    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
+    // Ended as cancelled, and still the results are shown.
+    EXPECT_EQ(m_dialogs, (QStringList { QStringLiteral("scan results"), QStringLiteral("unpack results") }));
 }
 
 TEST_F(MainWindowTest, GoRefusesWhenThePhotosCannotFit)
@@ -389,7 +468,7 @@ TEST_F(MainWindowTest, ARunOutOfSpaceEndsAsAbortedWithoutAsking)
     EXPECT_EQ(dialog->Status()->State(), kStateReady);
     for (const QString& path : archives)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
-    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
+    EXPECT_EQ(m_dialogs, (QStringList { QStringLiteral("scan results"), QStringLiteral("unpack results") }));
 }
 
 TEST_F(MainWindowTest, OptionsOpenTheSheetOnlyWhenIdle)
@@ -405,7 +484,10 @@ TEST_F(MainWindowTest, OptionsOpenTheSheetOnlyWhenIdle)
     dialog->RunCommand(MainWindow::kCommandTrayAbout);
     dialog->RunCommand(MainWindow::kCommandTrayExit);
     EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("options") });
-    EXPECT_TRUE(m_boxes.History().isEmpty());
+    // Exit during the scan asks to stop it first (unscripted: No).
+    ASSERT_EQ(m_boxes.History().size(), 1);
+    EXPECT_EQ(m_boxes.History().at(0).text, QStringLiteral("A scan is still running.\n\nStop it and exit?"));
+    EXPECT_TRUE(dialog->IsScanning());
     EXPECT_FALSE(dialog->Tray().MenuAction(TrayIcon::kCommandOptions)->isEnabled());
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
     EXPECT_TRUE(dialog->Tray().MenuAction(TrayIcon::kCommandOptions)->isEnabled());
@@ -482,13 +564,16 @@ TEST_F(MainWindowTest, EscapeAndCloseRunExitAndKeepTheWindowWhenRefused)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(m_exits, 0);
 
-    // While a run goes Exit does nothing at all.
+    // While a run goes, the close button asks to stop it and exit; No goes on.
     MakeArchives(1);
     dialog->OpenFolderFromCommandLine(m_photos);
     ASSERT_TRUE(dialog->IsScanning());
     dialog->close();
-    EXPECT_EQ(m_boxes.History().size(), 2);
+    ASSERT_EQ(m_boxes.History().size(), 3);
+    EXPECT_EQ(m_boxes.History().at(2).text, QStringLiteral("A scan is still running.\n\nStop it and exit?"));
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->IsScanning());
+    EXPECT_EQ(m_exits, 0);
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
 
     m_boxes.ScriptYesNo(true);
@@ -538,7 +623,9 @@ TEST_F(MainWindowTest, ClosingWhileMaximisedKeepsTheStoredSize)
         settings.Save();
     }
     auto dialog = MakeDialog();
-    EXPECT_EQ(dialog->size(), QSize(1001, 702));
+    // Never larger than the screen's free area.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(dialog->size(), QSize(1001, 702).boundedTo(area.size()));
     dialog->showMaximized();
     ASSERT_TRUE(dialog->isMaximized());
     dialog->RunCommand(MainWindow::kCommandExit);
@@ -548,6 +635,10 @@ TEST_F(MainWindowTest, ClosingWhileMaximisedKeepsTheStoredSize)
     EXPECT_EQ(stored.WindowWidth(), 1001);
     EXPECT_EQ(stored.WindowHeight(), 702);
     EXPECT_EQ(stored.LastLocationPath(), dialog->SourceFolder());
+    // Remembered as maximised: the next window opens so.
+    EXPECT_TRUE(stored.IsZoomed());
+    auto again = MakeDialog();
+    EXPECT_TRUE(again->isMaximized());
 }
 
 TEST_F(MainWindowTest, ALaterStartsFolderIsScannedOnlyWhenIdle)
@@ -605,6 +696,84 @@ TEST_F(MainWindowTest, SnapshotsOfTheWindow)
     menu = dialog->BuildAboutMenu();
     menu->adjustSize();
     menu->grab().save(folder + QStringLiteral("/about-menu.png"));
+}
+
+// Only one local folder is taken from a drag; files, several items, remote
+// addresses and plain text are refused.
+TEST(MainWindowDrop, OnlyASingleLocalFolderIsAccepted)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Album"));
+    const QString file = dir.filePath(QStringLiteral("a.zip"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(WriteBytesToFile(file, "zip"));
+    const struct
+    {
+        QList<QUrl> urls;
+        QString text;
+        QString accepted;
+    } cases[] = {
+        { { QUrl::fromLocalFile(folder) }, {}, folder },
+        { { QUrl::fromLocalFile(folder + '/') }, {}, folder },
+        { { QUrl::fromLocalFile(file) }, {}, {} },
+        { { QUrl::fromLocalFile(folder), QUrl::fromLocalFile(dir.path()) }, {}, {} },
+        { { QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone"))) }, {}, {} },
+        { { QUrl(QStringLiteral("https://example.org/photos/")) }, {}, {} },
+        { {}, folder, {} },
+    };
+    for (const auto& c : cases) {
+        QMimeData data;
+        if (!c.urls.isEmpty())
+            data.setUrls(c.urls);
+        if (!c.text.isEmpty())
+            data.setText(c.text);
+        EXPECT_EQ(MainWindow::FolderFromDrop(&data), c.accepted) << data.urls().size() << c.text.toStdString();
+    }
+    EXPECT_EQ(MainWindow::FolderFromDrop(nullptr), QString());
+}
+
+// What a typed Source Folder names.
+TEST(MainWindowSourceBox, TypedTextsNameFolders)
+{
+    const struct
+    {
+        QString text;
+        QString folder;
+    } cases[] = {
+        { QStringLiteral("~"), QDir::homePath() },
+        { QStringLiteral("~/Pictures/"), QDir::homePath() + QStringLiteral("/Pictures") },
+        { QStringLiteral("  /srv//photos/./2021/  "), QStringLiteral("/srv/photos/2021") },
+        { QStringLiteral("file:///srv/My%20Photos"), QStringLiteral("/srv/My Photos") },
+        { QStringLiteral("~user"), QDir::currentPath() + QStringLiteral("/~user") },
+        { QStringLiteral("   "), QString() },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindow::FolderOfText(c.text), c.folder) << c.text.toStdString();
+}
+
+// The box completes folders only, and the window takes a typed folder.
+TEST_F(MainWindowTest, TheSourceBoxCompletesFoldersAndScansATypedOne)
+{
+    MakeArchives(1);
+    ASSERT_TRUE(WriteBytesToFile(m_photos + QStringLiteral("/notes.txt"), "text"));
+    auto dialog = MakeDialog();
+    QComboBox* box = dialog->SourceBox();
+    ASSERT_TRUE(box->isEditable());
+    ASSERT_NE(box->completer(), nullptr);
+    auto* model = qobject_cast<QFileSystemModel*>(box->completer()->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->filter() & QDir::AllDirs);
+    EXPECT_FALSE(model->filter() & QDir::Files);
+
+    box->setEditText(m_photos + QStringLiteral("/nothing here"));
+    EXPECT_FALSE(dialog->Button(MainWindow::kCommandScanMenu)->isEnabled());
+    EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("No such folder"))) << dialog->Status()->Text().toStdString();
+    box->setEditText(m_photos);
+    EXPECT_TRUE(dialog->Button(MainWindow::kCommandScanMenu)->isEnabled());
+    emit box->lineEdit()->returnPressed();
+    ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
+    EXPECT_EQ(dialog->SourceFolder(), m_photos);
+    EXPECT_EQ(dialog->List()->RowCount(), 1);
 }
 
 TEST(StartCommandLine, RelativeFoldersAreMadeAbsoluteAndSurviveTheHandOver)

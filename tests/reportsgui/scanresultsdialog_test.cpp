@@ -31,7 +31,9 @@ TEST(ScanResults, ShowsTheSummaryAndTheSortedInvalidArchives)
 {
     RecordingLauncher launcher;
     ScopedDesktopLauncher scoped(launcher);
-    ScanResultsDialog dialog(KnownScan());
+    ScanReportData scan = KnownScan();
+    scan.reasons.insert("/home/ann/Downloads/zeta.rar", "Damaged header");
+    ScanResultsDialog dialog(scan);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Scan Results - Pictrove");
     EXPECT_EQ(SummaryRows(dialog),
@@ -48,10 +50,16 @@ TEST(ScanResults, ShowsTheSummaryAndTheSortedInvalidArchives)
     EXPECT_TRUE(invalid->isVisible());
     EXPECT_EQ(dialog.DetailsButton()->text(), "Hide Details");
     EXPECT_GT(dialog.sizeHint().height(), shortHeight);
-    ASSERT_EQ(invalid->rowCount(), 2);
+    // The invalid archives sorted, then the skipped ones, each with its reason.
+    ASSERT_EQ(invalid->rowCount(), 3);
+    ASSERT_EQ(invalid->columnCount(), 2);
     EXPECT_EQ(invalid->item(0, 0)->text(), "/home/ann/Downloads/Alpha.zip");
     EXPECT_EQ(invalid->item(0, 0)->toolTip(), "/home/ann/Downloads/Alpha.zip");
+    EXPECT_EQ(invalid->item(0, 1)->text(), "Invalid: the archive could not be opened");
     EXPECT_EQ(invalid->item(1, 0)->text(), "/home/ann/Downloads/zeta.rar");
+    EXPECT_EQ(invalid->item(1, 1)->text(), "Invalid: Damaged header");
+    EXPECT_EQ(invalid->item(2, 0)->text(), "/home/ann/Downloads/texts.zip");
+    EXPECT_EQ(invalid->item(2, 1)->text(), "Skipped: no photos of the chosen types");
 
     invalid->setCurrentCell(1, 0);
     emit invalid->cellDoubleClicked(1, 0);
@@ -69,10 +77,16 @@ TEST(ScanResults, ShowsTheSummaryAndTheSortedInvalidArchives)
     ScanResultsDialog clean(allSkipped);
     EXPECT_TRUE(SummaryRows(clean).contains("Total Archives Found:|0"));
     EXPECT_TRUE(SummaryRows(clean).contains("Skipped Archives:|1"));
-    EXPECT_FALSE(clean.DetailsButton()->isEnabled());
+    EXPECT_TRUE(clean.DetailsButton()->isEnabled()) << "the skipped archive is listed";
     ASSERT_EQ(clean.DetailsList()->rowCount(), 1);
-    EXPECT_EQ(clean.DetailsList()->item(0, 0)->text(), "No Invalid Archives...");
-    EXPECT_FALSE(clean.DetailsList()->isEnabled());
+    EXPECT_EQ(clean.DetailsList()->item(0, 0)->text(), "/home/ann/Downloads/texts.zip");
+
+    allSkipped.skippedArchives.clear();
+    ScanResultsDialog empty(allSkipped);
+    EXPECT_FALSE(empty.DetailsButton()->isEnabled());
+    ASSERT_EQ(empty.DetailsList()->rowCount(), 1);
+    EXPECT_EQ(empty.DetailsList()->item(0, 0)->text(), "No Invalid or Skipped Archives...");
+    EXPECT_FALSE(empty.DetailsList()->isEnabled());
 }
 
 TEST(ScanResults, SaveReportReplacesTheFileAndOpensIt)
@@ -87,13 +101,15 @@ TEST(ScanResults, SaveReportReplacesTheFileAndOpensIt)
     RecordingLauncher launcher;
     ScopedDesktopLauncher scoped(launcher);
     ScanResultsDialog dialog(KnownScan());
+    ResultsDialog::SetLastReportFolder(QString());
     QString proposed;
     dialog.SetSaveAsFunction([&](QWidget*, const QString& name) {
         proposed = name;
         return QString();
     });
     dialog.SaveButton()->click();
-    EXPECT_EQ(proposed, "PTV-SCAN 03-15-2021 (1615831509).txt");
+    // No report saved yet: the scanned folder.
+    EXPECT_EQ(proposed, "/home/ann/Downloads/PTV-SCAN 03-15-2021 (1615831509).txt");
     EXPECT_TRUE(launcher.requests.isEmpty());
 
     dialog.SetSaveAsFunction([&](QWidget*, const QString&) { return path; });
@@ -107,6 +123,13 @@ TEST(ScanResults, SaveReportReplacesTheFileAndOpensIt)
     dialog.SaveButton()->click();
     EXPECT_EQ(launcher.requests, QStringList { "open " + path });
     EXPECT_FALSE(buttonsWhileOpening);
+    // The next report starts in the folder of this one.
+    dialog.SetSaveAsFunction([&](QWidget*, const QString& name) {
+        proposed = name;
+        return QString();
+    });
+    dialog.SaveButton()->click();
+    EXPECT_EQ(proposed, dir.filePath("PTV-SCAN 03-15-2021 (1615831509).txt"));
     EXPECT_EQ(progressWhileOpening, 1 + 1 + 2 + 2);
     EXPECT_EQ(dialog.ProgressBar()->maximum(), 1 + 2 + 2 + 1);
     EXPECT_TRUE(dialog.DoneButton()->isEnabled());

@@ -22,6 +22,14 @@ CXArchiveItem Failed(const QString& target, int saved, int sizeMatches, int vali
     return item;
 }
 
+// An absolute entry name joined to its folder: the report shows one slash.
+CXArchiveItem Unsafe(const QString& target)
+{
+    CXArchiveItem item(target.section('/', -1), target, 10, 20);
+    item.refusal = kRefusedUnsafePath;
+    return item;
+}
+
 UnpackReportData KnownRun()
 {
     UnpackReportData data;
@@ -38,7 +46,8 @@ UnpackReportData KnownRun()
     data.errorArchives = { { "/srv/photos/b/Beach.zip",
                                { Failed("/srv/photos/b/Beach/1.jpg", 0, 1, 1, 207),
                                    Failed("/srv/photos/b/Beach/2.jpg", 1, 0, 1) } },
-        { "/srv/photos/a.rar", { Failed("/srv/photos/a.jpg", 1, 1, 0) } } };
+        { "/srv/photos/a.rar", { Failed("/srv/photos/a.jpg", 1, 1, 0), Unsafe("/srv/photos//a.jpg") } } };
+    data.archiveMessages = { { "/srv/photos/c.zip", "Kept: the archive was not read whole." } };
     data.processed = { { "/srv/photos/b/Beach.zip", 1001 }, { "/srv/photos/a.rar", 1 } };
     return data;
 }
@@ -49,7 +58,7 @@ TEST(UnpackResults, ShowsTheSummaryAndTheArchivesWithErrors)
     ScopedDesktopLauncher scoped(launcher);
     UnpackResultsDialog dialog(KnownRun());
     dialog.show();
-    EXPECT_EQ(dialog.windowTitle(), "Unzip Results - Pictrove");
+    EXPECT_EQ(dialog.windowTitle(), "Unpack Results - Pictrove");
     EXPECT_EQ(SummaryRows(dialog),
         (QStringList { "Scan Path:|/srv/photos", "Started:|Tuesday, November 02, 2021 @09:00:00 AM",
             "Finished:|Tuesday, November 02, 2021 @10:01:02 AM", "Elapsed Time:|1:01:02",
@@ -58,22 +67,30 @@ TEST(UnpackResults, ShowsTheSummaryAndTheArchivesWithErrors)
 
     QTableWidget* errors = dialog.DetailsList();
     ASSERT_TRUE(dialog.DetailsButton()->isEnabled());
-    ASSERT_EQ(errors->rowCount(), 2);
-    EXPECT_EQ(errors->horizontalHeaderItem(0)->text(), "Errors");
-    EXPECT_EQ(errors->horizontalHeaderItem(1)->text(), "Archives with Errors");
-    EXPECT_EQ(errors->item(0, 0)->text(), "2");
-    EXPECT_EQ(errors->item(0, 1)->text(), "Beach.zip");
-    EXPECT_EQ(errors->item(1, 0)->text(), "1");
-    EXPECT_EQ(errors->item(1, 1)->text(), "a.rar");
+    // One row per failed photo: archive, photo path and reason; then the
+    // archives kept with their reason.
+    QStringList rows;
+    for (int row = 0; row < errors->rowCount(); ++row)
+        rows << errors->item(row, 0)->text() + '|' + errors->item(row, 1)->text() + '|' + errors->item(row, 2)->text();
+    EXPECT_EQ(rows,
+        (QStringList { "Beach.zip|/srv/photos/b/Beach/1.jpg|" + CauseText(207),
+            "Beach.zip|/srv/photos/b/Beach/2.jpg|Uncompressed Filesize mismatch",
+            "a.rar|/srv/photos/a.jpg|Image is invalid (damaged or corrupted)",
+            "a.rar|/srv/photos/a.jpg|Unsafe path in archive", "c.zip||Kept: the archive was not read whole." }));
+    EXPECT_EQ(errors->horizontalHeaderItem(0)->text(), "Archive");
+    EXPECT_EQ(errors->horizontalHeaderItem(1)->text(), "Photo");
+    EXPECT_EQ(errors->horizontalHeaderItem(2)->text(), "Reason");
+    EXPECT_EQ(errors->item(0, 0)->toolTip(), "/srv/photos/b/Beach.zip");
     dialog.ToggleDetails();
-    errors->setCurrentCell(1, 1);
-    emit errors->cellDoubleClicked(1, 1);
+    errors->setCurrentCell(2, 1);
+    emit errors->cellDoubleClicked(2, 1);
     EXPECT_EQ(launcher.requests, QStringList { "reveal /srv/photos/a.rar" });
 
     UnpackReportData clean = KnownRun();
     clean.numberOfErrors = 0;
     clean.numberSkipped = 1;
     clean.errorArchives.clear();
+    clean.archiveMessages.clear();
     UnpackResultsDialog withoutErrors(clean);
     EXPECT_FALSE(withoutErrors.DetailsButton()->isEnabled());
     EXPECT_EQ(withoutErrors.DetailsList()->rowCount(), 0);
@@ -88,6 +105,7 @@ TEST(UnpackResults, SaveReportWritesTheUnpackReport)
     ScopedDesktopLauncher scoped(launcher);
     UnpackResultsDialog dialog(KnownRun());
     QString proposed;
+    ResultsDialog::SetLastReportFolder(QString());
     dialog.SetSaveAsFunction([&](QWidget*, const QString& name) {
         proposed = name;
         return path;
@@ -95,7 +113,7 @@ TEST(UnpackResults, SaveReportWritesTheUnpackReport)
     int progressWhileOpening = -1;
     launcher.whileOpening = [&] { progressWhileOpening = dialog.ProgressBar()->value(); };
     dialog.SaveButton()->click();
-    EXPECT_EQ(proposed, "PTV-UNPACK 11-02-2021 (1635858000).txt");
+    EXPECT_EQ(proposed, "/srv/photos/PTV-UNPACK 11-02-2021 (1635858000).txt");
     EXPECT_EQ(launcher.requests, QStringList { "open " + path });
     EXPECT_EQ(dialog.ProgressBar()->maximum(), 2 + 2);
     EXPECT_EQ(progressWhileOpening, 1 + 1 + 2);
@@ -116,7 +134,9 @@ TEST(UnpackResults, SaveReportWritesTheUnpackReport)
             "In archive: /srv/photos/b/Beach.zip", "   /srv/photos/b/Beach/1.jpg", "   -> " + CauseText(207),
             "", "   /srv/photos/b/Beach/2.jpg", "   -> Uncompressed Filesize mismatch", "",
             "In archive: /srv/photos/a.rar", "   /srv/photos/a.jpg",
-            "   -> Image is invalid (damaged or corrupted)", "", "", kDashes,
+            "   -> Image is invalid (damaged or corrupted)", "", "   /srv/photos/a.jpg",
+            "   -> Unsafe path in archive", "", "", kDashes, "Archive Files kept:", kDashes, "",
+            "/srv/photos/c.zip", "   -> Kept: the archive was not read whole.", "", "", kDashes,
             "Processed Archive Files:", kDashes, "", "  1,001 Photos       /srv/photos/b/Beach.zip",
             "      1 Photo        /srv/photos/a.rar" }));
 }

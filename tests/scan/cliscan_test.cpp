@@ -175,7 +175,7 @@ TEST(CliScan, UsageErrorsExitWithTwo)
         { { "scan", "/tmp", "--set", "NoSuchSetting=1" }, "no setting named" },
         { { "scan", "/tmp", "--set", "ValidationLevel=high" }, "takes a whole number" },
         { { "scan", "/tmp", "--set", "AfterExtraction=7" },
-            "AfterExtraction takes 0 (Do Nothing), 1 (Delete Archive (Permanentely delete)) or 2 (Delete "
+            "AfterExtraction takes 0 (Do Nothing), 1 (Delete Archive (Permanently delete)) or 2 (Delete "
             "Archive (Move to Trash)), not \"7\"" },
         { { "scan", "/tmp", "--set", "ValidationLevel=-1" }, "ValidationLevel takes 0 (" },
         { { "scan", "/tmp", "--frobnicate" }, "unknown option" },

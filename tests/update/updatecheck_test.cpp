@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(Versions, UpdateCheckTable,
         CheckCase { "MissingPartsCountAsZero", VersionNumbers { 1, 2, 0, 0 }, 200, Answer("1.2"),
             Kind::Latest, "1.2.0.00" },
         CheckCase { "UnclosedVersionTag", kLocal10001, 200, QByteArray("<VERSION>1.0.0.1"),
-            Kind::DevelopmentBuild, "0.0.0.00" },
+            Kind::Unreachable, "0.0.0.00" },
         CheckCase { "NoVersionInTheAnswer", kLocal10001, 200, QByteArray("Service moved."),
-            Kind::DevelopmentBuild, "0.0.0.00" },
+            Kind::Unreachable, "0.0.0.00" },
         CheckCase {
-            "NotFoundStatus", kLocal10001, 404, Answer("1.0.0.1"), Kind::DevelopmentBuild, "0.0.0.00" },
+            "NotFoundStatus", kLocal10001, 404, Answer("1.0.0.1"), Kind::Unreachable, "0.0.0.00" },
         CheckCase {
-            "LastFailingStatus", kLocal10001, 415, Answer("1.0.0.1"), Kind::DevelopmentBuild, "0.0.0.00" },
+            "LastFailingStatus", kLocal10001, 415, Answer("1.0.0.1"), Kind::Unreachable, "0.0.0.00" },
         // Only 400 to 415 count as failures; a later status still brings its text.
         CheckCase {
             "StatusAboveTheFailingRange", kLocal10001, 500, Answer("1.0.0.1"), Kind::Latest, "1.0.0.01" }),
@@ -162,7 +162,7 @@ TEST(UpdateCheck, DevelopmentBuildMessage)
         QStringLiteral("You must be running a development build (1.2.3.04) > (1.2.10.4) of Pictrove"));
 }
 
-TEST(UpdateCheck, UnreachableServerCountsAsVersionZero)
+TEST(UpdateCheck, UnreachableServerIsSaidSo)
 {
     quint16 closedPort = 0;
     {
@@ -174,10 +174,13 @@ TEST(UpdateCheck, UnreachableServerCountsAsVersionZero)
 
     const UpdateCheckResult result = CheckForUpdates(nullptr, kLocal10001);
 
-    EXPECT_EQ(result.kind, Kind::DevelopmentBuild);
-    EXPECT_EQ(result.message,
-        QStringLiteral("You must be running a development build (1.0.0.01) > (0.0.0.0) of Pictrove"));
+    EXPECT_EQ(result.kind, Kind::Unreachable);
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("The update server could not be reached")))
+        << result.message.toStdString();
     EXPECT_TRUE(result.releaseDate.isEmpty());
+    // An answer without a version is no version either.
+    EXPECT_EQ(EvaluateUpdateAnswer(QStringLiteral("<html>Service unavailable</html>"), kLocal10001).kind,
+        Kind::Unreachable);
 }
 
 TEST(UpdateCheck, ProgramVersionIsTheProjectVersion)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/gui/resultsdialog.h"
 
+#include "controls/messageboxes.h"
 #include "platform/desktoplauncher.h"
 #include "util/messagepump.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -20,14 +23,17 @@ constexpr int kCellPadding = 16;
 
 } // namespace
 
-QString ResultsDialog::AskSaveAsPath(QWidget* parent, const QString& proposedName)
+QString ResultsDialog::s_lastReportFolder;
+
+QString ResultsDialog::AskSaveAsPath(QWidget* parent, const QString& proposedPath)
 {
     QFileDialog dialog(parent);
+    dialog.setDirectory(QFileInfo(proposedPath).absolutePath());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setNameFilter(tr("Text Document (*.txt)"));
-    dialog.selectFile(proposedName);
+    dialog.selectFile(QFileInfo(proposedPath).fileName());
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
@@ -59,6 +65,8 @@ ResultsDialog::ResultsDialog(const QString& caption, QWidget* parent)
     m_progress->setTextVisible(false);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    // Only while a report is written; an idle bar would look like an empty box.
+    m_progress->hide();
 
     m_doneButton->setDefault(true);
     m_doneButton->setAutoDefault(true);
@@ -82,6 +90,7 @@ ResultsDialog::ResultsDialog(const QString& caption, QWidget* parent)
     m_details->setSelectionMode(QAbstractItemView::SingleSelection);
     m_details->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_details->setWordWrap(false);
+    m_details->setTextElideMode(Qt::ElideMiddle);
     m_details->horizontalHeader()->setSectionsClickable(false);
     m_details->horizontalHeader()->setHighlightSections(false);
     m_details->setFixedHeight(kDetailsHeight);
@@ -141,9 +150,16 @@ void ResultsDialog::ToggleDetails()
 
 void ResultsDialog::SaveReport()
 {
-    const QString path = m_saveAs ? m_saveAs(this, ProposedReportName()) : QString();
+    // The folder of the last report saved, else the folder that was scanned.
+    const QString folder = !s_lastReportFolder.isEmpty() && QFileInfo(s_lastReportFolder).isDir()
+        ? s_lastReportFolder
+        : ReportFolder();
+    const QString proposed = QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(ProposedReportName());
+    const QString path = m_saveAs ? m_saveAs(this, proposed) : QString();
     if (path.isEmpty())
         return;
+    s_lastReportFolder = QFileInfo(path).absolutePath();
+    m_progress->show();
     m_progress->setRange(0, ReportSteps());
     m_progress->setValue(0);
     SetButtonsEnabled(false);
@@ -153,13 +169,21 @@ void ResultsDialog::SaveReport()
         m_progress->setValue(qMin(m_progress->value() + 1, m_progress->maximum()));
         PumpPendingMessages();
     };
-    if (WriteReport(path, step))
-        CurrentDesktopLauncher().OpenWithDefault(path);
+    const bool written = WriteReport(path, step);
+    bool opened = false;
+    if (written)
+        opened = CurrentDesktopLauncher().OpenWithDefault(path);
     ReportFinished(step);
 
     PumpPendingMessages();
     SetButtonsEnabled(true);
     m_progress->setValue(0);
+    m_progress->hide();
+    if (!written)
+        ShowNoticeWithoutWaiting(this, tr("The report could not be written to\n%1").arg(path));
+    else if (!opened)
+        ShowNoticeWithoutWaiting(this,
+            tr("The report was saved to\n%1\n\nbut no program could be found to open it.").arg(path));
 }
 
 void ResultsDialog::reject()
@@ -172,8 +196,8 @@ void ResultsDialog::OnDetailsDoubleClicked(int row)
     if (row < 0 || m_details->rowCount() == 0)
         return;
     const QString path = ArchiveOfRow(m_details->currentRow());
-    if (!path.isEmpty())
-        CurrentDesktopLauncher().RevealInFileManager(path);
+    if (!path.isEmpty() && !CurrentDesktopLauncher().RevealInFileManager(path))
+        ShowNoticeWithoutWaiting(this, tr("No file manager could be started to show\n%1").arg(path));
     m_details->setFocus();
 }
 

@@ -12,9 +12,10 @@ class QPushButton;
 class QTableWidget;
 class QTreeWidget;
 
-// Asks where to save a report; returns the chosen path, or an empty text when
-// the user cancelled. Tests put their own in place of the file dialog.
-using SaveAsFunction = std::function<QString(QWidget* parent, const QString& proposedName)>;
+// Asks where to save a report, starting from the proposed path (folder and
+// name); returns the chosen path, or an empty text when the user cancelled.
+// Tests put their own in place of the file dialog.
+using SaveAsFunction = std::function<QString(QWidget* parent, const QString& proposedPath)>;
 
 // The common frame of the scan and unpack results dialogs: a summary list, a
 // progress bar, "Show Details", "Save Report" and "Done", and a details list
@@ -30,15 +31,19 @@ public:
 
     // The system's Save As dialog: the proposed name, "txt" as default
     // extension, the type "Text Document (*.txt)" and an overwrite prompt.
-    static QString AskSaveAsPath(QWidget* parent, const QString& proposedName);
+    static QString AskSaveAsPath(QWidget* parent, const QString& proposedPath);
+    // Where the next Save Report starts: the folder the last report went to
+    // (in this session); empty: the scanned folder.
+    static void SetLastReportFolder(const QString& folder) { s_lastReportFolder = folder; }
 
     void SetSaveAsFunction(SaveAsFunction function) { m_saveAs = std::move(function); }
 
     // Show Details / Hide Details.
     void ToggleDetails();
-    // Save Report: asks for a path, writes the report with the buttons
-    // disabled and the progress bar running, then opens it with the desktop's
-    // default application.
+    // Save Report: asks for a path (in the folder of the last report, else
+    // the scanned folder), writes the report with the buttons disabled and
+    // the progress bar running, then opens it with the desktop's default
+    // application; the user hears when either fails.
     void SaveReport();
 
     QTreeWidget* SummaryList() const { return m_summary; }
@@ -60,6 +65,8 @@ protected:
     void SetDetailsAvailable(bool available);
 
     virtual QString ProposedReportName() const = 0;
+    // The folder the report is about, where Save Report starts by default.
+    virtual QString ReportFolder() const = 0;
     // The progress bar's maximum while the report is written.
     virtual int ReportSteps() const = 0;
     // Writes the report, calling step after each unit of progress. True when
@@ -83,4 +90,5 @@ private:
     SaveAsFunction m_saveAs;
     bool m_detailsShown = false;
     bool m_detailsAvailable = false;
+    static QString s_lastReportFolder;
 };

@@ -3,20 +3,18 @@
 
 #include "reports/reportformat.h"
 #include "util/appinfo.h"
-#include "util/messagepump.h"
 #include "util/textformat.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
 constexpr int kLabelWidth = 130;
 constexpr int kValueWidth = 288;
-constexpr int kInvalidColumnWidth = 395;
+constexpr int kArchiveColumnWidth = 250;
 
 // The links to folders the search did not follow, when there were any.
 QList<QPair<QString, QString>> LinksRow(const ScanReportData& data)
@@ -47,34 +45,39 @@ ScanResultsDialog::ScanResultsDialog(const ScanReportData& data, QWidget* parent
             + LinksRow(data),
         kLabelWidth, kValueWidth);
     FillInvalidList();
-    SetDetailsAvailable(!data.invalidArchives.isEmpty());
+    SetDetailsAvailable(!data.invalidArchives.isEmpty() || !data.skippedArchives.isEmpty());
 }
 
 void ScanResultsDialog::FillInvalidList()
 {
     QTableWidget* list = DetailsList();
-    list->setColumnCount(1);
-    list->setHorizontalHeaderLabels({ tr("Invalid Archives") });
-    list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    list->horizontalHeader()->resizeSection(0, kInvalidColumnWidth);
+    list->setColumnCount(2);
+    list->setHorizontalHeaderLabels({ tr("Archive"), tr("Why it is not in the list") });
+    for (int column = 0; column < 2; ++column)
+        list->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->horizontalHeader()->resizeSection(0, kArchiveColumnWidth);
     list->horizontalHeader()->setStretchLastSection(true);
 
-    QList<int> order(m_data.invalidArchives.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return m_data.invalidArchives.at(a).compare(m_data.invalidArchives.at(b), Qt::CaseInsensitive) < 0;
-    });
-    for (int index : order) {
-        const QString& path = m_data.invalidArchives.at(index);
-        auto* item = new QTableWidgetItem(m_data.WithReason(path));
-        item->setData(Qt::UserRole, index);
-        item->setToolTip(m_data.WithReason(path));
-        const int row = list->rowCount();
-        list->insertRow(row);
-        list->setItem(row, 0, item);
-        PumpPendingMessages();
-    }
-    if (order.isEmpty()) {
+    const auto addRows = [this, list](QStringList paths, const QString& kind, const QString& usualReason) {
+        std::stable_sort(paths.begin(), paths.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        for (const QString& path : paths) {
+            const QString known = m_data.reasons.value(path);
+            const QString reason = kind + (known.isEmpty() ? usualReason : known);
+            auto* archive = new QTableWidgetItem(path);
+            archive->setData(Qt::UserRole, path);
+            archive->setToolTip(path);
+            auto* why = new QTableWidgetItem(reason);
+            why->setToolTip(reason);
+            const int row = list->rowCount();
+            list->insertRow(row);
+            list->setItem(row, 0, archive);
+            list->setItem(row, 1, why);
+        }
+    };
+    addRows(m_data.invalidArchives, tr("Invalid: "), tr("the archive could not be opened"));
+    addRows(m_data.skippedArchives, tr("Skipped: "), tr("no photos of the chosen types"));
+    if (list->rowCount() == 0) {
         list->insertRow(0);
         list->setItem(0, 0, new QTableWidgetItem(kNoInvalidArchives));
         list->setEnabled(false);
@@ -100,7 +103,5 @@ bool ScanResultsDialog::WriteReport(const QString& path, const std::function<voi
 QString ScanResultsDialog::ArchiveOfRow(int row) const
 {
     const QTableWidgetItem* item = DetailsList()->item(row, 0);
-    if (!item || !item->data(Qt::UserRole).isValid())
-        return {};
-    return m_data.invalidArchives.value(item->data(Qt::UserRole).toInt());
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }

@@ -13,10 +13,11 @@ class ScanResultsDialog : public ResultsDialog
 public:
     explicit ScanResultsDialog(const ScanReportData& data, QWidget* parent = nullptr);
 
-    static inline const QString kNoInvalidArchives = QStringLiteral("No Invalid Archives...");
+    static inline const QString kNoInvalidArchives = QStringLiteral("No Invalid or Skipped Archives...");
 
 protected:
     QString ProposedReportName() const override;
+    QString ReportFolder() const override { return m_data.scanPath; }
     int ReportSteps() const override;
     bool WriteReport(const QString& path, const std::function<void()>& step) override;
     QString ArchiveOfRow(int row) const override;

@@ -3,7 +3,6 @@
 
 #include "reports/reportformat.h"
 #include "util/appinfo.h"
-#include "util/messagepump.h"
 #include "util/textformat.h"
 
 #include <QFileInfo>
@@ -14,13 +13,13 @@ namespace {
 
 constexpr int kLabelWidth = 150;
 constexpr int kValueWidth = 268;
-constexpr int kErrorsColumnWidth = 60;
-constexpr int kArchivesColumnWidth = 335;
+constexpr int kArchiveColumnWidth = 120;
+constexpr int kPhotoColumnWidth = 170;
 
 } // namespace
 
 UnpackResultsDialog::UnpackResultsDialog(const UnpackReportData& data, QWidget* parent)
-    : ResultsDialog(tr("Unzip Results - ") + kAppDisplayName, parent)
+    : ResultsDialog(tr("Unpack Results - ") + kAppDisplayName, parent)
     , m_data(data)
 {
     SetSummaryRows({ { tr("Scan Path:"), data.scanPath },
@@ -35,32 +34,43 @@ UnpackResultsDialog::UnpackResultsDialog(const UnpackReportData& data, QWidget* 
                        { tr("Number of Errors:"), FormatCount(data.numberOfErrors) } },
         kLabelWidth, kValueWidth);
     FillErrorsList();
-    SetDetailsAvailable(data.numberOfErrors > 0);
+    SetDetailsAvailable(DetailsList()->rowCount() > 0);
 }
 
 void UnpackResultsDialog::FillErrorsList()
 {
     QTableWidget* list = DetailsList();
-    list->setColumnCount(2);
-    list->setHorizontalHeaderLabels({ tr("Errors"), tr("Archives with Errors") });
-    list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignCenter);
-    list->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    list->horizontalHeader()->resizeSection(0, kErrorsColumnWidth);
-    list->horizontalHeader()->resizeSection(1, kArchivesColumnWidth);
+    list->setColumnCount(3);
+    list->setHorizontalHeaderLabels({ tr("Archive"), tr("Photo"), tr("Reason") });
+    for (int column = 0; column < 3; ++column)
+        list->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->horizontalHeader()->resizeSection(0, kArchiveColumnWidth);
+    list->horizontalHeader()->resizeSection(1, kPhotoColumnWidth);
     list->horizontalHeader()->setStretchLastSection(true);
 
-    for (int index = 0; index < m_data.errorArchives.size(); ++index) {
-        const UnpackReportData::ErrorArchive& archive = m_data.errorArchives.at(index);
-        auto* errors = new QTableWidgetItem(FormatCount(archive.results.size()));
-        errors->setTextAlignment(Qt::AlignCenter);
-        errors->setData(Qt::UserRole, index);
-        auto* name = new QTableWidgetItem(QFileInfo(archive.path).fileName());
-        name->setToolTip(archive.path);
-        list->insertRow(index);
-        list->setItem(index, 0, errors);
-        list->setItem(index, 1, name);
-        PumpPendingMessages();
+    const auto addRow = [list](const QString& archive, const QString& photo, const QString& reason) {
+        auto* archiveItem = new QTableWidgetItem(QFileInfo(archive).fileName());
+        archiveItem->setToolTip(archive);
+        archiveItem->setData(Qt::UserRole, archive);
+        auto* photoItem = new QTableWidgetItem(photo);
+        photoItem->setToolTip(photo);
+        auto* reasonItem = new QTableWidgetItem(reason);
+        reasonItem->setToolTip(reason);
+        const int row = list->rowCount();
+        list->insertRow(row);
+        list->setItem(row, 0, archiveItem);
+        list->setItem(row, 1, photoItem);
+        list->setItem(row, 2, reasonItem);
+    };
+    for (const UnpackReportData::ErrorArchive& archive : m_data.errorArchives) {
+        for (const CXArchiveItem& item : archive.results) {
+            // A result without a photo name is about the archive as a whole.
+            const QString photo = item.fileName.isEmpty() ? tr("(the whole archive)") : ReportPath(item.targetPath);
+            addRow(archive.path, photo, UnpackErrorMessage(item));
+        }
     }
+    for (const auto& [archive, message] : m_data.archiveMessages)
+        addRow(archive, QString(), message);
 }
 
 QString UnpackResultsDialog::ProposedReportName() const
@@ -86,9 +96,5 @@ void UnpackResultsDialog::ReportFinished(const std::function<void()>& step)
 QString UnpackResultsDialog::ArchiveOfRow(int row) const
 {
     const QTableWidgetItem* item = DetailsList()->item(row, 0);
-    if (!item)
-        return {};
-    const int index = item->data(Qt::UserRole).toInt();
-    return index >= 0 && index < m_data.errorArchives.size() ? m_data.errorArchives.at(index).path
-                                                             : QString();
+    return item ? item->data(Qt::UserRole).toString() : QString();
 }

@@ -16,6 +16,7 @@ public:
 
 protected:
     QString ProposedReportName() const override;
+    QString ReportFolder() const override { return m_data.scanPath; }
     int ReportSteps() const override;
     bool WriteReport(const QString& path, const std::function<void()>& step) override;
     void ReportFinished(const std::function<void()>& step) override;
