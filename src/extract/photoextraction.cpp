@@ -6,6 +6,8 @@
 #include "extract/photoextractor.h"
 #include "util/runstatus.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // What one photo entry becomes: left in the archive, a copy of an earlier
@@ -147,6 +149,21 @@ bool ExtractPhotos(const ExtractionContext& context, CXArchiveFile& record, cons
     return Extraction(context, record, *conventions, running).Run();
 }
 
+// Why an archive file that does not resolve inside the chosen folder is not
+// read: it may simply be gone since the scan.
+QString NotReadMessage(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isSymLink()) {
+        return file.exists()
+            ? QStringLiteral("Not read: the archive is a symbolic link to a file outside the chosen folder.")
+            : QStringLiteral("Not read: the archive is a symbolic link to a file that no longer exists.");
+    }
+    if (!file.exists())
+        return QStringLiteral("Not read: the archive is no longer there (moved or deleted since the scan).");
+    return QStringLiteral("Not read: the archive is outside the chosen folder.");
+}
+
 } // namespace
 
 bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, const std::atomic<int>& running)
@@ -154,8 +171,7 @@ bool ExtractArchive(const ExtractionContext& context, CXArchiveFile& record, con
     const QString boundary = context.sourceFolder.isEmpty() ? record.GetFolder() : context.sourceFolder;
     for (const QString& path : ArchiveFiles(record)) {
         if (!ResolvesInside(path, boundary)) {
-            record.SetArchiveMessage(QStringLiteral(
-                "Not read: the archive is a symbolic link to a file outside the chosen folder."));
+            record.SetArchiveMessage(NotReadMessage(path));
             return false;
         }
     }

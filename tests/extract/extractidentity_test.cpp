@@ -109,6 +109,25 @@ TEST_P(ArchiveChanged, ALinkIsReadOnlyInsideTheFolderAndNeverRemoved)
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
+// An archive whose path no longer leads inside the folder by the time it is
+// unpacked is not read, and the reason says what became of it.
+TEST_P(ArchiveChanged, AnArchiveGoneSinceTheScanIsNotReadAndSaysSo)
+{
+    const QString archive = WriteArchive("set", { { "a.jpg", "first" } });
+    const QString link = PathIn(Format() == ArchiveFormat::Zip ? "link.zip" : "link.rar");
+    ASSERT_TRUE(QFile::link(PathIn("missing.bin"), link));
+    CXArchiveFile dangling = Record(link);
+    CXArchiveFile deleted = Record(archive);
+    ASSERT_TRUE(QFile::remove(archive));
+    EXPECT_FALSE(Extract(deleted));
+    EXPECT_EQ(deleted.GetArchiveMessage(),
+        "Not read: the archive is no longer there (moved or deleted since the scan).");
+    EXPECT_FALSE(Extract(dangling));
+    EXPECT_EQ(dangling.GetArchiveMessage(),
+        "Not read: the archive is a symbolic link to a file that no longer exists.");
+    EXPECT_EQ(FilesBelow(Folder()), QStringList());
+}
+
 TEST_P(ArchiveChanged, AnArchiveReadWholeIsRemovedByItsIdentity)
 {
     const QString path = WriteArchive("set", { { "a.jpg", "first" } });
