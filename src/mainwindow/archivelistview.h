@@ -88,6 +88,8 @@ public:
     void RewriteColumn(int column);
 
     int FindRow(int catalogueIndex) const;
+    // Rewrites the cells of the record's row after it was analysed again.
+    void RewriteRow(int catalogueIndex);
     // Adds what the last unpack run did with the archive (UnpackResultText)
     // to its row's tip.
     void ShowUnpackResult(int catalogueIndex, bool extractedWhole);
@@ -120,6 +122,9 @@ public:
 
 signals:
     void clearListRequested();
+    // The user chose how the names of the archive at archivePath are read:
+    // an encoding NameEncodingOptions offers, or "" for automatic.
+    void nameEncodingChosen(const QString& archivePath, const QString& encoding);
     // Rebuilding started (true) or ended (false).
     void fillingChanged(bool filling);
 
@@ -137,6 +142,8 @@ private:
     QString FirstSelectedPath() const;
     void OpenArchive();
     void ShowArchiveInFileManager();
+    // The "Name Encoding" submenu of the selected archive, its choice checked.
+    void AddNameEncodingMenu(QMenu& menu, bool many);
     void OnDoubleClicked(QTreeWidgetItem* item);
     void RequestUpdateControls();
 
