@@ -55,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     ArchiveError error;
-    if (auto reader = RARUtilities::OpenRarReader(path, error))
+    if (auto reader = RARUtilities::OpenRarReader(path, error, QString()))
         ListArchiveContents(*reader, RARUtilities::kRarConventions, QStringLiteral(".jpg;.png;.txt;.bin;"));
-    if (auto reader = RARUtilities::OpenRarReader(path, error)) {
+    if (auto reader = RARUtilities::OpenRarReader(path, error, QString())) {
         EntryList items;
         ListPhotoEntries(*reader, QStringLiteral(".jpg;"), items);
     }

@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString typeList = QStringLiteral(".jpg;.png;.txt;");
 
     ArchiveError error;
-    if (auto reader = ZipUtilities::OpenZipReader(path, error))
+    if (auto reader = ZipUtilities::OpenZipReader(path, error, QString()))
         ListArchiveContents(*reader, ZipUtilities::kZipConventions, typeList);
-    if (auto reader = ZipUtilities::OpenZipReader(path, error)) {
+    if (auto reader = ZipUtilities::OpenZipReader(path, error, QString())) {
         EntryList items;
         ListPhotoEntries(*reader, typeList, items);
     }

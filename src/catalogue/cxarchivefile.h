@@ -60,6 +60,9 @@ public:
     // could not be read, or why it was kept when the settings asked to remove
     // it. Empty when there is nothing to say.
     const QString& GetArchiveMessage() const { return m_archiveMessage; }
+    // What the scan read the names stored without a Unicode flag as: an
+    // encoding util/nameencoding.h offers, or empty for automatic.
+    const QString& GetNameEncoding() const { return m_nameEncoding; }
 
     void SetPhotos(int photos) { m_photos = photos; }
     void SetExtractTo(ExtractTarget extractTo) { m_extractTo = extractTo; }
@@ -88,6 +91,7 @@ public:
     void AppendVolume(const QString& path) { m_volumes.append(path); }
     void SetReadIdentity(std::vector<FileIdentity> identity) { m_readIdentity = std::move(identity); }
     void SetArchiveMessage(const QString& message) { m_archiveMessage = message; }
+    void SetNameEncoding(const QString& encoding) { m_nameEncoding = encoding; }
 
 private:
     QString m_path;
@@ -115,6 +119,7 @@ private:
     QStringList m_volumes;
     std::vector<FileIdentity> m_readIdentity;
     QString m_archiveMessage;
+    QString m_nameEncoding;
 };
 
 // Every file of the archive: the record's path and, for a multi-volume set,

@@ -57,7 +57,7 @@ public:
     {
         ReportListingStarts(m_context);
         ArchiveError error;
-        m_reader = m_open(m_record.GetPath(), error);
+        m_reader = m_open(m_record.GetPath(), error, m_context.nameEncoding);
         EntryList entries;
         bool listed = true;
         if (m_reader && m_conventions.extractInNameOrder)
@@ -91,7 +91,7 @@ private:
             // After an entry's error the archive is read afresh; the entry is
             // not tried again.
             ArchiveError error;
-            m_reader = m_open(m_record.GetPath(), error);
+            m_reader = m_open(m_record.GetPath(), error, m_context.nameEncoding);
             if (!m_reader)
                 return Unopenable(m_context, m_conventions, extractor, error);
         }

@@ -51,6 +51,9 @@ struct ExtractionContext
     std::function<void(const QString& entryName, const QString& destination)> planned;
     // How the archive is opened; empty: OpenArchive.
     ArchiveOpener openArchive;
+    // What the names stored without a Unicode flag are read as; empty: the
+    // code page their bytes show.
+    QString nameEncoding;
     // Makes the writer of each photo; empty: a PhotoFileWriter.
     std::function<std::unique_ptr<PhotoFileWriter>()> makeWriter;
 };

@@ -9,6 +9,7 @@
 #include "platform/desktoplauncher.h"
 #include "runs/unpackoptions.h"
 #include "settings/cxsettings.h"
+#include "util/nameencoding.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -321,6 +322,18 @@ int ArchiveListView::FindRow(int catalogueIndex) const
     return -1;
 }
 
+void ArchiveListView::RewriteRow(int catalogueIndex)
+{
+    const CXArchiveFile* record = m_catalogue.At(catalogueIndex);
+    const int row = FindRow(catalogueIndex);
+    if (!record || row < 0)
+        return;
+    const QStringList texts = RowTexts(*record);
+    for (int column = 0; column < texts.size(); ++column)
+        SetCellText(row, column, texts[column]);
+    RequestUpdateControls();
+}
+
 void ArchiveListView::ShowUnpackResult(int catalogueIndex, const ArchiveOutcome& outcome)
 {
     m_results.insert(catalogueIndex, outcome);
@@ -422,9 +435,34 @@ std::unique_ptr<QMenu> ArchiveListView::BuildContextMenu()
         action->setChecked(m_filter == filterValue && (filterValue == kFilterAll || bothKinds));
         action->setEnabled(filterValue == kFilterAll || bothKinds);
     }
+    AddNameEncodingMenu(*menu, many);
     menu->addSeparator();
     AddCommand(*menu, tr("Clear List"), kCommandClearList)->setEnabled(!many);
     return menu;
+}
+
+void ArchiveListView::AddNameEncodingMenu(QMenu& menu, bool many)
+{
+    QMenu* encodings = menu.addMenu(tr("Name Encoding"));
+    const CXArchiveFile* record
+        = many || SelectedRows().isEmpty() ? nullptr : m_catalogue.At(GetRowValue(SelectedRows().first()));
+    encodings->setEnabled(record != nullptr);
+    if (!record)
+        return;
+    QList<NameEncodingOption> options = NameEncodingOptions();
+    options.prepend({ QString(), tr("Automatic") });
+    const QString current = CanonicalNameEncoding(record->GetNameEncoding());
+    const QString path = record->GetPath();
+    for (const NameEncodingOption& option : options) {
+        const QString label = option.name.isEmpty()
+            ? option.description
+            : option.description + QStringLiteral(" (") + option.name + u')';
+        QAction* action = encodings->addAction(label);
+        action->setCheckable(true);
+        action->setChecked(option.name == current);
+        connect(action, &QAction::triggered, this,
+            [this, path, encoding = option.name] { emit nameEncodingChosen(path, encoding); });
+    }
 }
 
 void ArchiveListView::contextMenuEvent(QContextMenuEvent* event)

@@ -100,6 +100,8 @@ public:
     void ForgetResults() { m_results.clear(); }
     // The Result cell's text of the archive's row; empty without one.
     QString ResultText(int catalogueIndex) const { return m_results.value(catalogueIndex).text; }
+    // Rewrites the cells of the record's row after it was analysed again.
+    void RewriteRow(int catalogueIndex);
     // Over checked rows whose value is a valid catalogue index.
     CheckedSummary CheckedTotals() const;
 
@@ -135,6 +137,9 @@ public:
 
 signals:
     void clearListRequested();
+    // The user chose how the names of the archive at archivePath are read:
+    // an encoding NameEncodingOptions offers, or "" for automatic.
+    void nameEncodingChosen(const QString& archivePath, const QString& encoding);
     // Rebuilding started (true) or ended (false).
     void fillingChanged(bool filling);
 
@@ -154,6 +159,8 @@ private:
     QString FirstSelectedPath() const;
     void OpenArchive();
     void ShowArchiveInFileManager();
+    // The "Name Encoding" submenu of the selected archive, its choice checked.
+    void AddNameEncodingMenu(QMenu& menu, bool many);
     void OnDoubleClicked(QTreeWidgetItem* item);
     void RequestUpdateControls();
     void ApplyResult(int row, int catalogueIndex, const ExtractionOptions& options);

@@ -176,6 +176,7 @@ void MainWindow::BuildControls()
     m_list->SetStatusLine(m_status);
     connect(m_list, &CheckListView::updateControlsRequested, this, &MainWindow::UpdateControls);
     connect(m_list, &ArchiveListView::clearListRequested, this, [this] { RunCommand(kCommandClearList); });
+    connect(m_list, &ArchiveListView::nameEncodingChosen, this, &MainWindow::ChooseNameEncoding);
     connect(m_list, &ArchiveListView::fillingChanged, this, [this](bool filling) {
         // Filling the list after a scan counts as the scan's end; a rebuild
         // for a filter change does not.

@@ -12,6 +12,7 @@
 #include "shell/trayicons.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -212,6 +213,10 @@ private:
     void PauseScan();
     void StopScan();
     void ClearList();
+    // Reads the archive again with the names' encoding the user chose for it
+    // ("" for automatic); the later scans and unpack runs of the session keep
+    // the choice.
+    void ChooseNameEncoding(const QString& archivePath, const QString& encoding);
     void Go();
     void Pause();
     void Stop();
@@ -273,6 +278,8 @@ private:
     CXSelection m_selection;
     QList<int> m_selectedRows;
     std::set<int> m_extractedWhole;
+    // The names' encoding chosen for single archives, by path, for the session.
+    QHash<QString, QString> m_nameEncodingChoices;
 
     HeaderBand* m_header = nullptr;
     QComboBox* m_sourceBox = nullptr;

@@ -149,7 +149,9 @@ void MainWindow::BeginScan()
 
     m_status->SetState(kStateSearching);
     m_status->SetText(m_sourceFolder);
-    m_scanRun->SetOptions(ScanOptionsFrom(m_settings));
+    ScanOptions options = ScanOptionsFrom(m_settings);
+    options.nameEncodings.chosen = m_nameEncodingChoices;
+    m_scanRun->SetOptions(std::move(options));
 
     // The folder search runs on a thread of its own, so menus and dialogs
     // never hold it up; the engine hands the catalogue its extension lists
@@ -249,6 +251,23 @@ void MainWindow::StopScanRun(const QString& question, bool alwaysAsk)
     EndOfScan(true);
 }
 
+void MainWindow::ChooseNameEncoding(const QString& archivePath, const QString& encoding)
+{
+    if (IsRunBusy() || m_scanFinishing)
+        return;
+    const ScanRun::ArchiveReading reading = m_scanRun->RescanArchive(archivePath, encoding);
+    if (reading.outcome != ScanRun::ArchiveReading::Photos) {
+        const QString why = reading.outcome == ScanRun::ArchiveReading::NoPhotos
+            ? tr("no photo is left in it")
+            : reading.reason.isEmpty() ? tr("it could not be read")
+                                       : reading.reason;
+        Inform(tr("The names of '%1' were not changed: read that way, %2.").arg(archivePath, why));
+        return;
+    }
+    m_nameEncodingChoices.insert(archivePath, encoding);
+    m_list->RewriteRow(m_catalogue.Find(archivePath));
+}
+
 void MainWindow::Go()
 {
     if (m_unpack) {
@@ -271,6 +290,7 @@ void MainWindow::Go()
     setup.catalogue = &m_catalogue;
     setup.selection = CheckedSelection();
     setup.options = UnpackOptionsFrom(m_settings);
+    setup.options.nameEncodings.chosen = m_nameEncodingChoices;
     setup.sourceFolder = m_sourceFolder;
     setup.observer = m_observer.get();
     setup.questions = m_observer.get();

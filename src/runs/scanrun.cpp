@@ -2,7 +2,6 @@
 #include "runs/scanrun.h"
 
 #include "analysis/analyzearchive.h"
-#include "archive/nameencodingsetting.h"
 #include "catalogue/cxarchivefile.h"
 #include "catalogue/cxarchivelist.h"
 #include "runs/runobserver.h"
@@ -13,7 +12,7 @@
 ScanOptions ScanOptionsFrom(const CXSettings& settings)
 {
     return { ComposePhotoExtensions(settings), RulesFromSettings(settings),
-        settings.Text(SettingId::NameEncoding) };
+        { settings.Text(SettingId::NameEncoding), {} } };
 }
 
 ScanRun::ScanRun(CXArchiveList& catalogue, RunObserver& observer, ArchiveOpener open)
@@ -41,7 +40,6 @@ int ScanRun::SearchFolder(
 {
     m_searching = true;
     m_catalogue.Reset();
-    SetArchiveNameEncoding(m_options.nameEncoding);
     m_invalidReasons.clear();
     m_invalidReasonKeys.clear();
     m_observer.StatusState(kStateSearching);
@@ -77,6 +75,7 @@ void ScanRun::StartScan(const QStringList& foundFiles)
     WaitUntilDone();
     m_rules = m_options.rules;
     m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
+    m_nameEncodings = m_options.nameEncodings;
     m_folderFacts.Clear();
     {
         std::lock_guard lock(m_lock);
@@ -208,31 +207,39 @@ void ScanRun::ScanArchive(const QString& path, std::vector<CXArchiveFile>& found
     NormalizeFolder(folder, false, false);
     m_observer.ScanFolder(folder);
 
+    CXArchiveFile record(path);
+    const ArchiveReading reading = ReadArchive(volumes, m_nameEncodings.For(path), record);
+    if (reading.outcome == ArchiveReading::Invalid) {
+        m_catalogue.AddInvalid(path);
+        m_invalidReasons.insert(path, reading.reason);
+        m_invalidReasonKeys.insert(path, reading.reasonKey);
+    } else if (reading.outcome == ArchiveReading::NoPhotos) {
+        m_catalogue.AddSkipped(path);
+    } else {
+        m_catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
+        found.push_back(std::move(record));
+    }
+}
+
+ScanRun::ArchiveReading ScanRun::ReadArchive(
+    const VolumeSet& volumes, const QString& nameEncoding, CXArchiveFile& record)
+{
+    const QString& path = record.GetPath();
     // Opening is the archive's test.
     ArchiveError error;
-    const std::unique_ptr<ArchiveReader> reader = m_open(path, error);
-    if (!reader) {
-        m_catalogue.AddInvalid(path);
-        m_invalidReasons.insert(path, ArchiveFailureText(error));
-        m_invalidReasonKeys.insert(path, ArchiveFailureReason(error));
-        return;
-    }
+    const std::unique_ptr<ArchiveReader> reader = m_open(path, error, nameEncoding);
+    if (!reader)
+        return { ArchiveReading::Invalid, ArchiveFailureText(error), ArchiveFailureReason(error) };
 
     AnalysisResult analysis;
     const QString& typeList = m_catalogue.GetPhotoExtensions();
     const int photos = AnalyzeArchive(m_rules, path, *reader, typeList, &m_folderFacts, analysis);
-    if (!analysis.invalidReason.isEmpty()) {
-        m_catalogue.AddInvalid(path);
-        m_invalidReasons.insert(path, analysis.invalidReason);
-        m_invalidReasonKeys.insert(path, analysis.invalidReasonKey);
-        return;
-    }
-    if (photos < 1) {
-        m_catalogue.AddSkipped(path);
-        return;
-    }
+    if (!analysis.invalidReason.isEmpty())
+        return { ArchiveReading::Invalid, analysis.invalidReason, analysis.invalidReasonKey };
+    if (photos < 1)
+        return { ArchiveReading::NoPhotos, {}, {} };
 
-    CXArchiveFile record(path);
+    record.SetNameEncoding(nameEncoding);
     record.SetPhotos(photos);
     record.SetExtractTo(analysis.extractTo);
     record.SetFolderCount(analysis.folderCount);
@@ -245,8 +252,21 @@ void ScanRun::ScanArchive(const QString& path, std::vector<CXArchiveFile>& found
         record.AppendMergeFolder(name);
     for (const QString& volume : volumes.laterVolumes)
         record.AppendVolume(volume);
-    m_catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
-    found.push_back(std::move(record));
+    return { ArchiveReading::Photos, {}, {} };
+}
+
+ScanRun::ArchiveReading ScanRun::RescanArchive(const QString& path, const QString& nameEncoding)
+{
+    const int index = m_catalogue.Find(path);
+    if (index < 0 || IsRunning())
+        return { ArchiveReading::Invalid, {}, {} };
+    // The folder facts of the last scan may be stale by now.
+    m_folderFacts.Clear();
+    CXArchiveFile record(path);
+    const ArchiveReading reading = ReadArchive(ArchiveVolumes(path), nameEncoding, record);
+    if (reading.outcome == ArchiveReading::Photos)
+        *m_catalogue.At(index) = record;
+    return reading;
 }
 
 ScanReportData ScanRun::Report(

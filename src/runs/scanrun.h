@@ -4,6 +4,7 @@
 #include "analysis/extractionanalysis.h"
 #include "archive/backends/archivebackends.h"
 #include "reports/scanreport.h"
+#include "util/nameencoding.h"
 #include "util/pausegate.h"
 
 #include <QHash>
@@ -28,7 +29,7 @@ struct ScanOptions
 {
     QString photoExtensions; // ImageFilters and OtherTypes composed
     AnalysisRules rules;
-    QString nameEncoding; // NameEncoding: empty for automatic
+    ArchiveNameEncodings nameEncodings; // setting: NameEncoding
 };
 
 ScanOptions ScanOptionsFrom(const CXSettings& settings);
@@ -95,6 +96,28 @@ public:
     // True once StopScan has cleared the running flag of a started worker.
     bool StopRequested() const { return m_active.load() && m_running.load() == 0; }
 
+    // What reading an archive came to: its test failed (with the reason and
+    // its key), it holds no photo, or its photos were analysed.
+    struct ArchiveReading
+    {
+        enum Outcome
+        {
+            Invalid,
+            NoPhotos,
+            Photos,
+        };
+        Outcome outcome;
+        QString reason;
+        QString reasonKey;
+    };
+
+    // Reads the catalogued archive at path again, its names stored without a
+    // Unicode flag read as nameEncoding ("" for automatic), with the rules of
+    // the last scan, and puts the new analysis in its record's place. A
+    // reading without photos leaves the record as it was. Only while no scan
+    // runs; an archive that is not catalogued reads as Invalid.
+    ArchiveReading RescanArchive(const QString& path, const QString& nameEncoding);
+
     // Why a path was filed as invalid or skipped, where known ("" if not).
     QString InvalidReason(const QString& path) const { return m_invalidReasons.value(path); }
     // Its stable key, for the archives a backend refused ("" for the others).
@@ -113,6 +136,9 @@ signals:
 private:
     void Work(QStringList files);
     void ScanArchive(const QString& path, std::vector<CXArchiveFile>& found);
+    // Tests and analyses the archive of record, filling in record when it
+    // holds photos.
+    ArchiveReading ReadArchive(const VolumeSet& volumes, const QString& nameEncoding, CXArchiveFile& record);
     void UpdateGate();
 
     CXArchiveList& m_catalogue;
@@ -120,6 +146,7 @@ private:
     ArchiveOpener m_open;
     ScanOptions m_options;
     AnalysisRules m_rules; // of the scan that runs
+    ArchiveNameEncodings m_nameEncodings; // of the scan that runs
     FolderFactsCache m_folderFacts;
     PauseGate m_gate;
     std::thread m_worker;

@@ -23,7 +23,7 @@ UnpackOptions UnpackOptionsFrom(const CXSettings& settings)
     options.confirmDeleteArchive = settings.ConfirmDeleteArchive();
     options.checkDiskSpace = settings.CheckDiskSpaceBeforeUnpacking();
     options.photoExtensions = UnpackPhotoExtensions(settings);
-    options.nameEncoding = settings.Text(SettingId::NameEncoding);
+    options.nameEncodings.setting = settings.Text(SettingId::NameEncoding);
     return options;
 }
 

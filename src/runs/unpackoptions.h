@@ -2,6 +2,7 @@
 #pragma once
 
 #include "extract/extractionoptions.h"
+#include "util/nameencoding.h"
 
 class CXSettings;
 
@@ -16,7 +17,7 @@ struct UnpackOptions
     // The run's photo extension list: ImageFilters followed by OtherTypes,
     // trimmed, lower-cased, every "*." made ".".
     QString photoExtensions;
-    QString nameEncoding; // NameEncoding: empty for automatic
+    ArchiveNameEncodings nameEncodings; // setting: NameEncoding
 };
 
 UnpackOptions UnpackOptionsFrom(const CXSettings& settings);

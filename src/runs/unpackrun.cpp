@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/unpackrun.h"
 
-#include "archive/nameencodingsetting.h"
 #include "catalogue/cxarchivelist.h"
 #include "imaging/codeccatalogue.h"
 #include "platform/fileops.h"
@@ -228,7 +227,6 @@ bool UnpackRun::AskDeleteArchive(
 bool UnpackRun::UnpackArchives()
 {
     UnpackObserver* observer = m_setup.observer;
-    SetArchiveNameEncoding(m_setup.options.nameEncoding);
     Notices notices(*this);
     ExtractionContext context;
     context.options = m_setup.options.extraction;
@@ -266,6 +264,7 @@ bool UnpackRun::UnpackArchives()
             observer->EnsureRowVisible(index);
         }
 
+        context.nameEncoding = m_setup.options.nameEncodings.For(record->GetPath());
         const bool result = m_extract(context, *record, m_running);
         ++m_processed;
         if (result) {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -61,3 +62,14 @@ struct NameEncodingOption
 
 // The encodings a user can choose, in the order a drop-down offers them.
 QList<NameEncodingOption> NameEncodingOptions();
+
+// The encodings a run reads the archives' legacy names with: the NameEncoding
+// setting, and the encoding the user chose for single archives, by their path,
+// which overrides it for that archive ("" there: automatic).
+struct ArchiveNameEncodings
+{
+    QString setting; // empty: automatic
+    QHash<QString, QString> chosen;
+
+    QString For(const QString& archivePath) const { return chosen.value(archivePath, setting); }
+};

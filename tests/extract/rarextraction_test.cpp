@@ -34,10 +34,11 @@ protected:
     // Counts how often the extraction opens an archive.
     void CountOpens()
     {
-        m_context.openArchive = [this](const QString& path, ArchiveError& error) {
-            ++m_opens;
-            return OpenArchive(path, error);
-        };
+        m_context.openArchive
+            = [this](const QString& path, ArchiveError& error, const QString& nameEncoding) {
+                  ++m_opens;
+                  return OpenArchive(path, error, nameEncoding);
+              };
     }
     int m_opens = 0;
 };

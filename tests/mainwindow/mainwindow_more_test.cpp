@@ -58,10 +58,10 @@ protected:
             return int(QDialog::Rejected);
         };
         // Runs m_archiveBegun as a run begins an archive, on the worker's thread.
-        setup.openArchive = [this](const QString& path, ArchiveError& error) {
+        setup.openArchive = [this](const QString& path, ArchiveError& error, const QString& nameEncoding) {
             if (m_archiveBegun)
                 m_archiveBegun(path);
-            return OpenArchive(path, error);
+            return OpenArchive(path, error, nameEncoding);
         };
         auto dialog = std::make_unique<MainWindow>(setup);
         QObject::connect(dialog.get(), &MainWindow::scanEnded, [this] { ++m_scansEnded; });

@@ -9,6 +9,7 @@
 #include "settings/cxsettings.h"
 
 #include "fixtures/rar4writer.h"
+#include "fixtures/rawzip.h"
 #include "fixtures/testenvironment.h"
 #include "fixtures/zipbuilder.h"
 
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 #include <future>
 #include <mutex>
@@ -271,6 +274,81 @@ TEST_F(ScanRunTest, SeveralArchivesAreJudgedOncePerFolderAndSetsCountOnce)
     ASSERT_EQ(m_catalogue.Count(), 3);
     EXPECT_EQ(m_catalogue.At(m_catalogue.Find(Path("alone/x.zip")))->GetExtractTo(), ExtractTarget::Here);
     EXPECT_EQ(m_catalogue.At(m_catalogue.Find(Path("pair/x.zip")))->GetExtractTo(), ExtractTarget::Folder);
+}
+
+// Names stored without the UTF-8 flag read as the encoding chosen for their
+// archive: in CP932 and GBK "\x95\x5C" is one character, in CP437 and CP1251
+// the "\" is a separator.
+TEST_F(ScanRunTest, RescanArchiveReadsOneArchiveInTheChosenEncoding)
+{
+    const quint32 jpegBytesCrc = quint32(crc32(0, reinterpret_cast<const Bytef*>("jpeg bytes"), 10));
+    for (const QString& name : { QStringLiteral("a.zip"), QStringLiteral("b.zip") }) {
+        RawZip zip;
+        for (const QByteArray& raw : { QByteArray("\x95\x5C"
+                                                  "1.jpg"),
+                 QByteArray("\x95\x5C"
+                            "2.jpg") }) {
+            RawZipEntry entry;
+            entry.name = raw;
+            entry.data = "jpeg bytes";
+            entry.flags = 0;
+            entry.host = 0;
+            entry.crc = jpegBytesCrc;
+            zip.Add(entry);
+        }
+        ASSERT_TRUE(zip.Write(Path(name), false));
+    }
+    Scan();
+    ASSERT_EQ(CataloguedPaths(), (QStringList { Path("a.zip"), Path("b.zip") }));
+    const CXArchiveFile before = *m_catalogue.At(0);
+    ASSERT_EQ(before.GetFolderCount(), 1);
+    ASSERT_EQ(before.GetNameEncoding(), QString());
+
+    const struct
+    {
+        const char* encoding;
+        int folders;
+    } cases[] = { { "CP932", 0 }, { "CP437", 1 }, { "", 1 }, { "GBK", 0 }, { "CP1251", 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const ScanRun::ArchiveReading reading = m_run.RescanArchive(Path("a.zip"), c.encoding);
+        EXPECT_EQ(reading.outcome, ScanRun::ArchiveReading::Photos);
+        const CXArchiveFile* record = m_catalogue.At(0);
+        EXPECT_EQ(record->GetNameEncoding(), QString(c.encoding));
+        EXPECT_EQ(record->GetFolderCount(), c.folders);
+        EXPECT_EQ(record->GetPhotos(), 2);
+        EXPECT_EQ(m_catalogue.At(1)->GetFolderCount(), 1);
+        EXPECT_EQ(m_catalogue.At(1)->GetNameEncoding(), QString());
+    }
+    // Automatic reads as the scan did; the counters count each archive once.
+    m_run.RescanArchive(Path("a.zip"), QString());
+    EXPECT_EQ(m_catalogue.At(0)->GetExtractTo(), before.GetExtractTo());
+    EXPECT_EQ(m_catalogue.GetZipCount(), 2);
+    EXPECT_EQ(m_run.RescanArchive(Path("c.zip"), "CP932").outcome, ScanRun::ArchiveReading::Invalid);
+    EXPECT_EQ(m_catalogue.Count(), 2);
+
+    // A chosen encoding reaches the scan through its options.
+    ScanOptions options = ScanOptionsFrom(m_settings);
+    options.nameEncodings.chosen.insert(Path("b.zip"), "CP932");
+    m_run.SetOptions(options);
+    Scan();
+    EXPECT_EQ(m_catalogue.At(0)->GetFolderCount(), 1);
+    EXPECT_EQ(m_catalogue.At(1)->GetFolderCount(), 0);
+    EXPECT_EQ(m_catalogue.At(1)->GetNameEncoding(), "CP932");
+}
+
+// An archive whose new reading fails keeps its record as it was.
+TEST_F(ScanRunTest, RescanArchiveKeepsTheRecordWhenTheArchiveNoLongerReads)
+{
+    PhotoZip("a.zip", { "1.jpg" });
+    Scan();
+    ASSERT_EQ(m_catalogue.Count(), 1);
+    ASSERT_TRUE(WriteFileBytes(Path("a.zip"), "PK\x03\x04 not really a zip"));
+    const ScanRun::ArchiveReading reading = m_run.RescanArchive(Path("a.zip"), "CP932");
+    EXPECT_EQ(reading.outcome, ScanRun::ArchiveReading::Invalid);
+    EXPECT_EQ(reading.reason, "Damaged or not a zip file.");
+    EXPECT_EQ(m_catalogue.At(0)->GetPhotos(), 1);
+    EXPECT_EQ(m_catalogue.At(0)->GetNameEncoding(), QString());
 }
 
 } // namespace

@@ -36,14 +36,15 @@ const ArchiveConventions* ConventionsFor(const QString& path)
     return backend ? backend->conventions : nullptr;
 }
 
-std::unique_ptr<ArchiveReader> OpenArchive(const QString& path, ArchiveError& error)
+std::unique_ptr<ArchiveReader> OpenArchive(
+    const QString& path, ArchiveError& error, const QString& nameEncoding)
 {
     const ArchiveBackend* backend = BackendFor(path);
     if (!backend) {
         error = {};
         return nullptr;
     }
-    return backend->open(path, error);
+    return backend->open(path, error, nameEncoding);
 }
 
 VolumeSet ArchiveVolumes(const QString& path)

@@ -24,8 +24,10 @@ struct ArchiveBackend
     bool (*accepts)(const QString& path);
     const ArchiveConventions* conventions;
     // Opening is the archive's test: a reader that opens has read the
-    // archive's directory or its first header.
-    std::unique_ptr<ArchiveReader> (*open)(const QString& path, ArchiveError& error);
+    // archive's directory or its first header. nameEncoding reads the names
+    // stored without a Unicode flag; empty: detected from their bytes.
+    std::unique_ptr<ArchiveReader> (*open)(
+        const QString& path, ArchiveError& error, const QString& nameEncoding);
     // The file's place in a multi-volume set; null: the format has none.
     VolumeSet (*volumes)(const QString& path);
 };
@@ -37,11 +39,16 @@ const ArchiveBackend* BackendFor(const QString& path);
 const ArchiveConventions* ConventionsFor(const QString& path);
 
 // Opens the archive with its backend. Nothing on failure, with error set.
-std::unique_ptr<ArchiveReader> OpenArchive(const QString& path, ArchiveError& error);
+// nameEncoding (an encoding util/nameencoding.h offers) reads the names of ZIP
+// and RAR 4 entries stored without a Unicode flag; empty: the code page their
+// bytes show.
+std::unique_ptr<ArchiveReader> OpenArchive(
+    const QString& path, ArchiveError& error, const QString& nameEncoding = QString());
 
 // How the runs open archives: OpenArchive unless a test puts its own in place
 // (to count the opens, or to act while a run is inside an archive).
-using ArchiveOpener = std::function<std::unique_ptr<ArchiveReader>(const QString&, ArchiveError&)>;
+using ArchiveOpener = std::function<std::unique_ptr<ArchiveReader>(
+    const QString& path, ArchiveError&, const QString& nameEncoding)>;
 
 // The file's place in a multi-volume set (a single archive for formats without sets).
 VolumeSet ArchiveVolumes(const QString& path);

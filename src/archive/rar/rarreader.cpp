@@ -110,7 +110,7 @@ ArchiveError RarError(int result)
     return { end, result, RarResultText(result), RarResultReason(result) };
 }
 
-std::unique_ptr<ArchiveReader> OpenRarReader(const QString& path, ArchiveError& error)
+std::unique_ptr<ArchiveReader> OpenRarReader(const QString& path, ArchiveError& error, const QString&)
 {
     int result = kRarSuccess;
     auto handle = RarHandle::Open(path, result);

@@ -13,7 +13,9 @@ namespace RARUtilities {
 
 extern const ArchiveConventions kRarConventions;
 
-std::unique_ptr<ArchiveReader> OpenRarReader(const QString& path, ArchiveError& error);
+// The names are those libarchive gives: a name encoding is not applied here.
+std::unique_ptr<ArchiveReader> OpenRarReader(
+    const QString& path, ArchiveError& error, const QString& nameEncoding);
 
 // The file's place in a multi-volume set (rarvolumes.h).
 VolumeSet RarVolumeSetOf(const QString& path);

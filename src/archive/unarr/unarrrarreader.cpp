@@ -3,7 +3,6 @@
 
 #include "archive/causecodes.h"
 #include "archive/entryfilters.h"
-#include "archive/nameencodingsetting.h"
 #include "archive/rar/rar4names.h"
 #include "archive/rar/rarblocks.h"
 #include "archive/rar/rarreader.h"
@@ -42,16 +41,16 @@ QByteArray PlainName(const QByteArray& field)
     return zero < 0 ? field : field.left(zero);
 }
 
-// The names of all entries: the Unicode ones as stored, the others in the
-// code page of the NameEncoding setting, or that their bytes show together.
-QStringList EntryNames(const QList<RarFileBlock>& files)
+// The names of all entries: the Unicode ones as stored, the others in
+// nameEncoding, or when it is empty in the code page their bytes show together.
+QStringList EntryNames(const QList<RarFileBlock>& files, const QString& nameEncoding)
 {
     QList<QByteArray> legacy;
     for (const RarFileBlock& block : files) {
         if (!block.unicodeName)
             legacy.append(PlainName(block.rawName));
     }
-    const NameEncodingChoice encoding = ChooseNameEncoding(legacy, ArchiveNameEncoding());
+    const NameEncodingChoice encoding = ChooseNameEncoding(legacy, nameEncoding);
     QStringList names;
     for (const RarFileBlock& block : files) {
         QString name = block.unicodeName ? DecodeRar4UnicodeName(block.rawName) : QString();
@@ -65,10 +64,11 @@ QStringList EntryNames(const QList<RarFileBlock>& files)
 class UnarrRarReader : public ArchiveReader
 {
 public:
-    UnarrRarReader(UniqueFd file, RarBlockInfo blocks, std::unique_ptr<UnarrArchive> archive)
+    UnarrRarReader(UniqueFd file, RarBlockInfo blocks, std::unique_ptr<UnarrArchive> archive,
+        const QString& nameEncoding)
         : m_file(std::move(file))
         , m_blocks(std::move(blocks))
-        , m_names(EntryNames(m_blocks.files))
+        , m_names(EntryNames(m_blocks.files, nameEncoding))
         , m_archive(std::move(archive))
     {
     }
@@ -205,7 +205,8 @@ bool IsSingleRar4(const QString& path)
     return info.format == RarFormat::Rar4 && !info.volume;
 }
 
-std::unique_ptr<ArchiveReader> OpenUnarrRarReader(const QString& path, ArchiveError& error)
+std::unique_ptr<ArchiveReader> OpenUnarrRarReader(
+    const QString& path, ArchiveError& error, const QString& nameEncoding)
 {
     UniqueFd file = OpenRegularFile(path);
     if (!file.IsValid()) {
@@ -233,7 +234,8 @@ std::unique_ptr<ArchiveReader> OpenUnarrRarReader(const QString& path, ArchiveEr
         error = RARUtilities::RarError(kRarBadArchive);
         return nullptr;
     }
-    return std::make_unique<UnarrRarReader>(std::move(file), std::move(blocks), std::move(archive));
+    return std::make_unique<UnarrRarReader>(
+        std::move(file), std::move(blocks), std::move(archive), nameEncoding);
 }
 
 } // namespace UnarrUtilities

@@ -15,6 +15,7 @@ namespace UnarrUtilities {
 // A RAR 4 archive that is not a volume of a set.
 bool IsSingleRar4(const QString& path);
 
-std::unique_ptr<ArchiveReader> OpenUnarrRarReader(const QString& path, ArchiveError& error);
+std::unique_ptr<ArchiveReader> OpenUnarrRarReader(
+    const QString& path, ArchiveError& error, const QString& nameEncoding);
 
 } // namespace UnarrUtilities

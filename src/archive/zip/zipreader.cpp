@@ -2,7 +2,6 @@
 #include "archive/zip/zipreader.h"
 
 #include "archive/causecodes.h"
-#include "archive/nameencodingsetting.h"
 #include "archive/unarr/unarrzipentries.h"
 #include "archive/zip/zipentry.h"
 #include "archive/zip/ziperrors.h"
@@ -50,11 +49,11 @@ EntryReadResult Failure(const zip_error_t* error)
 class ZipReader : public ArchiveReader
 {
 public:
-    ZipReader(ZipHandle archive, UniqueFd file)
+    ZipReader(ZipHandle archive, UniqueFd file, const QString& nameEncoding)
         : m_archive(std::move(archive))
         , m_count(zip_get_num_entries(m_archive.get(), 0))
         , m_file(std::move(file))
-        , m_nameEncoding(ZipNameEncoding(m_archive.get(), ArchiveNameEncoding()))
+        , m_nameEncoding(ZipNameEncoding(m_archive.get(), nameEncoding))
     {
     }
 
@@ -231,7 +230,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ArchiveReader> OpenZipReader(const QString& path, ArchiveError& error)
+std::unique_ptr<ArchiveReader> OpenZipReader(
+    const QString& path, ArchiveError& error, const QString& nameEncoding)
 {
     int causeCode = 0;
     UniqueFd file;
@@ -240,7 +240,7 @@ std::unique_ptr<ArchiveReader> OpenZipReader(const QString& path, ArchiveError& 
         error = { ArchiveEnd::Unreadable, causeCode, QString(), CauseReason(causeCode) };
         return nullptr;
     }
-    return std::make_unique<ZipReader>(std::move(archive), std::move(file));
+    return std::make_unique<ZipReader>(std::move(archive), std::move(file), nameEncoding);
 }
 
 } // namespace ZipUtilities
