@@ -5,7 +5,7 @@
 // fuzz-sources: src/util/logicalorder.cpp src/util/paths.cpp
 // fuzz-packages: Qt6Core libarchive
 // fuzz-seeds: rar4 rar5
-// fuzz-findings: tests/rar/fuzzfindings
+// fuzz-findings: tests/archive/rar/fuzzfindings
 
 // Feeds one input as a RAR file to the listings, the test and the data reads.
 // libarchive needs a file name (volume sets are opened by name), so each input

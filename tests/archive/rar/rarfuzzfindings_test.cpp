@@ -14,7 +14,7 @@ namespace {
 
 QString Finding(const char* name)
 {
-    return QDir(QStringLiteral(PICTROVE_SOURCE_DIR "/tests/rar/fuzzfindings")).filePath(name);
+    return QDir(QStringLiteral(PICTROVE_SOURCE_DIR "/tests/archive/rar/fuzzfindings")).filePath(name);
 }
 
 // A RAR 5 entry asking for a window of almost 2^64 bytes: libarchive's
