@@ -9,8 +9,8 @@
 
 #include "fixtures/gui/scriptedmessageboxes.h"
 #include "fixtures/settingspaths.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/archivelistview.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/mainwindowtesthelpers.h"
 
 #include <QApplication>

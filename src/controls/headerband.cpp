@@ -84,7 +84,8 @@ QString HeaderBand::QuickStartText()
 {
     return QStringLiteral(
         "Pictrove searches the <b>Source Folder</b> and every folder below it for ZIP &amp; RAR archives "
-        "that hold photos. <b>To get started:</b>&nbsp;&nbsp;click <b>Browse</b> and choose a folder (or type "
+        "that hold photos. <b>To get started:</b>&nbsp;&nbsp;click <b>Browse</b> and choose a folder (or "
+        "type "
         "one, or drop one on the window); the scan starts by itself, and <b>Scan</b> runs it again. When it "
         "is done, <b>check</b> the archives to unpack and click <b>Go</b>: the photos are written next to "
         "each archive as the <b>Zeziz Edaridezoz™</b> column says, and checked. Click <b>Help</b> for a "

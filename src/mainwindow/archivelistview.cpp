@@ -17,8 +17,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QMenu>
+#include <QPainter>
 #include <QSet>
 #include <QStyle>
 
@@ -105,7 +105,8 @@ int ArchiveListView::MinimumColumnWidth(int column) const
     const int title = header()->fontMetrics().horizontalAdvance(ColumnTitle(column)) + headerRoom;
     int cell = fontMetrics().horizontalAdvance(WidestSample(column)) + 16;
     if (column == kColumnResult)
-        cell += iconSize().width() > 0 ? iconSize().width() + 4 : style->pixelMetric(QStyle::PM_SmallIconSize) + 4;
+        cell += iconSize().width() > 0 ? iconSize().width() + 4
+                                       : style->pixelMetric(QStyle::PM_SmallIconSize) + 4;
     return std::max(title, cell);
 }
 
@@ -353,7 +354,8 @@ QString ArchiveListView::Destination(const CXArchiveFile& record, const Extracti
 QString ArchiveListView::RowTip(
     const CXArchiveFile& record, const QString& reason, const ExtractionOptions& options)
 {
-    QString tip = record.GetPath() + QLatin1Char('\n') + tr("Photos go to: %1").arg(Destination(record, options));
+    QString tip
+        = record.GetPath() + QLatin1Char('\n') + tr("Photos go to: %1").arg(Destination(record, options));
     if (!reason.isEmpty())
         tip += QLatin1Char('\n') + reason;
     return tip;
@@ -411,10 +413,8 @@ std::unique_ptr<QMenu> ArchiveListView::BuildContextMenu()
     const bool bothKinds = m_catalogue.GetZipCount() > 0 && m_catalogue.GetRarCount() > 0;
 
     auto menu = std::make_unique<QMenu>(this);
-    AddCommand(
-        *menu, many ? tr("Check Selected") : tr("Check All"), kCommandCheckAll);
-    AddCommand(
-        *menu, many ? tr("Uncheck Selected") : tr("Uncheck All"), kCommandUncheckAll);
+    AddCommand(*menu, many ? tr("Check Selected") : tr("Check All"), kCommandCheckAll);
+    AddCommand(*menu, many ? tr("Uncheck Selected") : tr("Uncheck All"), kCommandUncheckAll);
     AddCommand(*menu, tr("Invert Selected"), kCommandInvert);
     menu->addSeparator();
     AddCommand(*menu, tr("Open with Default Application"), kCommandOpen)->setEnabled(!many);
@@ -487,15 +487,16 @@ void ArchiveListView::keyPressEvent(QKeyEvent* event)
     // Shift+F10 opens the context menu, as the Menu key does.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         const QRect row = currentItem() ? visualItemRect(currentItem()) : QRect();
-        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, row.bottomLeft(),
-            viewport()->mapToGlobal(row.bottomLeft()));
+        QContextMenuEvent menuEvent(
+            QContextMenuEvent::Keyboard, row.bottomLeft(), viewport()->mapToGlobal(row.bottomLeft()));
         contextMenuEvent(&menuEvent);
         return;
     }
     CheckListView::keyPressEvent(event);
 }
 
-void ArchiveListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void ArchiveListView::drawRow(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     CheckListView::drawRow(painter, option, index);
     // The current row is marked whenever the list has the focus, so the

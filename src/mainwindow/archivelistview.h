@@ -132,7 +132,8 @@ public:
     static QString Destination(const CXArchiveFile& record, const ExtractionOptions& options);
     // The row's tip: the archive's path, where its photos go and, after a
     // run, the first reason something went wrong.
-    static QString RowTip(const CXArchiveFile& record, const QString& reason, const ExtractionOptions& options);
+    static QString RowTip(
+        const CXArchiveFile& record, const QString& reason, const ExtractionOptions& options);
     static QString ModifiedText(qint64 secondsSinceEpoch);
 
 signals:
@@ -147,7 +148,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     QString NameColumnTitle() const;

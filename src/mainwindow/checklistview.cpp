@@ -209,7 +209,8 @@ void CheckListView::SetRowCheckable(int row, bool checkable)
         return;
     if (!checkable)
         SetRowChecked(row, false);
-    item->setFlags(checkable ? item->flags() | Qt::ItemIsUserCheckable : item->flags() & ~Qt::ItemIsUserCheckable);
+    item->setFlags(
+        checkable ? item->flags() | Qt::ItemIsUserCheckable : item->flags() & ~Qt::ItemIsUserCheckable);
     // Without a check state the row shows no box at all.
     m_programChange = true;
     if (!checkable)

@@ -3,18 +3,18 @@
 
 #include "controls/headerband.h"
 #include "controls/imagebutton.h"
-#include "controls/statusline.h"
 #include "controls/messageboxes.h"
+#include "controls/statusline.h"
 #include "mainwindow/archivelistview.h"
 #include "mainwindow/startcommandline.h"
 #include "mainwindow/undolastrun.h"
 #include "runs/scanrun.h"
 #include "shell/aboutdialog.h"
-#include "shell/splashscreen.h"
-#include "shell/helpwindow.h"
-#include "shell/trayicon.h"
 #include "shell/helptopics.h"
+#include "shell/helpwindow.h"
 #include "shell/shellresources.h"
+#include "shell/splashscreen.h"
+#include "shell/trayicon.h"
 #include "update/updatecheck.h"
 #include "update/updateserver.h"
 #include "util/appinfo.h"
@@ -27,21 +27,21 @@
 #include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileSystemModel>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QProgressBar>
-#include <QShortcut>
-#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSizeGrip>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -464,11 +464,9 @@ void MainWindow::CheckedSelectionText()
     } else if (found > 0) {
         QString text = tr("Photo Archives Found: %1").arg(FormatCount(found));
         if (m_list->CurrentFilter() == ArchiveListView::kFilterZip)
-            text
-                += tr(" (%1 RAR Archives not shown)").arg(FormatCount(m_catalogue.GetRarCount()));
+            text += tr(" (%1 RAR Archives not shown)").arg(FormatCount(m_catalogue.GetRarCount()));
         else if (m_list->CurrentFilter() == ArchiveListView::kFilterRar)
-            text
-                += tr(" (%1 ZIP Archives not shown)").arg(FormatCount(m_catalogue.GetZipCount()));
+            text += tr(" (%1 ZIP Archives not shown)").arg(FormatCount(m_catalogue.GetZipCount()));
         m_status->SetText(text);
     }
 }
@@ -622,8 +620,7 @@ std::unique_ptr<QMenu> MainWindow::BuildScanMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     AddCommand(*menu, tr("Start Scan"), kCommandStartScan, !m_scanning);
-    AddCommand(*menu, IsScanPaused() ? tr("Resume Scan") : tr("Pause Scan"),
-        kCommandPauseScan, m_scanning);
+    AddCommand(*menu, IsScanPaused() ? tr("Resume Scan") : tr("Pause Scan"), kCommandPauseScan, m_scanning);
     AddCommand(*menu, tr("Stop Scan"), kCommandStopScan, m_scanning);
     menu->addSeparator();
     AddCommand(*menu, tr("Clear List"), kCommandClearList,

@@ -5,9 +5,9 @@
 #include "catalogue/cxarchivelist.h"
 #include "catalogue/cxselitem.h"
 #include "controls/messageboxes.h"
-#include "mainwindow/taskbarprogress.h"
 #include "mainwindow/runprogress.h"
 #include "mainwindow/runtimer.h"
+#include "mainwindow/taskbarprogress.h"
 #include "settings/cxsettings.h"
 #include "shell/trayicons.h"
 

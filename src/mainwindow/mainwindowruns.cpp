@@ -3,9 +3,9 @@
 // window does when a run reports or ends.
 
 #include "controls/statusline.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/archivelistview.h"
 #include "mainwindow/archiveoutcome.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/windowrunobserver.h"
 #include "platform/desktopnotification.h"
 #include "platform/fileops.h"
@@ -19,17 +19,17 @@
 #include "runs/unpacksession.h"
 #include "search/foldersearch.h"
 #include "shell/trayicon.h"
+#include "util/appinfo.h"
 #include "util/messagepump.h"
 #include "util/paths.h"
-#include "util/appinfo.h"
 #include "util/textformat.h"
 
 #include <QDir>
-#include <QProgressBar>
-#include <QTimer>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -229,8 +229,8 @@ void MainWindow::StopScanRun(const QString& question, bool alwaysAsk)
     // the user had paused stays paused when the answer is No.
     m_scanRun->HoldForQuestion();
     m_askingStopScan = true;
-    const bool yes = alwaysAsk ? Boxes().AskYesNo(this, question, false).yes
-                               : Confirm(kConfirmCancelScanning, question);
+    const bool yes
+        = alwaysAsk ? Boxes().AskYesNo(this, question, false).yes : Confirm(kConfirmCancelScanning, question);
     m_askingStopScan = false;
     if (!yes) {
         m_scanRun->ReleaseFromQuestion();

@@ -3,11 +3,11 @@
 // Exit command, the Options command and the hand-over of a later start.
 
 #include "controls/messageboxes.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/archivelistview.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/startcommandline.h"
-#include "options/optionsdialog.h"
 #include "options/optionscommand.h"
+#include "options/optionsdialog.h"
 #include "shell/trayicon.h"
 
 #include <QCloseEvent>
@@ -83,7 +83,8 @@ void MainWindow::Exit(bool fromTray)
     if (IsRunBusy()) {
         // A run is never left to be cut off: it is stopped first, with the user's word.
         if (IsUnpacking())
-            StopUnpack(tr("Photos are still being unpacked.\n\nStop after the current photo and exit?"), true);
+            StopUnpack(
+                tr("Photos are still being unpacked.\n\nStop after the current photo and exit?"), true);
         else
             StopScanRun(tr("A scan is still running.\n\nStop it and exit?"), true);
         if (IsRunBusy())

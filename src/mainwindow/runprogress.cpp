@@ -18,7 +18,8 @@ qint64 RunProgress::SecondsLeft() const
 {
     if (bytesDone == 0 || bytesTotal == 0 || elapsedSeconds <= 0)
         return -1;
-    const double left = double(elapsedSeconds) * double(bytesTotal - qMin(bytesDone, bytesTotal)) / double(bytesDone);
+    const double left
+        = double(elapsedSeconds) * double(bytesTotal - qMin(bytesDone, bytesTotal)) / double(bytesDone);
     return qint64(left + 0.5);
 }
 
@@ -30,9 +31,7 @@ QString RunProgress::Text() const
                            FormatCount(photosTotal), FormatByteSize(bytesDone), FormatByteSize(bytesTotal));
     const qint64 left = SecondsLeft();
     if (left >= 0) {
-        text += tr(", about %1:%2 left")
-                    .arg(left / 60)
-                    .arg(left % 60, 2, 10, QLatin1Char('0'));
+        text += tr(", about %1:%2 left").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
     }
     return text;
 }

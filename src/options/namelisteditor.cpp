@@ -205,8 +205,8 @@ void NameListEditor::SetStandardButtons(int buttons)
 {
     static const char* const kTips[kButtonCount] = { "New", "Delete", "Move Item Up", "Move Item Down" };
     using Command = void (NameListEditor::*)();
-    static const Command kCommands[kButtonCount]
-        = { &NameListEditor::OnNew, &NameListEditor::OnDelete, &NameListEditor::OnMoveUp, &NameListEditor::OnMoveDown };
+    static const Command kCommands[kButtonCount] = { &NameListEditor::OnNew, &NameListEditor::OnDelete,
+        &NameListEditor::OnMoveUp, &NameListEditor::OnMoveDown };
     for (int i = 0; i < kButtonCount; ++i) {
         if (!(buttons & kButtonBits[i]) || m_buttons[i])
             continue;

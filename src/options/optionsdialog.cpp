@@ -6,8 +6,8 @@
 #include "options/imagetypefilterspage.h"
 #include "options/scanprocesspage.h"
 #include "options/smartextractionpage.h"
-#include "shell/helpwindow.h"
 #include "shell/helptopics.h"
+#include "shell/helpwindow.h"
 #include "util/appinfo.h"
 
 #include <QHBoxLayout>

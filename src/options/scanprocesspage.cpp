@@ -63,8 +63,7 @@ ScanProcessPage::ScanProcessPage(CXSettings& settings, QWidget* parent)
     layout->addStretch(1);
 
     connect(m_autoRenameContainer, &QCheckBox::toggled, this, &ScanProcessPage::UpdateEnabling);
-    connect(
-        m_afterExtraction, &QComboBox::currentIndexChanged, this, &ScanProcessPage::UpdateEnabling);
+    connect(m_afterExtraction, &QComboBox::currentIndexChanged, this, &ScanProcessPage::UpdateEnabling);
     UpdateEnabling();
 }
 

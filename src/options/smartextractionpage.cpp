@@ -97,8 +97,7 @@ bool SmartExtractionPage::Accept()
     return CheckDuplicates();
 }
 
-QStringList SmartExtractionPage::DuplicateNames(
-    const QStringList& folderNames, const QStringList& hereNames)
+QStringList SmartExtractionPage::DuplicateNames(const QStringList& folderNames, const QStringList& hereNames)
 {
     QStringList duplicates;
     for (const QString& folder : folderNames) {

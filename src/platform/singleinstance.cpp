@@ -34,7 +34,6 @@ bool IsPrivateFolder(const QString& path)
     return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 077) == 0;
 }
 
-
 bool SendHandOver(const QString& socketPath, const QString& text)
 {
     QLocalSocket socket;

@@ -70,7 +70,7 @@ QString ScanReportData::WithReason(const QString& path) const
 }
 
 ScanReportData ScanReportFromCatalogue(const CXArchiveList& catalogue, const QString& scanPath,
-                                       const QDateTime& started, const QDateTime& finished)
+    const QDateTime& started, const QDateTime& finished)
 {
     ScanReportData data;
     data.scanPath = scanPath;
@@ -83,7 +83,7 @@ ScanReportData ScanReportFromCatalogue(const CXArchiveList& catalogue, const QSt
     data.skippedArchives = catalogue.GetSkippedArchives();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const CXArchiveFile* record = catalogue.At(i);
-        data.validArchives.append({record->GetPath(), record->GetPhotos()});
+        data.validArchives.append({ record->GetPath(), record->GetPhotos() });
         data.totalPhotos += record->GetPhotos();
         data.sizeOnDisk += record->GetPhotoBytes();
     }

@@ -43,7 +43,7 @@ class CXArchiveList;
 
 // The report of a finished scan: every catalogued archive, its lists and counters.
 ScanReportData ScanReportFromCatalogue(const CXArchiveList& catalogue, const QString& scanPath,
-                                       const QDateTime& started, const QDateTime& finished);
+    const QDateTime& started, const QDateTime& finished);
 
 // Writes the scan report to path, replacing an existing file. step is called
 // after the summary and after each listed archive (for a progress bar).

@@ -68,7 +68,8 @@ DeletionAfterAll PlanDeletionAfterAll(const CXArchiveList& catalogue, const CXSe
         // A photo written under a numbered name is safe on disk: only an
         // error keeps the archive, as it does when archives go one by one.
         const auto& results = record->GetResults();
-        if (std::any_of(results.begin(), results.end(), [](const CXArchiveItem& result) { return result.IsError(); }))
+        if (std::any_of(
+                results.begin(), results.end(), [](const CXArchiveItem& result) { return result.IsError(); }))
             continue;
         if (!InsertSortedUnique(plan.paths, record->GetPath()))
             continue;
@@ -84,10 +85,11 @@ DeletionAfterAll PlanDeletionAfterAll(const CXArchiveList& catalogue, const CXSe
                      .arg(FormatCountWithNoun(total - kQuestionPaths, QStringLiteral("other"), false),
                          FormatCount(total));
     }
-    plan.question = (toTrash ? QStringLiteral("Are you sure you want to move the following %1 to the Trash?\n\n")
-                             : QStringLiteral("Are you sure you want to delete the following %1?\n\n"))
-                        .arg(FormatCountWithNoun(
-                            qMin<qsizetype>(total, kQuestionPaths), QStringLiteral("Archive"), false))
+    plan.question
+        = (toTrash ? QStringLiteral("Are you sure you want to move the following %1 to the Trash?\n\n")
+                   : QStringLiteral("Are you sure you want to delete the following %1?\n\n"))
+              .arg(FormatCountWithNoun(
+                  qMin<qsizetype>(total, kQuestionPaths), QStringLiteral("Archive"), false))
         + named;
     return plan;
 }

@@ -131,9 +131,8 @@ bool FolderSearch::Search(const QString& root, const std::atomic<bool>& running,
     SortResults();
 
     m_foldersSorted = false;
-    std::sort(m_skipped.begin(), m_skipped.end(), [](const SkippedPath& a, const SkippedPath& b) {
-        return CompareLogical(a.path, b.path) < 0;
-    });
+    std::sort(m_skipped.begin(), m_skipped.end(),
+        [](const SkippedPath& a, const SkippedPath& b) { return CompareLogical(a.path, b.path) < 0; });
     return !m_results.empty();
 }
 

@@ -56,10 +56,9 @@ AboutDialog::AboutDialog(QWidget* parent)
     auto* version
         = MakeLabel(VersionText(ProgramVersion()), 14, true, kVersionColour, QStringLiteral("versionLabel"));
 
-    auto* description
-        = MakeLabel(tr("Finds ZIP and RAR photo archives below a folder, unpacks the "
-                                   "photos where the archives lie and checks every one it writes."),
-            12, false, kNoticeColour, QStringLiteral("description"));
+    auto* description = MakeLabel(tr("Finds ZIP and RAR photo archives below a folder, unpacks the "
+                                     "photos where the archives lie and checks every one it writes."),
+        12, false, kNoticeColour, QStringLiteral("description"));
     description->setWordWrap(true);
     auto* copyright = MakeLabel(
         QStringLiteral(

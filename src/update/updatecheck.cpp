@@ -2,8 +2,8 @@
 #include "update/updatecheck.h"
 
 #include "platform/desktoplauncher.h"
-#include "update/webfile.h"
 #include "update/updateserver.h"
+#include "update/webfile.h"
 #include "util/appinfo.h"
 #include "util/buildinfo.h"
 
@@ -103,8 +103,9 @@ UpdateCheckResult EvaluateUpdateAnswer(const QString& answer, const VersionNumbe
     // No answer, or one without a version, says nothing about versions.
     if (TaggedValue(trimmed, QStringLiteral("VERSION")).trimmed().isEmpty()) {
         result.kind = UpdateCheckResult::Kind::Unreachable;
-        result.message = QStringLiteral("The update server could not be reached, or gave no version. Please check "
-                                        "the network connection and try again later.");
+        result.message
+            = QStringLiteral("The update server could not be reached, or gave no version. Please check "
+                             "the network connection and try again later.");
         return result;
     }
     const int order = CompareVersionTexts(result.localVersion, result.remoteVersion);

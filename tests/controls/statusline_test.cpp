@@ -130,8 +130,7 @@ TEST(StatusLine, DrawsEachPartInItsAreaAndColour)
     status.SetText(QStringLiteral("/home/user/Pictures/Summer 2021/beach.zip"));
     status.SetSecondText(QStringLiteral("IMG_0001.JPG"));
     const QImage image = status.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const StatusLine::Areas areas
-        = StatusLine::ComputeAreas(900, kStateExtracting, status.LabelWidth());
+    const StatusLine::Areas areas = StatusLine::ComputeAreas(900, kStateExtracting, status.LabelWidth());
     const int h = image.height();
 
     EXPECT_EQ(image.pixelColor(0, h / 2), StatusLine::kFrameColor);

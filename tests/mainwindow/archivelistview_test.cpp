@@ -293,11 +293,9 @@ TEST_F(ArchiveListTest, SizeSortsByTheByteCount)
         Add({ QString::fromLatin1(c.name), LocalTime(2021, 1, 1, 9, 0, 0), c.bytes, 1 });
     list.RebuildList(true);
     list.Sort(ArchiveListView::kColumnSize, true);
-    EXPECT_EQ(Column(0),
-        (QStringList { "b.zip", "a.zip", "d.zip", "c.zip", "e.zip", "f.zip" }));
+    EXPECT_EQ(Column(0), (QStringList { "b.zip", "a.zip", "d.zip", "c.zip", "e.zip", "f.zip" }));
     list.Sort(ArchiveListView::kColumnSize, false);
-    EXPECT_EQ(Column(0),
-        (QStringList { "f.zip", "e.zip", "c.zip", "d.zip", "a.zip", "b.zip" }));
+    EXPECT_EQ(Column(0), (QStringList { "f.zip", "e.zip", "c.zip", "d.zip", "a.zip", "b.zip" }));
 }
 
 // The list is filled in one step; the rows come out sorted, each with its
@@ -453,12 +451,11 @@ TEST_F(ArchiveListTest, ContextMenuFollowsSelectionAndKindsFound)
 
     Select({ 0, 2 });
     std::unique_ptr<QMenu> many = list.BuildContextMenu();
-    EXPECT_EQ(
-        MenuAction(*many, ArchiveListView::kCommandCheckAll)->text(), QStringLiteral("Check Selected"));
+    EXPECT_EQ(MenuAction(*many, ArchiveListView::kCommandCheckAll)->text(), QStringLiteral("Check Selected"));
     EXPECT_EQ(
         MenuAction(*many, ArchiveListView::kCommandUncheckAll)->text(), QStringLiteral("Uncheck Selected"));
-    for (const int command : { ArchiveListView::kCommandOpen, ArchiveListView::kCommandShow,
-             ArchiveListView::kCommandClearList })
+    for (const int command :
+        { ArchiveListView::kCommandOpen, ArchiveListView::kCommandShow, ArchiveListView::kCommandClearList })
         EXPECT_FALSE(MenuAction(*many, command)->isEnabled()) << command;
 
     list.RunCommand(ArchiveListView::kCommandCheckAll);
@@ -529,8 +526,7 @@ TEST_F(ArchiveListTest, NameColumnTakesTheWidthTheOthersLeave)
         const int title = list.header()->fontMetrics().horizontalAdvance(list.ColumnTitle(column));
         EXPECT_GT(list.columnWidth(column), title) << "column " << column << " shows its whole title";
     }
-    const int date
-        = list.fontMetrics().horizontalAdvance(list.CellText(0, ArchiveListView::kColumnModified));
+    const int date = list.fontMetrics().horizontalAdvance(list.CellText(0, ArchiveListView::kColumnModified));
     EXPECT_GT(list.columnWidth(ArchiveListView::kColumnModified), date);
 }
 

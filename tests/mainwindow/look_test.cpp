@@ -2,8 +2,8 @@
 #include "catalogue/cxarchivelist.h"
 #include "controls/headerband.h"
 #include "controls/imagebutton.h"
-#include "controls/statusline.h"
 #include "controls/messageboxes.h"
+#include "controls/statusline.h"
 #include "mainwindow/archivelistview.h"
 #include "settings/cxsettings.h"
 

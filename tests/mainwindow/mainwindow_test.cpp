@@ -3,10 +3,10 @@
 #include "controls/imagebutton.h"
 #include "controls/statusline.h"
 #include "fixtures/gui/scriptedmessageboxes.h"
-#include "mainwindowtesthelpers.h"
-#include "mainwindow/mainwindow.h"
 #include "mainwindow/archivelistview.h"
+#include "mainwindow/mainwindow.h"
 #include "mainwindow/startcommandline.h"
+#include "mainwindowtesthelpers.h"
 #include "options/optionsdialog.h"
 #include "reports/gui/scanresultsdialog.h"
 #include "reports/gui/unpackresultsdialog.h"
@@ -19,18 +19,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QFileSystemModel>
-#include <QLineEdit>
-#include <QMimeData>
-#include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -67,10 +67,9 @@ protected:
                 m_unpackDetails.clear();
                 const QTableWidget* details = results->DetailsList();
                 for (int row = 0; row < details->rowCount(); ++row)
-                    m_unpackDetails << details->item(row, 0)->text() + '|' + details->item(row, 1)->text() + '|'
-                            + details->item(row, 2)->text();
-            }
-            else if (dynamic_cast<OptionsDialog*>(&dialog))
+                    m_unpackDetails << details->item(row, 0)->text() + '|' + details->item(row, 1)->text()
+                            + '|' + details->item(row, 2)->text();
+            } else if (dynamic_cast<OptionsDialog*>(&dialog))
                 m_dialogs << QStringLiteral("options");
             else
                 m_dialogs << QStringLiteral("other");
@@ -114,7 +113,8 @@ protected:
     {
         ASSERT_EQ(dialog.List()->RowCount(), rows);
         for (int row = 0; row < rows; ++row) {
-            EXPECT_EQ(dialog.List()->CellText(row, ArchiveListView::kColumnResult), QStringLiteral("Deleted"));
+            EXPECT_EQ(
+                dialog.List()->CellText(row, ArchiveListView::kColumnResult), QStringLiteral("Deleted"));
             EXPECT_FALSE(dialog.List()->IsRowCheckable(row));
             dialog.List()->SetRowChecked(row, true);
             EXPECT_FALSE(dialog.List()->IsRowChecked(row));
@@ -126,10 +126,9 @@ protected:
     {
         QString text;
         text += dialog.SourceBox()->isEnabled() ? 'E' : '-';
-        for (int command :
-            { MainWindow::kCommandBrowse, MainWindow::kCommandScanMenu, MainWindow::kCommandGo,
-                MainWindow::kCommandPause, MainWindow::kCommandStop, MainWindow::kCommandOptions,
-                MainWindow::kCommandAboutMenu, MainWindow::kCommandHelp, MainWindow::kCommandExit })
+        for (int command : { MainWindow::kCommandBrowse, MainWindow::kCommandScanMenu, MainWindow::kCommandGo,
+                 MainWindow::kCommandPause, MainWindow::kCommandStop, MainWindow::kCommandOptions,
+                 MainWindow::kCommandAboutMenu, MainWindow::kCommandHelp, MainWindow::kCommandExit })
             text += dialog.Button(command)->isEnabled() ? 'E' : '-';
         text += dialog.List()->isEnabled() ? 'E' : '-';
         return text;
@@ -301,23 +300,25 @@ TEST_F(MainWindowTest, TheResultColumnAndTheResultsTellEveryOutcome)
         const QString path = dialog->Catalogue().At(dialog->List()->GetRowValue(row))->GetPath();
         const QString tip = dialog->List()->topLevelItem(row)->toolTip(ArchiveListView::kColumnResult);
         EXPECT_TRUE(tip.startsWith(path)) << tip.toStdString();
-        results << QFileInfo(path).fileName() + '|' + dialog->List()->CellText(row, ArchiveListView::kColumnResult)
-                + '|' + tip.section('\n', 2);
+        results << QFileInfo(path).fileName() + '|'
+                + dialog->List()->CellText(row, ArchiveListView::kColumnResult) + '|' + tip.section('\n', 2);
     }
     results.sort();
     ASSERT_EQ(results.size(), 3);
     EXPECT_EQ(results[0], QStringLiteral("Holiday 1.zip|Extracted|"));
     EXPECT_TRUE(results[1].startsWith(QStringLiteral("Holiday 2.zip|Extracted with errors|")))
         << results[1].toStdString();
-    EXPECT_TRUE(results[1].endsWith(QStringLiteral("escaped.jpg: Unsafe path in archive"))) << results[1].toStdString();
+    EXPECT_TRUE(results[1].endsWith(QStringLiteral("escaped.jpg: Unsafe path in archive")))
+        << results[1].toStdString();
     EXPECT_TRUE(results[2].startsWith(QStringLiteral("Holiday 3.zip|Failed|"))) << results[2].toStdString();
     EXPECT_GT(results[2].size(), QStringLiteral("Holiday 3.zip|Failed|").size());
     // The failed photo never left its folder.
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(archives[1]).absolutePath() + "/../escaped.jpg"));
 
     ASSERT_EQ(m_dialogs.last(), QStringLiteral("unpack results"));
-    EXPECT_TRUE(m_unpackDetails.contains(QStringLiteral("Holiday 2.zip|%1/Holiday 2/../escaped.jpg|Unsafe path in archive")
-                                             .arg(QFileInfo(archives[1]).absolutePath())))
+    EXPECT_TRUE(m_unpackDetails.contains(
+        QStringLiteral("Holiday 2.zip|%1/Holiday 2/../escaped.jpg|Unsafe path in archive")
+            .arg(QFileInfo(archives[1]).absolutePath())))
         << m_unpackDetails.join('\n').toStdString();
     bool failedArchiveListed = false;
     for (const QString& row : m_unpackDetails)
@@ -727,7 +728,8 @@ TEST(MainWindowDrop, OnlyASingleLocalFolderIsAccepted)
             data.setUrls(c.urls);
         if (!c.text.isEmpty())
             data.setText(c.text);
-        EXPECT_EQ(MainWindow::FolderFromDrop(&data), c.accepted) << data.urls().size() << c.text.toStdString();
+        EXPECT_EQ(MainWindow::FolderFromDrop(&data), c.accepted)
+            << data.urls().size() << c.text.toStdString();
     }
     EXPECT_EQ(MainWindow::FolderFromDrop(nullptr), QString());
 }
@@ -767,7 +769,8 @@ TEST_F(MainWindowTest, TheSourceBoxCompletesFoldersAndScansATypedOne)
 
     box->setEditText(m_photos + QStringLiteral("/nothing here"));
     EXPECT_FALSE(dialog->Button(MainWindow::kCommandScanMenu)->isEnabled());
-    EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("No such folder"))) << dialog->Status()->Text().toStdString();
+    EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("No such folder")))
+        << dialog->Status()->Text().toStdString();
     box->setEditText(m_photos);
     EXPECT_TRUE(dialog->Button(MainWindow::kCommandScanMenu)->isEnabled());
     emit box->lineEdit()->returnPressed();

@@ -38,4 +38,3 @@ inline bool ProcessUntil(const std::function<bool()>& done)
     }
     return true;
 }
-

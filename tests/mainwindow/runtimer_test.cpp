@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/taskbarprogress.h"
 #include "mainwindow/runtimer.h"
+#include "mainwindow/taskbarprogress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "optionstesthelpers.h"
 
-#include "options/optionsdialog.h"
 #include "options/namelisteditor.h"
 #include "options/optionscommand.h"
+#include "options/optionsdialog.h"
 #include "options/settingchoicebox.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/textfile.h"
 
-#include "reports/codepageconverter.h"
 #include "fixtures/filebytes.h"
+#include "reports/codepageconverter.h"
 
 #include <QTemporaryDir>
 

@@ -83,11 +83,14 @@ TEST_F(DeletionAfterAllTest, TheTrashIsNamedWhenArchivesGoThere)
 {
     Catalogue({ "a.zip" });
     EXPECT_EQ(PlanDeletionAfterAll(m_catalogue, m_selection, m_whole, true).question,
-        "Are you sure you want to move the following 1 Archive to the Trash?\n\n" + m_dir.filePath("a.zip") + "\n");
+        "Are you sure you want to move the following 1 Archive to the Trash?\n\n" + m_dir.filePath("a.zip")
+            + "\n");
     EXPECT_EQ(DeleteArchiveQuestion("a.zip", true, true),
-        "Are you sure you want to move the archive 'a.zip' to the Trash?\n\nClick 'Cancel' to abort the current "
+        "Are you sure you want to move the archive 'a.zip' to the Trash?\n\nClick 'Cancel' to abort the "
+        "current "
         "operation.");
-    EXPECT_EQ(DeleteArchiveQuestion("a.zip", false, false), "Are you sure you want to delete the archive 'a.zip'?.");
+    EXPECT_EQ(DeleteArchiveQuestion("a.zip", false, false),
+        "Are you sure you want to delete the archive 'a.zip'?.");
 }
 
 TEST_F(DeletionAfterAllTest, ListsOnlyArchivesExtractedWhole)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/aboutdialog.h"
-#include "shell/splashscreen.h"
-#include "shell/helpwindow.h"
 #include "shell/helptopics.h"
+#include "shell/helpwindow.h"
 #include "shell/shellresources.h"
+#include "shell/splashscreen.h"
 #include "update/updatecheck.h"
 
 #include <QCoreApplication>
@@ -106,8 +106,8 @@ TEST(AboutBox, ShowsNameVersionAndLogo)
 
 TEST(AboutBox, VersionTextUsesTheFourParts)
 {
-    EXPECT_EQ(
-        AboutDialog::VersionText(VersionNumbers { 2, 13, 7, 40 }), QStringLiteral("Version 2.13 Build (7.40)"));
+    EXPECT_EQ(AboutDialog::VersionText(VersionNumbers { 2, 13, 7, 40 }),
+        QStringLiteral("Version 2.13 Build (7.40)"));
 }
 
 TEST(ProgramIcon, HasEverySize)

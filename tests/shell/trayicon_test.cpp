@@ -101,8 +101,7 @@ TEST(TrayIcon, MenuGreysEverythingButShowWhileARunGoes)
 
     tray.SetRunBusy(true);
     EXPECT_TRUE(tray.MenuAction(TrayIcon::kCommandShow)->isEnabled());
-    for (const int command :
-        { TrayIcon::kCommandOptions, TrayIcon::kCommandAbout, TrayIcon::kCommandExit })
+    for (const int command : { TrayIcon::kCommandOptions, TrayIcon::kCommandAbout, TrayIcon::kCommandExit })
         EXPECT_FALSE(tray.MenuAction(command)->isEnabled()) << command;
     tray.SetRunBusy(false);
     EXPECT_TRUE(tray.MenuAction(TrayIcon::kCommandExit)->isEnabled());

@@ -77,14 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, UpdateCheckTable,
             Kind::DevelopmentBuild, "1.1.9.09" },
         CheckCase { "MissingPartsCountAsZero", VersionNumbers { 1, 2, 0, 0 }, 200, Answer("1.2"),
             Kind::Latest, "1.2.0.00" },
-        CheckCase { "UnclosedVersionTag", kLocal10001, 200, QByteArray("<VERSION>1.0.0.1"),
-            Kind::Unreachable, "0.0.0.00" },
-        CheckCase { "NoVersionInTheAnswer", kLocal10001, 200, QByteArray("Service moved."),
-            Kind::Unreachable, "0.0.0.00" },
-        CheckCase {
-            "NotFoundStatus", kLocal10001, 404, Answer("1.0.0.1"), Kind::Unreachable, "0.0.0.00" },
-        CheckCase {
-            "LastFailingStatus", kLocal10001, 415, Answer("1.0.0.1"), Kind::Unreachable, "0.0.0.00" },
+        CheckCase { "UnclosedVersionTag", kLocal10001, 200, QByteArray("<VERSION>1.0.0.1"), Kind::Unreachable,
+            "0.0.0.00" },
+        CheckCase { "NoVersionInTheAnswer", kLocal10001, 200, QByteArray("Service moved."), Kind::Unreachable,
+            "0.0.0.00" },
+        CheckCase { "NotFoundStatus", kLocal10001, 404, Answer("1.0.0.1"), Kind::Unreachable, "0.0.0.00" },
+        CheckCase { "LastFailingStatus", kLocal10001, 415, Answer("1.0.0.1"), Kind::Unreachable, "0.0.0.00" },
         // Only 400 to 415 count as failures; a later status still brings its text.
         CheckCase {
             "StatusAboveTheFailingRange", kLocal10001, 500, Answer("1.0.0.1"), Kind::Latest, "1.0.0.01" }),

@@ -73,8 +73,15 @@ TEST(Paths, ExtensionListedMatchesWholeItemsOnly)
         const char* name;
         bool expected;
     } cases[] = {
-        { "a.jpg", true }, { "A.JPG", true }, { "b.jpeg", true }, { "c.png", true }, { "notes.j", false },
-        { "x.jp", false }, { "dot.", false }, { "jpg", false }, { "dir.jpg/file", false },
+        { "a.jpg", true },
+        { "A.JPG", true },
+        { "b.jpeg", true },
+        { "c.png", true },
+        { "notes.j", false },
+        { "x.jp", false },
+        { "dot.", false },
+        { "jpg", false },
+        { "dir.jpg/file", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExtensionListed(c.name, list), c.expected) << c.name;

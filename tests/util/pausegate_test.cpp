@@ -11,7 +11,7 @@ namespace {
 TEST(PauseGate, OpenGatePassesAtOnce)
 {
     PauseGate gate;
-    std::atomic<int> running{1};
+    std::atomic<int> running { 1 };
     EXPECT_TRUE(gate.Pass(running));
     running = 0;
     EXPECT_FALSE(gate.Pass(running));
@@ -20,7 +20,7 @@ TEST(PauseGate, OpenGatePassesAtOnce)
 TEST(PauseGate, ClosedGateHoldsUntilOpened)
 {
     PauseGate gate;
-    std::atomic<int> running{1};
+    std::atomic<int> running { 1 };
     std::promise<void> held;
     gate.SetHeldCallback([&] { held.set_value(); });
     gate.Close();
@@ -35,7 +35,7 @@ TEST(PauseGate, ClosedGateHoldsUntilOpened)
 TEST(PauseGate, StopReleasesAHeldWorker)
 {
     PauseGate gate;
-    std::atomic<int> running{1};
+    std::atomic<int> running { 1 };
     std::promise<void> held;
     gate.SetHeldCallback([&] { held.set_value(); });
     gate.Close();
@@ -47,4 +47,4 @@ TEST(PauseGate, StopReleasesAHeldWorker)
     EXPECT_TRUE(gate.IsClosed());
 }
 
-}  // namespace
+} // namespace

@@ -144,8 +144,7 @@ void ResultsDialog::ToggleDetails()
 {
     m_detailsShown = !m_detailsShown;
     m_details->setVisible(m_detailsShown);
-    m_detailsButton->setText(
-        m_detailsShown ? tr("Hide Details") : tr("Show Details"));
+    m_detailsButton->setText(m_detailsShown ? tr("Hide Details") : tr("Show Details"));
 }
 
 void ResultsDialog::SaveReport()
@@ -154,7 +153,8 @@ void ResultsDialog::SaveReport()
     const QString folder = !s_lastReportFolder.isEmpty() && QFileInfo(s_lastReportFolder).isDir()
         ? s_lastReportFolder
         : ReportFolder();
-    const QString proposed = QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(ProposedReportName());
+    const QString proposed
+        = QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(ProposedReportName());
     const QString path = m_saveAs ? m_saveAs(this, proposed) : QString();
     if (path.isEmpty())
         return;
@@ -182,8 +182,8 @@ void ResultsDialog::SaveReport()
     if (!written)
         ShowNoticeWithoutWaiting(this, tr("The report could not be written to\n%1").arg(path));
     else if (!opened)
-        ShowNoticeWithoutWaiting(this,
-            tr("The report was saved to\n%1\n\nbut no program could be found to open it.").arg(path));
+        ShowNoticeWithoutWaiting(
+            this, tr("The report was saved to\n%1\n\nbut no program could be found to open it.").arg(path));
 }
 
 void ResultsDialog::reject()

@@ -30,18 +30,18 @@ ScanResultsDialog::ScanResultsDialog(const ScanReportData& data, QWidget* parent
     : ResultsDialog(tr("Scan Results - ") + kAppDisplayName, parent)
     , m_data(data)
 {
-    SetSummaryRows(QList<SummaryRow> { { tr("Scan Path:"), data.scanPath },
-                       { tr("Started:"), FormatReportDateTime(data.started) },
-                       { tr("Finished:"), FormatReportDateTime(data.finished) },
-                       { tr("Elapsed Time:"), data.elapsed },
-                       { tr("Total Archives Found:"), FormatCount(data.TotalFound()) },
-                       { tr("Valid Archives:"), FormatCount(data.validArchives.size()) },
-                       { tr("Invalid Archives:"), FormatCount(data.invalidArchives.size()) },
-                       { tr("Skipped Archives:"), FormatCount(data.skippedArchives.size()) },
-                       { tr("Zip Archives:"), FormatCount(data.zipCount) },
-                       { tr("RAR Archives:"), FormatCount(data.rarCount) },
-                       { tr("Total Photos:"), FormatCount(data.totalPhotos) },
-                       { tr("Size on Disk:"), FormatByteSize(data.sizeOnDisk) } }
+    SetSummaryRows(
+        QList<SummaryRow> { { tr("Scan Path:"), data.scanPath },
+            { tr("Started:"), FormatReportDateTime(data.started) },
+            { tr("Finished:"), FormatReportDateTime(data.finished) }, { tr("Elapsed Time:"), data.elapsed },
+            { tr("Total Archives Found:"), FormatCount(data.TotalFound()) },
+            { tr("Valid Archives:"), FormatCount(data.validArchives.size()) },
+            { tr("Invalid Archives:"), FormatCount(data.invalidArchives.size()) },
+            { tr("Skipped Archives:"), FormatCount(data.skippedArchives.size()) },
+            { tr("Zip Archives:"), FormatCount(data.zipCount) },
+            { tr("RAR Archives:"), FormatCount(data.rarCount) },
+            { tr("Total Photos:"), FormatCount(data.totalPhotos) },
+            { tr("Size on Disk:"), FormatByteSize(data.sizeOnDisk) } }
             + LinksRow(data),
         kLabelWidth, kValueWidth);
     FillInvalidList();

@@ -22,16 +22,15 @@ UnpackResultsDialog::UnpackResultsDialog(const UnpackReportData& data, QWidget* 
     : ResultsDialog(tr("Unpack Results - ") + kAppDisplayName, parent)
     , m_data(data)
 {
-    SetSummaryRows({ { tr("Scan Path:"), data.scanPath },
-                       { tr("Started:"), FormatReportDateTime(data.started) },
-                       { tr("Finished:"), FormatReportDateTime(data.finished) },
-                       { tr("Elapsed Time:"), data.elapsed },
-                       { tr("Archives Processed:"), FormatCount(data.archivesProcessed) },
-                       { tr("Photos Extracted:"), FormatCount(data.photosExtracted) },
-                       { tr("Size on Disk:"), FormatByteSize(data.sizeOnDisk) },
-                       { tr("Number Skipped (Duplicate):"),
-                           FormatCountWithNoun(data.numberSkipped, QStringLiteral("photo"), false) },
-                       { tr("Number of Errors:"), FormatCount(data.numberOfErrors) } },
+    SetSummaryRows(
+        { { tr("Scan Path:"), data.scanPath }, { tr("Started:"), FormatReportDateTime(data.started) },
+            { tr("Finished:"), FormatReportDateTime(data.finished) }, { tr("Elapsed Time:"), data.elapsed },
+            { tr("Archives Processed:"), FormatCount(data.archivesProcessed) },
+            { tr("Photos Extracted:"), FormatCount(data.photosExtracted) },
+            { tr("Size on Disk:"), FormatByteSize(data.sizeOnDisk) },
+            { tr("Number Skipped (Duplicate):"),
+                FormatCountWithNoun(data.numberSkipped, QStringLiteral("photo"), false) },
+            { tr("Number of Errors:"), FormatCount(data.numberOfErrors) } },
         kLabelWidth, kValueWidth);
     FillErrorsList();
     SetDetailsAvailable(DetailsList()->rowCount() > 0);
@@ -65,7 +64,8 @@ void UnpackResultsDialog::FillErrorsList()
     for (const UnpackReportData::ErrorArchive& archive : m_data.errorArchives) {
         for (const CXArchiveItem& item : archive.results) {
             // A result without a photo name is about the archive as a whole.
-            const QString photo = item.fileName.isEmpty() ? tr("(the whole archive)") : ReportPath(item.targetPath);
+            const QString photo
+                = item.fileName.isEmpty() ? tr("(the whole archive)") : ReportPath(item.targetPath);
             addRow(archive.path, photo, UnpackErrorMessage(item));
         }
     }

@@ -33,7 +33,8 @@ TEST(PictroveProgram, VersionAndHelpNeedNoDisplay)
         program.start(ProgramPath(), { option });
         ASSERT_TRUE(program.waitForFinished(kBoundMs));
         EXPECT_EQ(program.exitCode(), 0) << option.toStdString();
-        EXPECT_TRUE(program.readAllStandardOutput().contains("Pictrove") || option == QLatin1String("--help"));
+        EXPECT_TRUE(
+            program.readAllStandardOutput().contains("Pictrove") || option == QLatin1String("--help"));
     }
 }
 

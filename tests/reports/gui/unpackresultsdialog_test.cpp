@@ -71,12 +71,14 @@ TEST(UnpackResults, ShowsTheSummaryAndTheArchivesWithErrors)
     // archives kept with their reason.
     QStringList rows;
     for (int row = 0; row < errors->rowCount(); ++row)
-        rows << errors->item(row, 0)->text() + '|' + errors->item(row, 1)->text() + '|' + errors->item(row, 2)->text();
+        rows << errors->item(row, 0)->text() + '|' + errors->item(row, 1)->text() + '|'
+                + errors->item(row, 2)->text();
     EXPECT_EQ(rows,
         (QStringList { "Beach.zip|/srv/photos/b/Beach/1.jpg|" + CauseText(207),
             "Beach.zip|/srv/photos/b/Beach/2.jpg|Uncompressed Filesize mismatch",
             "a.rar|/srv/photos/a.jpg|Image is invalid (damaged or corrupted)",
-            "a.rar|/srv/photos/a.jpg|Unsafe path in archive", "c.zip||Kept: the archive was not read whole." }));
+            "a.rar|/srv/photos/a.jpg|Unsafe path in archive",
+            "c.zip||Kept: the archive was not read whole." }));
     EXPECT_EQ(errors->horizontalHeaderItem(0)->text(), "Archive");
     EXPECT_EQ(errors->horizontalHeaderItem(1)->text(), "Photo");
     EXPECT_EQ(errors->horizontalHeaderItem(2)->text(), "Reason");
