@@ -3,9 +3,11 @@
 """Prints the dependency graph of the source folders from their #include lines
 and exits with status 1 when folders include each other in a circle.
 
-    tools/layers.py [SOURCE_DIR]
+    tools/layers.py [SOURCE_DIR] [--check DOCUMENT]
 
-SOURCE_DIR defaults to src/ of this tree. A folder is a directory that holds
+SOURCE_DIR defaults to src/ of this tree. With --check, the drawing must also
+equal the first ``` block of DOCUMENT after the line "Its drawing today:"
+(docs/architecture.md), so the page cannot drift from the code. A folder is a directory that holds
 sources (src/archive/zip is a folder of its own); an include of a header in
 another folder is an edge. The drawing lists the folders by layer: a folder
 only includes folders of lower layers."""
@@ -98,18 +100,37 @@ def layers(graph):
     return level
 
 
+def documented_drawing(document):
+    with open(document, encoding="utf-8") as text:
+        page = text.read()
+    after = page.split("Its drawing today:", 1)[-1]
+    block = after.split("```", 2)
+    return block[1].strip("\n").splitlines() if len(block) == 3 else []
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "src")
+    args = sys.argv[1:]
+    document = None
+    if "--check" in args:
+        at = args.index("--check")
+        document = args[at + 1]
+        del args[at : at + 2]
+    root = args[0] if args else os.path.join(here, "..", "src")
     graph = folder_graph(root)
     level = layers(graph)
+    drawing = []
     for layer in range(max(level.values(), default=-1), -1, -1):
         for folder in sorted(name for name in graph if level[name] == layer):
             uses = ", ".join(sorted(graph[folder])) or "-"
-            print(f"{layer:2}  {folder:<18} -> {uses}")
+            drawing.append(f"{layer:2}  {folder:<18} -> {uses}")
+    print("\n".join(drawing))
     found = circles(graph)
     for component in found:
         print("circle: " + " <-> ".join(component), file=sys.stderr)
+    if document and documented_drawing(document) != drawing:
+        print(f"{document} shows another drawing: paste the one above", file=sys.stderr)
+        return 1
     return 1 if found else 0
 
 
