@@ -51,7 +51,7 @@ ReadOutcome ReadWithLibzip(const QString& path)
 ReadOutcome ReadWithReader(const QString& path)
 {
     ArchiveError error;
-    const std::unique_ptr<ArchiveReader> reader = OpenZipReader(path, error);
+    const std::unique_ptr<ArchiveReader> reader = OpenZipReader(path, error, QString());
     if (!reader)
         return { false, error.code, {} };
     ArchiveEntry entry;
