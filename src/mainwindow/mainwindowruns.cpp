@@ -6,6 +6,7 @@
 #include "mainwindow/archivelistview.h"
 #include "mainwindow/archiveoutcome.h"
 #include "mainwindow/mainwindow.h"
+#include "mainwindow/undolastrun.h"
 #include "mainwindow/windowrunobserver.h"
 #include "platform/desktopnotification.h"
 #include "platform/fileops.h"
@@ -25,6 +26,7 @@
 #include "util/textformat.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProgressBar>
@@ -510,10 +512,17 @@ void MainWindow::EndOfUnpack(bool cancelled)
         ShowUnpackResults(processed);
     }
 
-    // Stopped or not, the user learns what became of every archive.
+    // Stopped or not, the user learns what became of every archive, and can
+    // take back what the run did.
+    bool undo = false;
+    const RunJournal& journal = m_unpack->Journal();
+    const QString journalName
+        = !journal.Path().isEmpty() && !journal.Failed() ? QFileInfo(journal.Path()).fileName() : QString();
     if (m_settings.ShowUnpackResults()) {
         UnpackResultsDialog results(m_unpack->Report(m_unpackTimer.ElapsedText()), this);
-        RunModal(results);
+        if (!journalName.isEmpty())
+            results.OfferUndo();
+        undo = RunModal(results) == UnpackResultsDialog::kUndoRequested;
     }
 
     m_status->SetState(kStateReady);
@@ -528,6 +537,8 @@ void MainWindow::EndOfUnpack(bool cancelled)
     m_taskbar.Reset();
     if (wasAway)
         NotifyRunEnded(cancelled ? tr("The unpacking operation was cancelled.") : done);
+    if (undo)
+        UndoRecordedRun(this, Boxes(), journalName);
     emit unpackEnded();
 }
 

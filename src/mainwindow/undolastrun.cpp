@@ -41,9 +41,14 @@ QString NotUndoneText(const UndoOutcome& outcome)
 
 void UndoLastRun(QWidget* parent, MessageBoxService& boxes)
 {
+    UndoRecordedRun(parent, boxes, QString());
+}
+
+void UndoRecordedRun(QWidget* parent, MessageBoxService& boxes, const QString& journalName)
+{
     RunRecord run;
     QString error;
-    if (!FindRunRecord(JournalFolder(), QString(), run, &error)) {
+    if (!FindRunRecord(JournalFolder(), journalName, run, &error)) {
         boxes.Inform(parent, Tr("No unpack run has been recorded, so there is nothing to undo."));
         return;
     }

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -64,6 +65,8 @@ protected:
                 m_dialogs << QStringLiteral("scan results");
             else if (auto* results = dynamic_cast<UnpackResultsDialog*>(&dialog)) {
                 m_dialogs << QStringLiteral("unpack results");
+                if (m_pressUndo && results->findChild<QPushButton*>(QStringLiteral("undoRun")))
+                    return UnpackResultsDialog::kUndoRequested;
                 m_unpackDetails.clear();
                 const QTableWidget* details = results->DetailsList();
                 for (int row = 0; row < details->rowCount(); ++row)
@@ -141,6 +144,8 @@ protected:
     int m_scansEnded = 0;
     int m_unpacksEnded = 0;
     int m_exits = 0;
+    // The unpack results are closed with "Undo This Run..." when it is there.
+    bool m_pressUndo = false;
     QStringList m_dialogs;
     // "archive|photo|reason" of each row of the last unpack results' details.
     QStringList m_unpackDetails;
@@ -273,6 +278,30 @@ TEST_F(MainWindowTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
     }
     EXPECT_EQ(m_dialogs, (QStringList { QStringLiteral("scan results"), QStringLiteral("unpack results") }));
     EXPECT_TRUE(dialog->Status()->Text().startsWith(QStringLiteral("Photo Archives Found: 3")));
+}
+
+// "Undo This Run..." in the results takes back what the run wrote, after one
+// question; the archives stay where they were.
+TEST_F(MainWindowTest, UndoThisRunInTheResultsTakesTheRunBack)
+{
+    const QStringList archives = MakeArchives(2);
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    m_pressUndo = true;
+    m_boxes.ScriptOkCancel(true);
+    dialog->RunCommand(MainWindow::kCommandGo);
+    ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
+
+    for (const QString& archive : archives) {
+        EXPECT_TRUE(QFile::exists(archive));
+        EXPECT_EQ(QDir(QFileInfo(archive).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList { QFileInfo(archive).fileName() });
+    }
+    ASSERT_GE(m_boxes.History().size(), 2);
+    EXPECT_TRUE(m_boxes.History()[m_boxes.History().size() - 2].text.startsWith("Undo the unpack run of"))
+        << m_boxes.History()[m_boxes.History().size() - 2].text.toStdString();
+    EXPECT_TRUE(m_boxes.History().last().text.startsWith("Undone: 4 photos removed"))
+        << m_boxes.History().last().text.toStdString();
 }
 
 // Every processed row keeps what became of its archive, with the first reason

@@ -46,6 +46,7 @@ ResultsDialog::ResultsDialog(const QString& caption, QWidget* parent)
     , m_detailsButton(new QPushButton(tr("Show Details")))
     , m_saveButton(new QPushButton(tr("Save Report")))
     , m_doneButton(new QPushButton(tr("Done")))
+    , m_buttons(new QHBoxLayout)
     , m_details(new QTableWidget)
     , m_saveAs(&ResultsDialog::AskSaveAsPath)
 {
@@ -75,13 +76,12 @@ ResultsDialog::ResultsDialog(const QString& caption, QWidget* parent)
     int width = 0;
     for (QPushButton* button : { m_detailsButton, m_saveButton, m_doneButton })
         width = qMax(width, button->sizeHint().width());
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    m_buttons->addStretch(1);
     for (QPushButton* button : { m_detailsButton, m_saveButton, m_doneButton }) {
         button->setMinimumWidth(width);
-        buttons->addWidget(button);
+        m_buttons->addWidget(button);
     }
-    buttons->addStretch(1);
+    m_buttons->addStretch(1);
 
     m_details->verticalHeader()->hide();
     m_details->verticalHeader()->setDefaultSectionSize(m_details->fontMetrics().height() + 6);
@@ -100,7 +100,7 @@ ResultsDialog::ResultsDialog(const QString& caption, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_summary);
     layout->addWidget(m_progress);
-    layout->addLayout(buttons);
+    layout->addLayout(m_buttons);
     layout->addWidget(m_details);
 
     connect(m_detailsButton, &QPushButton::clicked, this, &ResultsDialog::ToggleDetails);
@@ -201,8 +201,18 @@ void ResultsDialog::OnDetailsDoubleClicked(int row)
     m_details->setFocus();
 }
 
+void ResultsDialog::AddButton(QPushButton* button)
+{
+    button->setAutoDefault(false);
+    button->setMinimumWidth(m_doneButton->minimumWidth());
+    m_buttons->insertWidget(m_buttons->indexOf(m_doneButton), button);
+    m_extraButtons.append(button);
+}
+
 void ResultsDialog::SetButtonsEnabled(bool enabled)
 {
+    for (QPushButton* button : m_extraButtons)
+        button->setEnabled(enabled);
     m_doneButton->setEnabled(enabled);
     m_saveButton->setEnabled(enabled);
     m_detailsButton->setEnabled(enabled && m_detailsAvailable);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QProgressBar;
+class QHBoxLayout;
 class QPushButton;
 class QTableWidget;
 class QTreeWidget;
@@ -63,6 +64,9 @@ protected:
     void SetSummaryRows(const QList<SummaryRow>& rows, int labelWidth, int valueWidth);
     // Whether "Show Details" can be used (there is something to show).
     void SetDetailsAvailable(bool available);
+    // A further button, placed before "Done" and disabled with the others
+    // while a report is written.
+    void AddButton(QPushButton* button);
 
     virtual QString ProposedReportName() const = 0;
     // The folder the report is about, where Save Report starts by default.
@@ -86,6 +90,8 @@ private:
     QPushButton* m_detailsButton;
     QPushButton* m_saveButton;
     QPushButton* m_doneButton;
+    QList<QPushButton*> m_extraButtons;
+    QHBoxLayout* m_buttons;
     QTableWidget* m_details;
     SaveAsFunction m_saveAs;
     bool m_detailsShown = false;

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -34,6 +35,14 @@ UnpackResultsDialog::UnpackResultsDialog(const UnpackReportData& data, QWidget* 
         kLabelWidth, kValueWidth);
     FillErrorsList();
     SetDetailsAvailable(DetailsList()->rowCount() > 0);
+}
+
+void UnpackResultsDialog::OfferUndo()
+{
+    auto* undo = new QPushButton(tr("Undo This Run..."));
+    undo->setObjectName(QStringLiteral("undoRun"));
+    connect(undo, &QPushButton::clicked, this, [this] { done(kUndoRequested); });
+    AddButton(undo);
 }
 
 void UnpackResultsDialog::FillErrorsList()

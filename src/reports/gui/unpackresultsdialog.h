@@ -11,8 +11,14 @@ class UnpackResultsDialog : public ResultsDialog
     Q_OBJECT
 
 public:
+    // What exec() returns when "Undo This Run..." closed the dialog.
+    static constexpr int kUndoRequested = 2;
+
     // data.validation holds ValidationLevelText of the run's level.
     explicit UnpackResultsDialog(const UnpackReportData& data, QWidget* parent = nullptr);
+
+    // Adds "Undo This Run...", which closes the dialog with kUndoRequested.
+    void OfferUndo();
 
 protected:
     QString ProposedReportName() const override;
