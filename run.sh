@@ -19,6 +19,11 @@ if [ -z "$folder" ]; then
   folder=$(xdg-user-dir PICTURES 2>/dev/null || true)
   # xdg-user-dir answers the home folder itself when no Pictures folder is set.
   [ -n "$folder" ] && [ "$folder" != "$HOME" ] || folder="$HOME/Pictures"
+  if [ ! -d "$folder" ]; then
+    echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set), and there is no Pictures folder ($folder) to scan."
+    echo "Pictrove is built. To scan a folder of archives: ./run.sh FOLDER"
+    exit 0
+  fi
 fi
 echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): running 'pictrove-cli scan $folder' instead."
 exec "$BUILD_DIR/pictrove-cli" scan "$folder"
