@@ -35,13 +35,8 @@ int main(int argc, char* argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
 
     QTemporaryDir home;
-    MainWindow::Setup setup;
-    setup.paths = SettingsPathsBelow(home);
-    setup.allowSplash = false;
-    setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
-    setup.taskbarSink = [](double, bool) {};
     ScriptedMessageBoxService boxes;
-    setup.messageBoxes = &boxes;
+    MainWindow::Setup setup = TestWindowSetup(SettingsPathsBelow(home), &boxes);
     setup.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
 
     MainWindow window(setup);

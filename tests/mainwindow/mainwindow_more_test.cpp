@@ -45,13 +45,7 @@ protected:
 
     std::unique_ptr<MainWindow> MakeDialog()
     {
-        MainWindow::Setup setup;
-        setup.paths = m_paths;
-        setup.allowSplash = false;
-        setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
-        setup.taskbarSink = [](double, bool) {};
-        setup.messageBoxes = &m_boxes;
-        setup.pickFolder = [this](QWidget*, const QString&, const QString&) { return m_photos; };
+        MainWindow::Setup setup = TestWindowSetup(m_paths, &m_boxes, m_photos);
         setup.runDialog = [this](QDialog& dialog) {
             if (auto* sheet = dynamic_cast<OptionsDialog*>(&dialog); sheet && m_sheetDriver)
                 return m_sheetDriver(*sheet);

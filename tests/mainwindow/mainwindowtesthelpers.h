@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fixtures/settingspaths.h"
+#include "mainwindow/mainwindow.h"
 #include "shell/trayicons.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,22 @@ public:
 private:
     bool m_visible = false;
 };
+
+// A window set up for a test: its own settings folders, no splash, the
+// stand-in tray, no taskbar, the given boxes, and Browse picking folder.
+// The test adds its dialog runner or archive opener.
+inline MainWindow::Setup TestWindowSetup(
+    const CXSettingsPaths& paths, MessageBoxService* boxes, const QString& folder = QString())
+{
+    MainWindow::Setup setup;
+    setup.paths = paths;
+    setup.allowSplash = false;
+    setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
+    setup.taskbarSink = [](double, bool) {};
+    setup.messageBoxes = boxes;
+    setup.pickFolder = [folder](QWidget*, const QString&, const QString&) { return folder; };
+    return setup;
+}
 
 // Processes events until done() holds. The bound only keeps a broken
 // program from hanging the test run; no outcome depends on it.

@@ -60,13 +60,7 @@ protected:
 
     std::unique_ptr<MainWindow> MakeWindow()
     {
-        MainWindow::Setup setup;
-        setup.paths = m_paths;
-        setup.allowSplash = false;
-        setup.trayFactory = [] { return std::make_unique<StandInTray>(); };
-        setup.taskbarSink = [](double, bool) {};
-        setup.messageBoxes = &m_boxes;
-        setup.pickFolder = [this](QWidget*, const QString&, const QString&) { return m_photos; };
+        MainWindow::Setup setup = TestWindowSetup(m_paths, &m_boxes, m_photos);
         setup.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
         auto window = std::make_unique<MainWindow>(setup);
         QObject::connect(window.get(), &MainWindow::scanEnded, [this] { ++m_scansEnded; });
