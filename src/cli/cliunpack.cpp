@@ -84,13 +84,13 @@ void CliUnpackObserver::StopRequested(UnpackStopReason reason)
     m_stopReason = reason;
 }
 
-void CliUnpackObserver::Planned(const QString& entryName, const QString& destination)
+void CliUnpackObserver::Planned(const PlannedPhoto& photo)
 {
     std::lock_guard lock(m_lock);
-    m_planned[m_current].append({ entryName, destination });
+    m_planned[m_current].append(photo);
 }
 
-QList<QPair<QString, QString>> CliUnpackObserver::PlannedFor(int index) const
+QList<PlannedPhoto> CliUnpackObserver::PlannedFor(int index) const
 {
     std::lock_guard lock(m_lock);
     return m_planned.value(index);
@@ -139,9 +139,7 @@ int RunUnpackCommand(const CliArguments& arguments)
     setup.observer = &observer;
     setup.questions = &questions;
     setup.dryRun = arguments.dryRun;
-    setup.planned = [&observer](const QString& entry, const QString& destination) {
-        observer.Planned(entry, destination);
-    };
+    setup.planned = [&observer](const PlannedPhoto& photo) { observer.Planned(photo); };
     UnpackSession session(std::move(setup));
     if (const std::optional<SpaceShortfall> shortfall = session.FindShortfall()) {
         PrintError(FreeSpaceMessage(shortfall->mountPoint, shortfall->required, shortfall->available));

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "catalogue/cxselitem.h"
+#include "extract/photoplan.h"
 #include "runs/unpackobserver.h"
 
 #include <QHash>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -34,17 +34,16 @@ public:
     void TaskbarStep() override;
     void StopRequested(UnpackStopReason reason) override;
 
-    // A dry run's photo: entry name and destination, filed under the archive
-    // being worked on.
-    void Planned(const QString& entryName, const QString& destination);
-    QList<QPair<QString, QString>> PlannedFor(int index) const;
+    // A dry run's photo, filed under the archive being worked on.
+    void Planned(const PlannedPhoto& photo);
+    QList<PlannedPhoto> PlannedFor(int index) const;
     std::optional<UnpackStopReason> StopReason() const;
 
 private:
     CliProgress& m_progress;
     mutable std::mutex m_lock;
     int m_current = -1;
-    QHash<int, QList<QPair<QString, QString>>> m_planned;
+    QHash<int, QList<PlannedPhoto>> m_planned;
     std::optional<UnpackStopReason> m_stopReason;
 };
 

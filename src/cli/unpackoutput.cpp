@@ -67,12 +67,36 @@ QJsonArray RenamedJson(const CXArchiveFile& record)
     return renamed;
 }
 
-QJsonArray PlannedJson(const QList<QPair<QString, QString>>& planned)
+QJsonArray PlannedJson(const QList<PlannedPhoto>& planned)
 {
     QJsonArray photos;
-    for (const auto& [entry, destination] : planned)
-        photos.append(QJsonObject { { "entry", entry }, { "destination", destination } });
+    for (const PlannedPhoto& photo : planned) {
+        QJsonObject object { { "entry", photo.entryName }, { "destination", photo.destination },
+            { "action", PlannedActionName(photo.action) } };
+        if (!photo.reason.isEmpty())
+            object.insert("reason", photo.reason);
+        photos.append(object);
+    }
     return photos;
+}
+
+// What a dry run's text adds after a photo's destination: nothing for a new
+// photo under its own name.
+QString PlannedActionText(const PlannedPhoto& photo)
+{
+    switch (photo.action) {
+    case PlannedAction::New:
+        return QString();
+    case PlannedAction::Renamed:
+        return QStringLiteral("  (renamed: the name is taken)");
+    case PlannedAction::Duplicate:
+        return QStringLiteral("  (duplicate: an identical copy is there, nothing written)");
+    case PlannedAction::Replace:
+        return QStringLiteral("  (replaces the existing file)");
+    case PlannedAction::Refused:
+        return QStringLiteral("  (refused: %1)").arg(photo.reason);
+    }
+    return QString();
 }
 
 } // namespace
@@ -109,8 +133,9 @@ QString UnpackText(const UnpackOutcome& outcome)
         text += record.GetPath() + QLatin1Char('\n');
         if (outcome.dryRun) {
             if (outcome.planned) {
-                for (const auto& [entry, destination] : outcome.planned(index))
-                    text += QStringLiteral("   %1 -> %2\n").arg(entry, destination);
+                for (const PlannedPhoto& photo : outcome.planned(index))
+                    text += QStringLiteral("   %1 -> %2%3\n")
+                                .arg(photo.entryName, photo.destination, PlannedActionText(photo));
             }
             continue;
         }

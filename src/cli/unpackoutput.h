@@ -2,9 +2,9 @@
 #pragma once
 
 #include "catalogue/cxselitem.h"
+#include "extract/photoplan.h"
 
 #include <QList>
-#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -21,8 +21,8 @@ struct UnpackOutcome
     int processed = 0; // the first `processed` archives of the selection were worked on
     std::set<int> extractedWhole; // catalogue indexes
     bool dryRun = false;
-    // A dry run's planned photos (entry name, destination) of a catalogue index.
-    std::function<QList<QPair<QString, QString>>(int)> planned;
+    // A dry run's planned photos of a catalogue index.
+    std::function<QList<PlannedPhoto>(int)> planned;
     QString elapsed;
     // The scan the run went on from: what it passed over is printed too.
     const ScanRun* scan = nullptr;
@@ -41,9 +41,11 @@ struct UnpackOutcome
 // {"archives": [{"path", "result", ..., "message", "errors": [...], "renamed": [...]}],
 // "processed"} with what the scan passed over; "renamed" lists the photos
 // written beside an existing file under another name. A dry run adds each
-// archive's "planned" photos.
+// archive's "planned" photos: "entry", "destination", "action" (new, renamed,
+// duplicate, replace or refused) and a refused photo's "reason".
 QString UnpackJson(const UnpackOutcome& outcome);
 
 // One block per archive (its result, counters and failed photos, or in a dry
-// run where each photo would go), then the processed count.
+// run where each photo would go and what it meets there), then the processed
+// count.
 QString UnpackText(const UnpackOutcome& outcome);

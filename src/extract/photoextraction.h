@@ -4,6 +4,7 @@
 #include "archive/backends/archivebackends.h"
 #include "catalogue/cxarchivefile.h"
 #include "extract/extractionoptions.h"
+#include "extract/photoplan.h"
 
 #include <QString>
 
@@ -46,9 +47,13 @@ struct ExtractionContext
     WrittenFiles* writtenFiles = nullptr; // the run's; null: this archive's own
     // Hears every folder made and photo written; may be null.
     RunJournal* journal = nullptr;
-    // With dryRun nothing is written: planned is told where each photo would go.
+    // With dryRun nothing is written and no folder made: planned is told
+    // where each photo entry would go and what it would meet there, decided
+    // by the same rules as a real run.
     bool dryRun = false;
-    std::function<void(const QString& entryName, const QString& destination)> planned;
+    std::function<void(const PlannedPhoto& photo)> planned;
+    // What the dry run would have written so far; null: this archive's own.
+    PlannedFiles* plannedFiles = nullptr;
     // How the archive is opened; empty: OpenArchive.
     ArchiveOpener openArchive;
     // What the names stored without a Unicode flag are read as; empty: the

@@ -71,6 +71,14 @@ bool IsIdenticalCopy(
     return file.IsValid() && FileCrc32(file.Get(), crc) && crc == entry.crc;
 }
 
+// The duplicate rule for a photo a dry run would have written: the file would
+// have the earlier entry's size, time and CRC-32.
+bool IsSamePlannedPhoto(const PlannedFile& planned, const ArchiveEntry& entry)
+{
+    return planned.size == entry.size && planned.modified == entry.modified && planned.hasCrc && entry.hasCrc
+        && planned.crc == entry.crc;
+}
+
 // Reads a file this pass wrote, for a copy of it.
 EntryReadResult ReadWrittenFile(int fd, const DataSink& sink)
 {
@@ -113,8 +121,10 @@ PhotoExtractor::PhotoExtractor(const ExtractionContext& context, CXArchiveFile& 
     , m_archiveFolder(PathFolder(record.GetPath(), true))
     , m_folderName(ContainerFolderName(context.options, record.GetPath()))
     , m_autoMerge(record.GetAutoMerge() != 0)
-    , m_folders(m_archiveFolder, context.journal)
+    , m_folders(m_archiveFolder, context.journal,
+          context.dryRun ? TargetFolders::Access::ReadOnly : TargetFolders::Access::Write)
     , m_writtenFiles(context.writtenFiles ? *context.writtenFiles : m_ownWrittenFiles)
+    , m_plannedFiles(context.plannedFiles ? *context.plannedFiles : m_ownPlannedFiles)
 {
     NormalizeFolder(m_archiveFolder, true, false);
 }
@@ -144,44 +154,88 @@ PhotoOutcome PhotoExtractor::Extract(const ArchiveEntry& entry, const EntryReade
         = BuildPhotoDestination(m_archiveFolder, m_mode, m_folderName, entry.name, m_autoMerge);
     CXArchiveItem item(destination.fileName, destination.targetPath, entry.packedSize, entry.size);
     if (!destination.safe) {
-        RecordNotWritten(item, 0, kRefusedUnsafePath);
-        return PhotoOutcome::Untouched;
-    }
-    if (m_context.dryRun) {
-        if (m_context.planned)
-            m_context.planned(entry.name, destination.targetPath);
+        Refuse(entry, item, kRefusedUnsafePath);
         return PhotoOutcome::Untouched;
     }
 
     int errorNumber = 0;
     bool link = false;
     const int folder = m_folders.Open(destination.folders, errorNumber, link);
-    if (folder < 0) {
-        if (link)
-            RecordNotWritten(item, 0, kRefusedSymbolicLink);
-        else
-            RecordNotWritten(item, SystemCause(errorNumber, kCauseFileError), kRefusedNone);
+    // A dry run plans into the folders the real run would make.
+    const bool folderToBeMade = m_context.dryRun && folder < 0 && !link && errorNumber == ENOENT;
+    if (folder < 0 && !folderToBeMade) {
+        Refuse(entry, item, link ? kRefusedSymbolicLink : kRefusedNone, errorNumber);
         return PhotoOutcome::Untouched;
     }
-    const Placement placement = Place(folder, destination.fileName, entry);
+    const QString folderPath = PathFolder(destination.targetPath);
+    const Placement placement = Place(folder, folderPath, destination.fileName, entry);
+    if (m_context.dryRun) {
+        PlanPlacement(entry, folderPath, placement);
+        return PhotoOutcome::Untouched;
+    }
     if (placement.kind == Placement::Duplicate) {
         ++m_duplicatesSkipped;
         const UniqueFd existing(::openat(folder, QFile::encodeName(placement.name).constData(),
             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        RememberPlaced(entry, PathFolder(destination.targetPath) + placement.name, existing.Get());
+        RememberPlaced(entry, folderPath + placement.name, existing.Get());
         return PhotoOutcome::Untouched;
     }
     StatusText(destination.fileName);
     return Write(entry, folder, item, placement, read);
 }
 
+void PhotoExtractor::Refuse(const ArchiveEntry& entry, const CXArchiveItem& item, int refusal, int errorNumber)
+{
+    RecordNotWritten(item, refusal == kRefusedNone ? SystemCause(errorNumber, kCauseFileError) : 0, refusal);
+    Plan(entry, item.targetPath, PlannedAction::Refused,
+        refusal == kRefusedNone ? CauseText(CauseFromErrno(errorNumber, kCauseFileError))
+                                : RefusalText(refusal));
+}
+
+void PhotoExtractor::Plan(
+    const ArchiveEntry& entry, const QString& destination, PlannedAction action, const QString& reason) const
+{
+    if (m_context.dryRun && m_context.planned)
+        m_context.planned({ entry.name, destination, action, reason });
+}
+
+void PhotoExtractor::PlanPlacement(
+    const ArchiveEntry& entry, const QString& folderPath, const Placement& placement)
+{
+    const QString path = folderPath + placement.name;
+    PlannedAction action = PlannedAction::Duplicate;
+    if (placement.kind == Placement::Replace)
+        action = PlannedAction::Replace;
+    else if (placement.kind == Placement::New)
+        action = placement.number == 1 ? PlannedAction::New : PlannedAction::Renamed;
+    // The file the photo would become, as the photos after it would meet it.
+    if (action != PlannedAction::Duplicate)
+        m_plannedFiles[path] = { entry.size, entry.modified, entry.hasCrc, entry.crc };
+    m_placed.insert(entry.name, { path, 0, 0, entry.size, entry.hasCrc, entry.crc });
+    Plan(entry, path, action);
+}
+
 PhotoExtractor::Placement PhotoExtractor::Place(
-    int folder, const QString& fileName, const ArchiveEntry& entry) const
+    int folder, const QString& folderPath, const QString& fileName, const ArchiveEntry& entry) const
 {
     Placement placement;
     for (int number = 1; number <= kMaxNumberedNames; ++number) {
         placement.number = number;
         placement.name = NumberedFileName(fileName, number);
+        // A photo the dry run would have written here: as a file of this run,
+        // it is never replaced and is a duplicate only of the same photo.
+        const auto planned = m_plannedFiles.find(folderPath + placement.name);
+        if (planned != m_plannedFiles.end()) {
+            if (IsSamePlannedPhoto(planned->second, entry)) {
+                placement.kind = Placement::Duplicate;
+                return placement;
+            }
+            continue;
+        }
+        if (folder < 0) {
+            placement.kind = Placement::New;
+            return placement;
+        }
         const QByteArray name = QFile::encodeName(placement.name);
         struct statx existing = {};
         const unsigned int wanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO;
@@ -211,7 +265,9 @@ void PhotoExtractor::ExtractCopy(const ArchiveEntry& entry, const QString& sourc
     const auto source = m_placed.constFind(sourceName);
     UniqueFd file;
     struct stat info = {};
-    if (source != m_placed.constEnd()) {
+    // A dry run reads no data: the copy is planned as a photo of the earlier
+    // entry's data under its own name.
+    if (source != m_placed.constEnd() && !m_context.dryRun) {
         file.Reset(::open(
             QFile::encodeName(source->path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         // The file must still be the one this pass wrote or verified.
@@ -220,7 +276,7 @@ void PhotoExtractor::ExtractCopy(const ArchiveEntry& entry, const QString& sourc
                 || quint64(info.st_ino) != source->inode))
             file.Reset();
     }
-    if (!file.IsValid()) {
+    if (source == m_placed.constEnd() || (!m_context.dryRun && !file.IsValid())) {
         LeaveOut(entry, kRefusedLinkEntry);
         return;
     }
@@ -236,8 +292,7 @@ void PhotoExtractor::LeaveOut(const ArchiveEntry& entry, int refusal)
     const PhotoDestination destination
         = BuildPhotoDestination(m_archiveFolder, m_mode, m_folderName, entry.name, m_autoMerge);
     // A name that leaves the folder is reported as such first.
-    RecordNotWritten(
-        CXArchiveItem(destination.fileName, destination.targetPath, entry.packedSize, entry.size), 0,
+    Refuse(entry, CXArchiveItem(destination.fileName, destination.targetPath, entry.packedSize, entry.size),
         destination.safe ? refusal : kRefusedUnsafePath);
 }
 

@@ -104,7 +104,19 @@ private:
     };
 
     void RecordNotWritten(CXArchiveItem item, int causeCode, int refusal);
-    Placement Place(int folder, const QString& fileName, const ArchiveEntry& entry) const;
+    // Records a photo that is not written and, in a dry run, plans it as
+    // refused. errorNumber says why when there is no refusal.
+    void Refuse(const ArchiveEntry& entry, const CXArchiveItem& item, int refusal, int errorNumber = 0);
+    // Tells a dry run's listener about one photo.
+    void Plan(const ArchiveEntry& entry, const QString& destination, PlannedAction action,
+        const QString& reason = QString()) const;
+    // A dry run's photo placed in its folder (folderPath ends with "/"): what
+    // it would do, remembered for the photos that follow.
+    void PlanPlacement(const ArchiveEntry& entry, const QString& folderPath, const Placement& placement);
+    // folder is -1 in a dry run whose folder is still to be made; folderPath
+    // (ending with "/") finds the photos the dry run would have written there.
+    Placement Place(
+        int folder, const QString& folderPath, const QString& fileName, const ArchiveEntry& entry) const;
     PhotoOutcome Write(const ArchiveEntry& entry, int folder, CXArchiveItem item, const Placement& placement,
         const EntryReader& read);
     void RememberPlaced(const ArchiveEntry& entry, const QString& path, int fd);
@@ -136,6 +148,8 @@ private:
     TargetFolders m_folders;
     WrittenFiles m_ownWrittenFiles;
     WrittenFiles& m_writtenFiles;
+    PlannedFiles m_ownPlannedFiles;
+    PlannedFiles& m_plannedFiles; // empty unless in a dry run
     QHash<QString, PlacedPhoto> m_placed; // by entry name
     std::unique_ptr<CheckWorkers> m_checkWorkers; // made at the first check
     std::deque<PendingCheck> m_pending;

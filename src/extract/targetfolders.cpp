@@ -14,9 +14,9 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// Opens the folder name inside parent, making it when it is missing (made is
-// then set).
-UniqueFd OpenChild(int parent, const QString& name, int& errorNumber, bool& link, bool& made)
+// Opens the folder name inside parent, making it when it is missing and make
+// is set (made is then set).
+UniqueFd OpenChild(int parent, const QString& name, bool make, int& errorNumber, bool& link, bool& made)
 {
     const QByteArray encoded = QFile::encodeName(name);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -32,7 +32,7 @@ UniqueFd OpenChild(int parent, const QString& name, int& errorNumber, bool& link
                 errorNumber = ELOOP;
             return UniqueFd();
         }
-        if (errno != ENOENT) {
+        if (errno != ENOENT || !make) {
             errorNumber = errno;
             return UniqueFd();
         }
@@ -49,9 +49,10 @@ UniqueFd OpenChild(int parent, const QString& name, int& errorNumber, bool& link
 
 } // namespace
 
-TargetFolders::TargetFolders(const QString& root, RunJournal* journal)
+TargetFolders::TargetFolders(const QString& root, RunJournal* journal, Access access)
     : m_root(root)
     , m_journal(journal)
+    , m_writes(access == Access::Write)
 {
 }
 
@@ -68,14 +69,15 @@ int TargetFolders::Open(const QStringList& folders, int& errorNumber, bool& link
             errorNumber = errno;
             return -1;
         }
-        TidyAfterDeadRuns(m_rootFd.Get());
+        if (m_writes)
+            TidyAfterDeadRuns(m_rootFd.Get());
     }
     UniqueFd current;
     QString path = m_root;
     for (const QString& folder : folders) {
         bool made = false;
-        UniqueFd next
-            = OpenChild(current.IsValid() ? current.Get() : m_rootFd.Get(), folder, errorNumber, link, made);
+        UniqueFd next = OpenChild(
+            current.IsValid() ? current.Get() : m_rootFd.Get(), folder, m_writes, errorNumber, link, made);
         path += QLatin1Char('/') + folder;
         if (made && m_journal)
             m_journal->FolderCreated(path);
@@ -90,7 +92,7 @@ int TargetFolders::Open(const QStringList& folders, int& errorNumber, bool& link
             return -1;
         }
     }
-    if (!folders.isEmpty() && m_tidied.insert(folders.join(QLatin1Char('/'))).second)
+    if (m_writes && !folders.isEmpty() && m_tidied.insert(folders.join(QLatin1Char('/'))).second)
         TidyAfterDeadRuns(current.Get());
     m_last = std::move(current);
     m_lastFolders = folders;

@@ -239,6 +239,7 @@ bool UnpackRun::UnpackArchives()
     context.sourceFolder = m_setup.sourceFolder;
     context.dryRun = m_setup.dryRun;
     context.planned = m_setup.planned;
+    context.plannedFiles = &m_plannedFiles;
     context.openArchive = m_setup.openArchive;
 
     const bool deleteAfterEach = DeletesAfterEach(m_setup.options) && !m_setup.dryRun;

@@ -43,9 +43,10 @@ struct UnpackRunSetup
     RunJournal* journal = nullptr; // hears what is written and removed; may be null
     ExtractFunction extract; // empty: ExtractArchive
     ArchiveOpener openArchive; // empty: OpenArchive
-    // Nothing is written and nothing deleted: planned hears where each photo would go.
+    // Nothing is written and nothing deleted: planned hears where each photo
+    // would go and what it would meet there.
     bool dryRun = false;
-    std::function<void(const QString& entryName, const QString& destination)> planned;
+    std::function<void(const PlannedPhoto& photo)> planned;
     // Called on the worker's thread as it ends: completed when it went through
     // the whole selection, false when it was stopped or gave up.
     std::function<void(bool completed)> ended;
@@ -135,4 +136,5 @@ private:
     std::set<int> m_extractedWhole;
     QString m_currentArchive;
     WrittenFiles m_writtenFiles; // worker thread only
+    PlannedFiles m_plannedFiles; // a dry run's; worker thread only
 };

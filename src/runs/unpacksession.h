@@ -26,9 +26,10 @@ struct UnpackSessionSetup
     QString sourceFolder;
     UnpackObserver* observer = nullptr; // may be null
     UnpackQuestions* questions = nullptr; // null: nothing is deleted after an extraction
-    // Nothing is written and nothing deleted: planned hears where each photo would go.
+    // Nothing is written and nothing deleted: planned hears where each photo
+    // would go and what it would meet there.
     bool dryRun = false;
-    std::function<void(const QString& entryName, const QString& destination)> planned;
+    std::function<void(const PlannedPhoto& photo)> planned;
     ArchiveOpener openArchive; // empty: OpenArchive
 };
 

@@ -248,6 +248,40 @@ TEST_F(CliUnpackTest, OnlyAndDryRun)
         QStringList({ "a1.zip", "b1.zip" }));
 }
 
+TEST_F(CliUnpackTest, DryRunTellsWhatEachPhotoMeets)
+{
+    // The user's own 1.jpg; a.zip's 1.jpg is written beside it, and b.zip's
+    // identical 1.jpg then meets the photo a.zip would have written.
+    QFile own(m_dir.filePath("1.jpg"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the user's photo");
+    own.close();
+    const qint64 time = 1600000000;
+    for (const QString name : { "a.zip", "b.zip" }) {
+        ZipBuilder zip;
+        zip.File("1.jpg", MakePhotoData("jpeg")).DosTime(time);
+        ASSERT_TRUE(zip.Write(m_dir.filePath(name)));
+    }
+    const QStringList entriesBefore = QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    const CliResult json = Unpack({ "--dry-run" });
+    EXPECT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject a = ArchiveNamed(json.Json(), "a.zip")["planned"].toArray().at(0).toObject();
+    EXPECT_EQ(a["entry"].toString(), "1.jpg");
+    EXPECT_EQ(a["destination"].toString(), m_dir.filePath("1 (2).jpg"));
+    EXPECT_EQ(a["action"].toString(), "renamed");
+    const QJsonObject b = ArchiveNamed(json.Json(), "b.zip")["planned"].toArray().at(0).toObject();
+    EXPECT_EQ(b["destination"].toString(), m_dir.filePath("1 (2).jpg"));
+    EXPECT_EQ(b["action"].toString(), "duplicate");
+
+    const CliResult text = RunCli({ "unpack", m_dir.path(), "--set", "ExtractTo=1", "--dry-run" });
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(("1.jpg -> " + m_dir.filePath("1 (2).jpg") + "  (renamed").toUtf8()))
+        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains("  (duplicate")) << text.out.toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entriesBefore);
+}
+
 TEST_F(CliUnpackTest, ReportIsWritten)
 {
     MakeArchive("a.zip", { "1.jpg" });

@@ -259,13 +259,14 @@ TEST_P(Extraction, DryRunTellsWhereEachPhotoGoesAndWritesNothing)
     CXArchiveFile record = Record(WriteArchive("trip", { { "A/1.jpg", "one" }, { "2.jpg", "two" } }), 2);
     QStringList planned;
     m_context.dryRun = true;
-    m_context.planned = [&](const QString& entry, const QString& destination) {
-        planned.append(entry + " -> " + destination);
+    m_context.planned = [&](const PlannedPhoto& photo) {
+        planned.append(photo.entryName + " -> " + photo.destination + " " + PlannedActionName(photo.action));
     };
     EXPECT_TRUE(Extract(record));
     planned.sort();
     EXPECT_EQ(
-        planned, QStringList({ "2.jpg -> " + PathIn("trip/2.jpg"), "A/1.jpg -> " + PathIn("trip/A/1.jpg") }));
+        planned, QStringList({ "2.jpg -> " + PathIn("trip/2.jpg") + " new",
+                     "A/1.jpg -> " + PathIn("trip/A/1.jpg") + " new" }));
     EXPECT_TRUE(FilesBelow(Folder()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(PathIn("trip")));
 }
