@@ -6,6 +6,7 @@
 #include "controls/messageboxes.h"
 #include "controls/statusline.h"
 #include "extract/photodestination.h"
+#include "mainwindow/plandialog.h"
 #include "platform/desktoplauncher.h"
 #include "runs/unpackoptions.h"
 #include "settings/cxsettings.h"
@@ -46,6 +47,8 @@ QString WidestSample(int column)
         return ArchiveListView::tr("Extract to Folder");
     case ArchiveListView::kColumnResult:
         return ArchiveListView::tr("Extracted with errors");
+    case ArchiveListView::kColumnDestination:
+        return QStringLiteral("model_a/");
     default:
         return QString();
     }
@@ -136,9 +139,11 @@ void ArchiveListView::SetupColumns()
         { tr("Merge Folders"), Qt::AlignHCenter },
         { ExtractToColumnTitle(), Qt::AlignHCenter },
         { tr("Result"), Qt::AlignLeft },
+        { tr("Destination"), Qt::AlignLeft },
     };
     for (int column = 0; column < kColumnCount; ++column) {
-        // The Result column's width is not kept: it always fits its texts.
+        // The widths of Result and Destination are not kept: they start at
+        // what their titles and usual texts need.
         const int width = column < kColumnResult ? m_settings.Number(kColumnWidthSettings[column]) : 0;
         InsertColumn(column, columns[column].title, columns[column].alignment, width);
     }
@@ -239,6 +244,7 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
         SetCellSortKey(row, kColumnModified, record.GetModified());
         SetCellSortKey(row, kColumnSize, qint64(record.GetPhotoBytes()));
         SetRowTip(row, RowTip(record, QString(), options));
+        SetCellText(row, kColumnDestination, DestinationText(record, options));
         SetRowChecked(row, useAutoCheck ? m_settings.AutoCheck() : checkedBefore.contains(index));
         ApplyResult(row, index, options);
     }
@@ -299,11 +305,19 @@ void ArchiveListView::RewriteColumn(int column)
         return;
     const QList<int> selected = SelectedRows();
     const int remembered = selected.isEmpty() ? -1 : GetRowValue(selected.first());
+    const ExtractionOptions options = UnpackOptionsFrom(m_settings).extraction;
     SetUpdatesSuppressed(true);
     setUpdatesEnabled(false);
     for (int row = 0; row < RowCount(); ++row) {
-        if (const CXArchiveFile* record = m_catalogue.At(GetRowValue(row)))
-            SetCellText(row, column, RowTexts(*record).at(column));
+        const CXArchiveFile* record = m_catalogue.At(GetRowValue(row));
+        if (!record)
+            continue;
+        SetCellText(row, column, RowTexts(*record).at(column));
+        // Where the photos go follows the verdict.
+        if (column == kColumnExtractTo) {
+            SetCellText(row, kColumnDestination, DestinationText(*record, options));
+            SetRowTip(row, RowTip(*record, m_results.value(GetRowValue(row)).reason, options));
+        }
     }
     if (GetSortColumn() >= 0)
         Sort(GetSortColumn(), IsSortAscending());
@@ -332,6 +346,7 @@ void ArchiveListView::RewriteRow(int catalogueIndex)
     const QStringList texts = RowTexts(*record);
     for (int column = 0; column < texts.size(); ++column)
         SetCellText(row, column, texts[column]);
+    SetCellText(row, kColumnDestination, DestinationText(*record, UnpackOptionsFrom(m_settings).extraction));
     RequestUpdateControls();
 }
 
@@ -349,6 +364,41 @@ QString ArchiveListView::Destination(const CXArchiveFile& record, const Extracti
     if (ExtractionMode(options, record) == ExtractTarget::Folder)
         return record.GetFolder() + ContainerFolderName(options, record.GetPath()) + QLatin1Char('/');
     return record.GetFolder();
+}
+
+QString ArchiveListView::DestinationText(const CXArchiveFile& record, const ExtractionOptions& options) const
+{
+    const QString folder = Destination(record, options);
+    if (m_sourceFolder.isEmpty())
+        return folder;
+    const QString relative = QDir(m_sourceFolder).relativeFilePath(folder);
+    if (relative == QLatin1String("."))
+        return relative;
+    // A folder outside the source folder is shown whole.
+    return relative.startsWith(QLatin1String("../")) || relative == QLatin1String("..") ? folder
+                                                                                       : relative + u'/';
+}
+
+PlanDialog* ArchiveListView::ShowPlan()
+{
+    const QList<int> selected = SelectedRows();
+    const CXArchiveFile* chosen = selected.size() == 1 ? m_catalogue.At(GetRowValue(selected.first())) : nullptr;
+    if (!chosen)
+        return nullptr;
+    // The checked archives above it are unpacked first: their photos may
+    // take the names this archive's photos want.
+    QList<CXArchiveFile> records;
+    for (int row = 0; row < selected.first(); ++row) {
+        const CXArchiveFile* record = m_catalogue.At(GetRowValue(row));
+        if (record && IsRowChecked(row) && !record->GetRemoved())
+            records.append(*record);
+    }
+    records.append(*chosen);
+    const UnpackOptions options = UnpackOptionsFrom(m_settings);
+    auto* dialog = new PlanDialog(options, m_catalogue.GetPhotoExtensions(), m_sourceFolder, records, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
 }
 
 QString ArchiveListView::RowTip(
@@ -419,6 +469,7 @@ std::unique_ptr<QMenu> ArchiveListView::BuildContextMenu()
     menu->addSeparator();
     AddCommand(*menu, tr("Open with Default Application"), kCommandOpen)->setEnabled(!many);
     AddCommand(*menu, tr("Show in File Manager"), kCommandShow)->setEnabled(!many);
+    AddCommand(*menu, tr("Show Plan..."), kCommandShowPlan)->setEnabled(!many);
     menu->addSeparator();
     QMenu* filter = menu->addMenu(tr("Filter"));
     const std::pair<int, QString> filters[] = {
@@ -527,6 +578,9 @@ void ArchiveListView::RunCommand(int command)
         break;
     case kCommandShow:
         ShowArchiveInFileManager();
+        break;
+    case kCommandShowPlan:
+        ShowPlan();
         break;
     case kCommandShowAll:
         SetFilter(kFilterAll);

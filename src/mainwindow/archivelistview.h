@@ -15,6 +15,7 @@ struct ExtractionOptions;
 class CXArchiveList;
 class StatusLine;
 class CXSettings;
+class PlanDialog;
 class QMenu;
 
 // The main window's archive list: one row per catalogued archive, its eight
@@ -37,6 +38,8 @@ public:
         kColumnExtractTo,
         // What the last unpack run did with the archive; empty until then.
         kColumnResult,
+        // The folder the photos go to, relative to the source folder.
+        kColumnDestination,
         kColumnCount
     };
 
@@ -57,6 +60,7 @@ public:
     static constexpr int kCommandShowZip = 32935;
     static constexpr int kCommandShowRar = 32936;
     static constexpr int kCommandClearList = 32917;
+    static constexpr int kCommandShowPlan = 32960;
 
     struct CheckedSummary
     {
@@ -130,6 +134,13 @@ public:
     // The folder the archive's photos go to (those in folders of the
     // archive go below it), as the extraction plans it.
     static QString Destination(const CXArchiveFile& record, const ExtractionOptions& options);
+    // The Destination cell: that folder relative to the source folder ("."
+    // for the source folder itself, "model_a/" below it).
+    QString DestinationText(const CXArchiveFile& record, const ExtractionOptions& options) const;
+    // Opens the plan of the selected archive (placed after the checked
+    // archives above it, as Go would take them); null without one selected
+    // row. The dialog deletes itself when closed.
+    PlanDialog* ShowPlan();
     // The row's tip: the archive's path, where its photos go and, after a
     // run, the first reason something went wrong.
     static QString RowTip(

@@ -3,6 +3,9 @@
 
 #include "catalogue/cxarchivelist.h"
 #include "controls/statusline.h"
+#include "fixtures/zipbuilder.h"
+#include "mainwindow/plandialog.h"
+#include "runs/unpackoptions.h"
 #include "platform/desktoplauncher.h"
 #include "settings/cxsettings.h"
 
@@ -11,6 +14,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -168,10 +173,12 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
     ASSERT_GE(city, 0);
     const QStringList beachCells { QStringLiteral("Beach.zip"), QStringLiteral("Zip File"),
         QStringLiteral("03-15-2021  02:05:09 PM"), QStringLiteral("1.20 GB"), QStringLiteral("1,234"),
-        QStringLiteral("3"), QStringLiteral("N/A"), QStringLiteral("Extract to Folder"), QString() };
+        QStringLiteral("3"), QStringLiteral("N/A"), QStringLiteral("Extract to Folder"), QString(),
+        QStringLiteral("2021/Beach/") };
     const QStringList cityCells { QStringLiteral("City.rar"), QStringLiteral("RAR Archive"),
         QStringLiteral("01-02-2021  12:30:00 AM"), QStringLiteral("950 MB"), QStringLiteral("12"),
-        QStringLiteral("0"), QStringLiteral("Yes"), QStringLiteral("Extract to Here"), QString() };
+        QStringLiteral("0"), QStringLiteral("Yes"), QStringLiteral("Extract to Here"), QString(),
+        QStringLiteral("2021/") };
     for (int column = 0; column < ArchiveListView::kColumnCount; ++column) {
         EXPECT_EQ(list.CellText(beach, column), beachCells[column]) << column;
         EXPECT_EQ(list.CellText(city, column), cityCells[column]) << column;
@@ -186,9 +193,9 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
     const QStringList titles { QStringLiteral("Archive (Filename)"), QStringLiteral("Type"),
         QStringLiteral("Last Modified"), QStringLiteral("Size"), QStringLiteral("Photos"),
         QStringLiteral("Folders"), QStringLiteral("Merge Folders"), QStringLiteral("Zeziz Edaridezoz™"),
-        QStringLiteral("Result") };
+        QStringLiteral("Result"), QStringLiteral("Destination") };
     const Qt::Alignment alignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignRight,
-        Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft };
+        Qt::AlignRight, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft };
     for (int column = 0; column < ArchiveListView::kColumnCount; ++column) {
         EXPECT_EQ(list.ColumnTitle(column), titles[column]);
         EXPECT_EQ(list.ColumnAlignment(column) & Qt::AlignHorizontal_Mask, alignments[column]) << column;
@@ -202,6 +209,8 @@ TEST_F(ArchiveListTest, RowsShowTheCatalogue)
     EXPECT_EQ(list.ColumnTitle(ArchiveListView::kColumnExtractTo), QStringLiteral("Extract To..."));
     EXPECT_EQ(Column(ArchiveListView::kColumnExtractTo),
         (QStringList { QStringLiteral("Extract to Here"), QStringLiteral("Extract to Here") }));
+    EXPECT_EQ(Column(ArchiveListView::kColumnDestination),
+        (QStringList { QStringLiteral("2021/"), QStringLiteral("2021/") }));
     EXPECT_EQ(list.CellText(RowOf(QStringLiteral("Beach.zip")), ArchiveListView::kColumnMerge),
         QStringLiteral("No"));
     EXPECT_EQ(status.State(), kStateReady);
@@ -514,7 +523,7 @@ TEST_F(ArchiveListTest, OpenShowAndDoubleClickGoThroughTheLauncher)
 TEST_F(ArchiveListTest, NameColumnTakesTheWidthTheOthersLeave)
 {
     Add({ QStringLiteral("a.zip"), LocalTime(2021, 1, 1, 9, 0, 0), 100, 1 });
-    list.resize(1100, 300);
+    list.resize(1200, 300);
     list.show();
     list.RebuildList(true);
     int others = 0;
@@ -528,6 +537,115 @@ TEST_F(ArchiveListTest, NameColumnTakesTheWidthTheOthersLeave)
     }
     const int date = list.fontMetrics().horizontalAdvance(list.CellText(0, ArchiveListView::kColumnModified));
     EXPECT_GT(list.columnWidth(ArchiveListView::kColumnModified), date);
+}
+
+// Waits for the dialog's worker; the limit only ends a test that hangs.
+bool WaitForPlan(PlanDialog* dialog)
+{
+    if (dialog->IsPlanned())
+        return true;
+    QEventLoop loop;
+    QObject::connect(dialog, &PlanDialog::planned, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return dialog->IsPlanned();
+}
+
+TEST_F(ArchiveListTest, DestinationIsTheFolderRelativeToTheSource)
+{
+    struct Case
+    {
+        QString archive;
+        int extractTo;
+        QString source;
+        QString shown;
+    };
+    const Case cases[] = {
+        { QStringLiteral("a.zip"), 1, Source(), QStringLiteral(".") },
+        { QStringLiteral("a.zip"), 2, Source(), QStringLiteral("a/") },
+        { QStringLiteral("2021/b.zip"), 1, Source() + QLatin1Char('/'), QStringLiteral("2021/") },
+        { QStringLiteral("2021/b.zip"), 2, Source(), QStringLiteral("2021/b/") },
+        { QStringLiteral("2021/b.zip"), 2, QString(), Source() + QStringLiteral("/2021/b/") },
+        { QStringLiteral("2021/b.zip"), 2, Source() + QStringLiteral("/other"),
+            Source() + QStringLiteral("/2021/b/") },
+    };
+    for (const Case& c : cases) {
+        CXArchiveFile record(Source() + QLatin1Char('/') + c.archive);
+        record.SetExtractTo(ExtractTarget(c.extractTo));
+        list.SetSourceFolder(c.source);
+        settings.SetAutoRenameContainer(false);
+        EXPECT_EQ(list.DestinationText(record, UnpackOptionsFrom(settings).extraction), c.shown)
+            << c.archive.toStdString() << " " << c.extractTo << " " << c.source.toStdString();
+    }
+}
+
+// What a user sees in the plan of b.zip: its 2.jpg meets the 2.jpg a.zip
+// writes first, its 3.jpg meets the user's own 3.jpg and its 4.jpg is there
+// already; nothing is written to find that out.
+TEST_F(ArchiveListTest, ShowPlanListsWhatEachPhotoMeetsAndWritesNothing)
+{
+    catalogue.SetPhotoExtensions(QStringLiteral(".jpg;"));
+    const qint64 time = LocalTime(2021, 3, 15, 14, 5, 8);
+    const auto addZip = [&](const QString& name, const QList<QPair<QString, QByteArray>>& photos) {
+        ZipBuilder zip;
+        for (const auto& [photo, data] : photos)
+            zip.File(photo, data).DosTime(time);
+        ASSERT_TRUE(zip.Write(Source() + QLatin1Char('/') + name));
+        CXArchiveFile record(Source() + QLatin1Char('/') + name);
+        record.SetPhotos(int(photos.size()));
+        record.SetExtractTo(ExtractTarget::Here);
+        catalogue.Add(record);
+    };
+    const auto writeFile = [&](const QString& name, const QByteArray& data) {
+        QFile file(Source() + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        file.flush();
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(time), QFileDevice::FileModificationTime);
+    };
+    QDir().mkpath(Source());
+    addZip(QStringLiteral("a.zip"), { { "2.jpg", "from a" } });
+    addZip(QStringLiteral("b.zip"), { { "2.jpg", "from b" }, { "3.jpg", "three" }, { "4.jpg", "four" } });
+    writeFile(QStringLiteral("3.jpg"), "the user's own");
+    writeFile(QStringLiteral("4.jpg"), "four");
+    list.RebuildList(false);
+    list.Sort(ArchiveListView::kColumnName, true);
+    list.SetRowChecked(RowOf(QStringLiteral("a.zip")), true);
+    list.SetRowChecked(RowOf(QStringLiteral("b.zip")), true);
+    EXPECT_EQ(Column(ArchiveListView::kColumnDestination), (QStringList { ".", "." }));
+    const QStringList filesBefore = QDir(Source()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    Select({ RowOf(QStringLiteral("b.zip")) });
+    std::unique_ptr<QMenu> menu = list.BuildContextMenu();
+    ASSERT_NE(MenuAction(*menu, ArchiveListView::kCommandShowPlan), nullptr);
+    EXPECT_TRUE(MenuAction(*menu, ArchiveListView::kCommandShowPlan)->isEnabled());
+    PlanDialog* dialog = list.ShowPlan();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitForPlan(dialog));
+
+    QStringList rows;
+    for (int row = 0; row < dialog->PhotoList()->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = dialog->PhotoList()->topLevelItem(row);
+        rows << item->text(PlanDialog::kColumnPhoto) + " -> " + item->text(PlanDialog::kColumnGoesTo) + ": "
+                + item->text(PlanDialog::kColumnAction);
+    }
+    EXPECT_EQ(rows,
+        (QStringList { "2.jpg -> 2 (2).jpg: Renamed: the name is taken",
+            "3.jpg -> 3 (2).jpg: Renamed: the name is taken",
+            "4.jpg -> 4.jpg: Duplicate: an identical copy is there, nothing is written" }));
+    EXPECT_EQ(dialog->SummaryText(), QStringLiteral("3 photos: 2 renamed, 1 duplicate"));
+    EXPECT_EQ(QDir(Source()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
+    dialog->close();
+
+    // Without a.zip in the run, b.zip's 2.jpg has its name free.
+    list.SetRowChecked(RowOf(QStringLiteral("a.zip")), false);
+    Select({ RowOf(QStringLiteral("b.zip")) });
+    dialog = list.ShowPlan();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitForPlan(dialog));
+    EXPECT_EQ(dialog->PhotoList()->topLevelItem(0)->text(PlanDialog::kColumnGoesTo), QStringLiteral("2.jpg"));
+    EXPECT_EQ(dialog->PhotoList()->topLevelItem(0)->text(PlanDialog::kColumnAction), QStringLiteral("New"));
+    delete dialog;
 }
 
 } // namespace
