@@ -66,6 +66,8 @@ const PlanCase kPlanCases[] = {
         { "1.jpg -> 1.jpg replace", "1.jpg -> 1 (2).jpg renamed" } },
     { "overwrite leaves a folder of the name alone", { { "1.jpg/keep.txt", "k" } }, { { { "1.jpg", "one" } } },
         ExtractTarget::Here, false, true, { "1.jpg -> 1 (2).jpg renamed" } },
+    { "overwrite leaves a link of the name alone", { { "1.jpg", "../elsewhere/x.jpg", 0, true } },
+        { { { "1.jpg", "one" } } }, ExtractTarget::Here, false, true, { "1.jpg -> 1 (2).jpg renamed" } },
     { "unsafe entry", {}, { { { "../evil.jpg", "e" }, { "ok.jpg", "o" } } }, ExtractTarget::Here, false, false,
         { "../evil.jpg -> ../evil.jpg refused: Unsafe path in archive", "ok.jpg -> ok.jpg new" } },
     { "hidden photo", {}, { { { ".secret.jpg", "s" }, { "ok.jpg", "o" } } }, ExtractTarget::Here, false, false,
