@@ -386,15 +386,21 @@ PlanDialog* ArchiveListView::ShowPlan()
     if (!chosen)
         return nullptr;
     // The checked archives above it are unpacked first: their photos may
-    // take the names this archive's photos want.
+    // take the names this archive's photos want. Every photo goes below its
+    // archive's destination, so only archives whose destinations lie one
+    // within the other can meet.
+    const UnpackOptions options = UnpackOptionsFrom(m_settings);
+    const QString destination = Destination(*chosen, options.extraction);
     QList<CXArchiveFile> records;
     for (int row = 0; row < selected.first(); ++row) {
         const CXArchiveFile* record = m_catalogue.At(GetRowValue(row));
-        if (record && IsRowChecked(row) && !record->GetRemoved())
+        if (!record || !IsRowChecked(row) || record->GetRemoved())
+            continue;
+        const QString other = Destination(*record, options.extraction);
+        if (other.startsWith(destination) || destination.startsWith(other))
             records.append(*record);
     }
     records.append(*chosen);
-    const UnpackOptions options = UnpackOptionsFrom(m_settings);
     auto* dialog = new PlanDialog(options, m_catalogue.GetPhotoExtensions(), m_sourceFolder, records, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
