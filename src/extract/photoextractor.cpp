@@ -184,7 +184,8 @@ PhotoOutcome PhotoExtractor::Extract(const ArchiveEntry& entry, const EntryReade
     return Write(entry, folder, item, placement, read);
 }
 
-void PhotoExtractor::Refuse(const ArchiveEntry& entry, const CXArchiveItem& item, int refusal, int errorNumber)
+void PhotoExtractor::Refuse(
+    const ArchiveEntry& entry, const CXArchiveItem& item, int refusal, int errorNumber)
 {
     RecordNotWritten(item, refusal == kRefusedNone ? SystemCause(errorNumber, kCauseFileError) : 0, refusal);
     Plan(entry, item.targetPath, PlannedAction::Refused,

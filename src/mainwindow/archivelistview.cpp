@@ -376,13 +376,14 @@ QString ArchiveListView::DestinationText(const CXArchiveFile& record, const Extr
         return relative;
     // A folder outside the source folder is shown whole.
     return relative.startsWith(QLatin1String("../")) || relative == QLatin1String("..") ? folder
-                                                                                       : relative + u'/';
+                                                                                        : relative + u'/';
 }
 
 PlanDialog* ArchiveListView::ShowPlan()
 {
     const QList<int> selected = SelectedRows();
-    const CXArchiveFile* chosen = selected.size() == 1 ? m_catalogue.At(GetRowValue(selected.first())) : nullptr;
+    const CXArchiveFile* chosen
+        = selected.size() == 1 ? m_catalogue.At(GetRowValue(selected.first())) : nullptr;
     if (!chosen)
         return nullptr;
     // The checked archives above it are unpacked first: their photos may

@@ -7,9 +7,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 

@@ -264,9 +264,9 @@ TEST_P(Extraction, DryRunTellsWhereEachPhotoGoesAndWritesNothing)
     };
     EXPECT_TRUE(Extract(record));
     planned.sort();
-    EXPECT_EQ(
-        planned, QStringList({ "2.jpg -> " + PathIn("trip/2.jpg") + " new",
-                     "A/1.jpg -> " + PathIn("trip/A/1.jpg") + " new" }));
+    EXPECT_EQ(planned,
+        QStringList({ "2.jpg -> " + PathIn("trip/2.jpg") + " new",
+            "A/1.jpg -> " + PathIn("trip/A/1.jpg") + " new" }));
     EXPECT_TRUE(FilesBelow(Folder()).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(PathIn("trip")));
 }

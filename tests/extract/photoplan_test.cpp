@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extracttest.h"
 
-#include "catalogue/cxarchiveitem.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -39,7 +37,8 @@ struct PlanCase
 const qint64 kOtherTime = DefaultEntryTime() - 3600;
 
 const PlanCase kPlanCases[] = {
-    { "free name", {}, { { { "1.jpg", "one" } } }, ExtractTarget::Here, false, false, { "1.jpg -> 1.jpg new" } },
+    { "free name", {}, { { { "1.jpg", "one" } } }, ExtractTarget::Here, false, false,
+        { "1.jpg -> 1.jpg new" } },
     { "name taken by a different file", { { "1.jpg", "other" } }, { { { "1.jpg", "one" } } },
         ExtractTarget::Here, false, false, { "1.jpg -> 1 (2).jpg renamed" } },
     { "same bytes but another time is not a copy", { { "1.jpg", "one", kOtherTime } },
@@ -54,9 +53,11 @@ const PlanCase kPlanCases[] = {
         ExtractTarget::Here, false, false, { "1.jpg -> 1 (2).jpg renamed" } },
     { "two entries of one archive meet in a new folder", {},
         { { { "A/1.jpg", "one" }, { "B/1.jpg", "two" }, { "C/1.jpg", "one" } } }, ExtractTarget::Folder, true,
-        false, { "A/1.jpg -> a/1.jpg new", "B/1.jpg -> a/1 (2).jpg renamed", "C/1.jpg -> a/1.jpg duplicate" } },
-    { "two archives into one folder", {}, { { { "1.jpg", "one" } }, { { "1.jpg", "two" }, { "2.jpg", "2" } } },
-        ExtractTarget::Here, false, false, { "1.jpg -> 1.jpg new", "1.jpg -> 1 (2).jpg renamed", "2.jpg -> 2.jpg new" } },
+        false,
+        { "A/1.jpg -> a/1.jpg new", "B/1.jpg -> a/1 (2).jpg renamed", "C/1.jpg -> a/1.jpg duplicate" } },
+    { "two archives into one folder", {},
+        { { { "1.jpg", "one" } }, { { "1.jpg", "two" }, { "2.jpg", "2" } } }, ExtractTarget::Here, false,
+        false, { "1.jpg -> 1.jpg new", "1.jpg -> 1 (2).jpg renamed", "2.jpg -> 2.jpg new" } },
     { "a second archive with the same photo", {}, { { { "1.jpg", "one" } }, { { "1.jpg", "one" } } },
         ExtractTarget::Here, false, false, { "1.jpg -> 1.jpg new", "1.jpg -> 1.jpg duplicate" } },
     { "overwrite replaces the user's file", { { "1.jpg", "old" } }, { { { "1.jpg", "one" } } },
@@ -64,13 +65,14 @@ const PlanCase kPlanCases[] = {
     { "overwrite never replaces what the run wrote", { { "1.jpg", "old" } },
         { { { "1.jpg", "one" } }, { { "1.jpg", "two" } } }, ExtractTarget::Here, false, true,
         { "1.jpg -> 1.jpg replace", "1.jpg -> 1 (2).jpg renamed" } },
-    { "overwrite leaves a folder of the name alone", { { "1.jpg/keep.txt", "k" } }, { { { "1.jpg", "one" } } },
-        ExtractTarget::Here, false, true, { "1.jpg -> 1 (2).jpg renamed" } },
+    { "overwrite leaves a folder of the name alone", { { "1.jpg/keep.txt", "k" } },
+        { { { "1.jpg", "one" } } }, ExtractTarget::Here, false, true, { "1.jpg -> 1 (2).jpg renamed" } },
     { "overwrite leaves a link of the name alone", { { "1.jpg", "../elsewhere/x.jpg", 0, true } },
         { { { "1.jpg", "one" } } }, ExtractTarget::Here, false, true, { "1.jpg -> 1 (2).jpg renamed" } },
-    { "unsafe entry", {}, { { { "../evil.jpg", "e" }, { "ok.jpg", "o" } } }, ExtractTarget::Here, false, false,
-        { "../evil.jpg -> ../evil.jpg refused: Unsafe path in archive", "ok.jpg -> ok.jpg new" } },
-    { "hidden photo", {}, { { { ".secret.jpg", "s" }, { "ok.jpg", "o" } } }, ExtractTarget::Here, false, false,
+    { "unsafe entry", {}, { { { "../evil.jpg", "e" }, { "ok.jpg", "o" } } }, ExtractTarget::Here, false,
+        false, { "../evil.jpg -> ../evil.jpg refused: Unsafe path in archive", "ok.jpg -> ok.jpg new" } },
+    { "hidden photo", {}, { { { ".secret.jpg", "s" }, { "ok.jpg", "o" } } }, ExtractTarget::Here, false,
+        false,
         { ".secret.jpg -> .secret.jpg refused: Left in the archive (hidden)", "ok.jpg -> ok.jpg new" } },
     { "target folder is a symbolic link", { { "a", "../elsewhere", 0, true } }, { { { "1.jpg", "one" } } },
         ExtractTarget::Folder, false, false, { "1.jpg -> a/1.jpg refused: Symbolic link in the way" } },
@@ -201,7 +203,8 @@ TEST_P(PhotoPlan, DryRunPlansWhatTheRealRunThenWrites)
                 EXPECT_EQ(ReadFile(photo.destination), data) << relative.toStdString();
                 if (photo.action == PlannedAction::Duplicate)
                     continue;
-                for (QString folder = QFileInfo(relative).path(); folder != "."; folder = QFileInfo(folder).path())
+                for (QString folder = QFileInfo(relative).path(); folder != ".";
+                     folder = QFileInfo(folder).path())
                     expected.insert(folder, "folder");
                 expected.insert(relative, after.value(relative));
             }

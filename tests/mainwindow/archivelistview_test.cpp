@@ -5,18 +5,18 @@
 #include "controls/statusline.h"
 #include "fixtures/zipbuilder.h"
 #include "mainwindow/plandialog.h"
-#include "runs/unpackoptions.h"
 #include "platform/desktoplauncher.h"
+#include "runs/unpackoptions.h"
 #include "settings/cxsettings.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
-#include <QEventLoop>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
