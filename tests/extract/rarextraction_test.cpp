@@ -150,6 +150,18 @@ TEST_P(RarExtraction, HardLinksAndFileCopiesAreWrittenFromTheirTarget)
         QDir(Folder()).removeRecursively();
         QDir().mkpath(Folder());
         ASSERT_TRUE(WriteBytes(PathIn("links.rar"), bytes));
+        // A dry run plans the copy as a photo of its own, as it is written.
+        QStringList planned;
+        m_context.dryRun = true;
+        m_context.planned = [&planned](const PlannedPhoto& photo) {
+            planned.append(photo.entryName + " " + PlannedActionName(photo.action));
+        };
+        CXArchiveFile planRecord = Record(PathIn("links.rar"));
+        EXPECT_TRUE(Extract(planRecord));
+        m_context.dryRun = false;
+        EXPECT_EQ(planned, QStringList({ "file.txt new", "hardlink.txt new" }));
+        EXPECT_EQ(FilesBelow(Folder()), QStringList());
+
         CXArchiveFile record = Record(PathIn("links.rar"));
         EXPECT_TRUE(Extract(record));
         EXPECT_EQ(FilesBelow(Folder()), QStringList({ "file.txt", "hardlink.txt" }));
