@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mainwindow/archiveoutcome.h"
+#include "catalogue/cxselitem.h"
 #include "mainwindow/checklistview.h"
 
 #include <QHash>
@@ -16,6 +17,7 @@ class CXArchiveList;
 class StatusLine;
 class CXSettings;
 class QMenu;
+class DesktopLauncher;
 
 // The main window's archive list: one row per catalogued archive, its eight
 // columns, the filter by archive kind, the context menu and the double click.
@@ -57,6 +59,7 @@ public:
     static constexpr int kCommandShowZip = 32935;
     static constexpr int kCommandShowRar = 32936;
     static constexpr int kCommandClearList = 32917;
+    static constexpr int kCommandOpenFolder = 32951;
 
     struct CheckedSummary
     {
@@ -69,6 +72,9 @@ public:
 
     // The status line that rebuilding reports to (may be null).
     void SetStatusLine(StatusLine* status) { m_status = status; }
+    // What opens files and folders with the desktop's programs; null: the
+    // launcher the program installed.
+    void SetLauncher(DesktopLauncher* launcher) { m_launcher = launcher; }
     // The source folder as chosen in the window, for relative names.
     void SetSourceFolder(const QString& folder) { m_sourceFolder = folder; }
 
@@ -98,6 +104,10 @@ public:
     // result stays until the list is filled from a new scan or cleared.
     void ShowUnpackResult(int catalogueIndex, const ArchiveOutcome& outcome);
     void ForgetResults() { m_results.clear(); }
+    // While a run works: the Result cell shows text without an icon ("Waiting",
+    // "Unpacking 12/40…"), in place of the archive's last result; empty
+    // clears the cell. The item's row is used while it still holds the archive.
+    void ShowRunStatus(const CXSelItem& archive, const QString& text);
     // The Result cell's text of the archive's row; empty without one.
     QString ResultText(int catalogueIndex) const { return m_results.value(catalogueIndex).text; }
     // Rewrites the cells of the record's row after it was analysed again.
@@ -154,13 +164,24 @@ protected:
 private:
     QString NameColumnTitle() const;
     QString ExtractToColumnTitle() const;
+    // The title with the header's margins and sort mark.
+    int TitleWidth(int column) const;
+    // The width the title and the usual texts of the column need.
     int MinimumColumnWidth(int column) const;
+    // The width below which the column is never made: the title, or the
+    // usual texts where they must be read whole.
+    int LeastColumnWidth(int column) const;
     void SetStatus(int state, const QString& text);
     void CheckRows(bool checked);
     void InvertAllRows();
     QString FirstSelectedPath() const;
     void OpenArchive();
     void ShowArchiveInFileManager();
+    // The folder the selected archive's photos went to in the last run, when
+    // it is there; empty otherwise.
+    QString SelectedPhotoFolder() const;
+    void OpenPhotoFolder();
+    DesktopLauncher& Launcher() const;
     // The "Name Encoding" submenu of the selected archive, its choice checked.
     void AddNameEncodingMenu(QMenu& menu, bool many);
     void OnDoubleClicked(QTreeWidgetItem* item);
@@ -170,6 +191,7 @@ private:
     CXSettings& m_settings;
     CXArchiveList& m_catalogue;
     StatusLine* m_status = nullptr;
+    DesktopLauncher* m_launcher = nullptr;
     QString m_sourceFolder;
     int m_filter = kFilterAll;
     QSet<int> m_hiddenChecked; // catalogue indexes checked while the filter hides them

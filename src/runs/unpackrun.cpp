@@ -240,6 +240,8 @@ bool UnpackRun::UnpackArchives()
     context.dryRun = m_setup.dryRun;
     context.planned = m_setup.planned;
     context.openArchive = m_setup.openArchive;
+    if (observer)
+        context.photoDone = [observer](quint64 bytes) { observer->PhotoDone(bytes); };
 
     const bool deleteAfterEach = DeletesAfterEach(m_setup.options) && !m_setup.dryRun;
     const int count = int(m_setup.selection.size());

@@ -647,9 +647,12 @@ TEST_F(MainWindowTest, ClosingWhileMaximisedKeepsTheStoredSize)
         settings.Save();
     }
     auto dialog = MakeDialog();
-    // Never larger than the screen's free area.
+    // Never larger than the screen's free area, title bar and borders included.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(dialog->size(), QSize(1001, 702).boundedTo(area.size()));
+    EXPECT_TRUE(area.contains(dialog->frameGeometry()));
+    EXPECT_EQ(dialog->size().boundedTo(QSize(1001, 702)), dialog->size());
+    if (area.width() > 1100 && area.height() > 800)
+        EXPECT_EQ(dialog->size(), QSize(1001, 702));
     dialog->showMaximized();
     ASSERT_TRUE(dialog->isMaximized());
     dialog->RunCommand(MainWindow::kCommandExit);
