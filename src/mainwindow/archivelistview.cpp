@@ -381,7 +381,7 @@ void ArchiveListView::ShowUnpackResult(int catalogueIndex, const ArchiveOutcome&
         ApplyResult(row, catalogueIndex, UnpackOptionsFrom(m_settings).extraction);
 }
 
-void ArchiveListView::ShowRunStatus(const CXSelItem& archive, const QString& text)
+void ArchiveListView::ShowRunStatus(const CXSelItem& archive, const QString& text, bool working)
 {
     m_results.remove(archive.index);
     const bool rowHolds = archive.row >= 0 && archive.row < RowCount() && GetRowValue(archive.row) == archive.index;
@@ -390,7 +390,7 @@ void ArchiveListView::ShowRunStatus(const CXSelItem& archive, const QString& tex
     if (!item)
         return;
     item->setText(kColumnResult, text);
-    item->setIcon(kColumnResult, QIcon());
+    item->setIcon(kColumnResult, working ? style()->standardIcon(QStyle::SP_MediaPlay) : QIcon());
 }
 
 QString ArchiveListView::Destination(const CXArchiveFile& record, const ExtractionOptions& options)

@@ -104,10 +104,11 @@ public:
     // result stays until the list is filled from a new scan or cleared.
     void ShowUnpackResult(int catalogueIndex, const ArchiveOutcome& outcome);
     void ForgetResults() { m_results.clear(); }
-    // While a run works: the Result cell shows text without an icon ("Waiting",
-    // "Unpacking 12/40…"), in place of the archive's last result; empty
-    // clears the cell. The item's row is used while it still holds the archive.
-    void ShowRunStatus(const CXSelItem& archive, const QString& text);
+    // While a run works: the Result cell shows text ("Waiting", "12/40
+    // photos" with a running mark when working), in place of the archive's
+    // last result; empty clears the cell. The item's row is used while it
+    // still holds the archive.
+    void ShowRunStatus(const CXSelItem& archive, const QString& text, bool working = false);
     // The Result cell's text of the archive's row; empty without one.
     QString ResultText(int catalogueIndex) const { return m_results.value(catalogueIndex).text; }
     // Rewrites the cells of the record's row after it was analysed again.

@@ -696,7 +696,8 @@ void MainWindow::ShowRunProgress(const WindowRunObserver::Counts& counts)
     const CXSelItem& archive = m_selection[size_t(current)];
     if (const CXArchiveFile* record = m_catalogue.At(archive.index)) {
         const qint64 photos = record->GetPhotos();
-        m_list->ShowRunStatus(archive, RunProgress::RowText(qMin(counts.photosInArchive, photos), photos));
+        m_list->ShowRunStatus(
+            archive, RunProgress::RowText(qMin(counts.photosInArchive, photos), photos), true);
     }
 }
 

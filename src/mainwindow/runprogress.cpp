@@ -62,5 +62,5 @@ QString RunProgress::ScanText(int examined, int found)
 
 QString RunProgress::RowText(qint64 photosDone, qint64 photosTotal)
 {
-    return Tr("Unpacking %1/%2…").arg(FormatCount(photosDone), FormatCount(photosTotal));
+    return Tr("%1/%2 photos").arg(FormatCount(photosDone), FormatCount(photosTotal));
 }

@@ -24,6 +24,6 @@ struct RunProgress
 
     // The scan's progress: "Examined 12 of 40 archives".
     static QString ScanText(int examined, int found);
-    // The Result cell of the archive being unpacked: "Unpacking 12/40…".
+    // The Result cell of the archive being unpacked: "12/40 photos".
     static QString RowText(qint64 photosDone, qint64 photosTotal);
 };

@@ -187,7 +187,7 @@ TEST_F(FollowRunTest, TheRowsAndTheBarFollowTheUnpackRun)
     ASSERT_TRUE(ProcessUntil([&] { return m_held.load(); }));
     ASSERT_TRUE(ProcessUntil([&] { return ResultCell(*window, first) == QStringLiteral("Done"); }));
 
-    EXPECT_EQ(ResultCell(*window, second), QStringLiteral("Unpacking 0/2…"));
+    EXPECT_EQ(ResultCell(*window, second), QStringLiteral("0/2 photos"));
     EXPECT_EQ(ResultCell(*window, third), QStringLiteral("Waiting"));
     EXPECT_TRUE(window->ProgressBar()->isVisible());
     EXPECT_EQ(window->ProgressBar()->value(), 33);
@@ -218,7 +218,7 @@ TEST_F(FollowRunTest, AStoppedRunLeavesNoRunStatusBehind)
     HoldAt(second);
     window->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(ProcessUntil([&] { return m_held.load(); }));
-    ASSERT_TRUE(ProcessUntil([&] { return ResultCell(*window, second).startsWith("Unpacking"); }));
+    ASSERT_TRUE(ProcessUntil([&] { return ResultCell(*window, second).endsWith("photos"); }));
     // The worker is held at the second archive's start while Pause takes
     // effect, so it stops there.
     window->RunCommand(MainWindow::kCommandPause);
@@ -230,7 +230,7 @@ TEST_F(FollowRunTest, AStoppedRunLeavesNoRunStatusBehind)
 
     EXPECT_EQ(ResultCell(*window, PathOfRow(*window, 0)), QStringLiteral("Extracted"));
     EXPECT_NE(ResultCell(*window, second), QStringLiteral("Done"));
-    EXPECT_FALSE(ResultCell(*window, second).startsWith(QStringLiteral("Unpacking")));
+    EXPECT_FALSE(ResultCell(*window, second).endsWith(QStringLiteral("photos")));
     EXPECT_EQ(ResultCell(*window, third), QString()) << "the run never came to it";
 }
 

@@ -39,8 +39,8 @@ TEST(RunProgress, ScanAndRowTexts)
 {
     EXPECT_EQ(RunProgress::ScanText(0, 3), QStringLiteral("Examined 0 of 3 archives"));
     EXPECT_EQ(RunProgress::ScanText(1200, 20000), QStringLiteral("Examined 1,200 of 20,000 archives"));
-    EXPECT_EQ(RunProgress::RowText(12, 40), QStringLiteral("Unpacking 12/40…"));
-    EXPECT_EQ(RunProgress::RowText(0, 1500), QStringLiteral("Unpacking 0/1,500…"));
+    EXPECT_EQ(RunProgress::RowText(12, 40), QStringLiteral("12/40 photos"));
+    EXPECT_EQ(RunProgress::RowText(0, 1500), QStringLiteral("0/1,500 photos"));
 }
 
 } // namespace
