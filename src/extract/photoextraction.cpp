@@ -26,8 +26,8 @@ PhotoOutcome ExtractEntryData(
     return extractor.Extract(entry, read);
 }
 
-PhotoOutcome ExtractEntry(const ExtractionContext& context, PhotoExtractor& extractor, const ArchiveEntry& entry,
-    EntryRole role, const EntryReader& read)
+PhotoOutcome ExtractEntry(const ExtractionContext& context, PhotoExtractor& extractor,
+    const ArchiveEntry& entry, EntryRole role, const EntryReader& read)
 {
     const PhotoOutcome outcome = ExtractEntryData(extractor, entry, role, read);
     if (context.photoDone)
@@ -125,7 +125,8 @@ private:
                 extractor.Stop();
                 return false;
             }
-            ExtractEntry(m_context, extractor, entry, role, [&](const DataSink& sink) { return m_reader->ReadData(sink); });
+            ExtractEntry(m_context, extractor, entry, role,
+                [&](const DataSink& sink) { return m_reader->ReadData(sink); });
         }
         // Only a walk that reached the archive's end read it whole.
         if (m_reader->End() != ArchiveEnd::Whole)

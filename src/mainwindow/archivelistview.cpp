@@ -384,7 +384,8 @@ void ArchiveListView::ShowUnpackResult(int catalogueIndex, const ArchiveOutcome&
 void ArchiveListView::ShowRunStatus(const CXSelItem& archive, const QString& text, bool working)
 {
     m_results.remove(archive.index);
-    const bool rowHolds = archive.row >= 0 && archive.row < RowCount() && GetRowValue(archive.row) == archive.index;
+    const bool rowHolds
+        = archive.row >= 0 && archive.row < RowCount() && GetRowValue(archive.row) == archive.index;
     const int row = rowHolds ? archive.row : FindRow(archive.index);
     QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
     if (!item)
@@ -469,7 +470,8 @@ std::unique_ptr<QMenu> ArchiveListView::BuildContextMenu()
     menu->addSeparator();
     AddCommand(*menu, tr("Open with Default Application"), kCommandOpen)->setEnabled(!many);
     AddCommand(*menu, tr("Show in File Manager"), kCommandShow)->setEnabled(!many);
-    AddCommand(*menu, tr("Open Folder"), kCommandOpenFolder)->setEnabled(!many && !SelectedPhotoFolder().isEmpty());
+    AddCommand(*menu, tr("Open Folder"), kCommandOpenFolder)
+        ->setEnabled(!many && !SelectedPhotoFolder().isEmpty());
     menu->addSeparator();
     QMenu* filter = menu->addMenu(tr("Filter"));
     const std::pair<int, QString> filters[] = {

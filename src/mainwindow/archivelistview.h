@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "mainwindow/archiveoutcome.h"
 #include "catalogue/cxselitem.h"
+#include "mainwindow/archiveoutcome.h"
 #include "mainwindow/checklistview.h"
 
 #include <QHash>

@@ -39,8 +39,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSizeGrip>
-#include <QThread>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>

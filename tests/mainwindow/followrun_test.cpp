@@ -3,6 +3,7 @@
 // archive being unpacked, the title of a minimised window, Open Folder, and
 // the window's fit on the screen.
 
+#include "catalogue/cxarchivelist.h"
 #include "controls/imagebutton.h"
 #include "controls/statusline.h"
 #include "fixtures/gui/scriptedmessageboxes.h"
@@ -12,10 +13,9 @@
 #include "mainwindow/archivelistview.h"
 #include "mainwindow/archiveoutcome.h"
 #include "mainwindow/mainwindow.h"
-#include "catalogue/cxarchivelist.h"
-#include "settings/cxsettings.h"
 #include "mainwindowtesthelpers.h"
 #include "reports/gui/unpackresultsdialog.h"
+#include "settings/cxsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,18 +92,8 @@ protected:
     // count archives of two photos each, each in a folder of its own.
     QStringList MakeArchives(int count)
     {
-        QStringList paths;
-        const QByteArray photo = MakePhotoData(QStringLiteral("jpg"));
-        for (int i = 1; i <= count; ++i) {
-            const QString folder = m_photos + QStringLiteral("/Album %1").arg(i);
-            QDir().mkpath(folder);
-            ZipBuilder zip;
-            zip.File(QStringLiteral("IMG_%1_a.jpg").arg(i), photo);
-            zip.File(QStringLiteral("IMG_%1_b.jpg").arg(i), photo);
-            const QString path = folder + QStringLiteral("/Holiday %1.zip").arg(i);
-            EXPECT_TRUE(zip.Write(path));
-            paths << path;
-        }
+        const QStringList paths = MakeHolidayArchives(m_photos, count);
+        EXPECT_EQ(paths.size(), count);
         return paths;
     }
 
@@ -153,7 +143,6 @@ protected:
     int m_unpacksEnded = 0;
 };
 
-
 TEST_F(FollowRunTest, TheScanShowsArchivesExaminedOfFound)
 {
     const QStringList archives = MakeArchives(3);
@@ -181,7 +170,8 @@ TEST_F(FollowRunTest, TheRowsAndTheBarFollowTheUnpackRun)
     MakeArchives(3);
     auto window = MakeWindow();
     ASSERT_TRUE(Scan(*window));
-    const QString first = PathOfRow(*window, 0), second = PathOfRow(*window, 1), third = PathOfRow(*window, 2);
+    const QString first = PathOfRow(*window, 0), second = PathOfRow(*window, 1),
+                  third = PathOfRow(*window, 2);
     HoldAt(second);
     window->RunCommand(MainWindow::kCommandGo);
     ASSERT_TRUE(ProcessUntil([&] { return m_held.load(); }));
@@ -191,7 +181,8 @@ TEST_F(FollowRunTest, TheRowsAndTheBarFollowTheUnpackRun)
     EXPECT_EQ(ResultCell(*window, third), QStringLiteral("Waiting"));
     EXPECT_TRUE(window->ProgressBar()->isVisible());
     EXPECT_EQ(window->ProgressBar()->value(), 33);
-    EXPECT_TRUE(window->ProgressBar()->format().startsWith(QStringLiteral("%p% - 1 of 3 archives, 2 of 6 photos, ")))
+    EXPECT_TRUE(
+        window->ProgressBar()->format().startsWith(QStringLiteral("%p% - 1 of 3 archives, 2 of 6 photos, ")))
         << window->ProgressBar()->format().toStdString();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pictrove"));
     window->setWindowState(Qt::WindowMinimized);
@@ -334,8 +325,8 @@ TEST(ListLayout, AtTheLeastWindowWidthEveryTitleAndVerdictShowsWhole)
         settings.SetDisplayArchiveNameAs(c.names);
         settings.SetExtractTo(c.extractTo);
         CXArchiveList catalogue;
-        const char* const names[] = { "A rather long folder name/Holiday pictures of the whole summer.zip",
-            "b.rar", "c.zip" };
+        const char* const names[]
+            = { "A rather long folder name/Holiday pictures of the whole summer.zip", "b.rar", "c.zip" };
         int n = 0;
         for (const char* name : names) {
             const QString path = home.path() + QStringLiteral("/Photos/") + QString::fromUtf8(name);
@@ -374,8 +365,10 @@ TEST(ListLayout, AtTheLeastWindowWidthEveryTitleAndVerdictShowsWhole)
             const int width = header->sectionSize(column);
             total += width;
             // The sorted column's arrow takes half the header's height and two margins.
-            const int arrow = header->sortIndicatorSection() == column ? header->height() / 2 + 2 * margin : 0;
-            EXPECT_LE(header->fontMetrics().horizontalAdvance(list.ColumnTitle(column)) + 2 * margin + arrow, width)
+            const int arrow
+                = header->sortIndicatorSection() == column ? header->height() / 2 + 2 * margin : 0;
+            EXPECT_LE(
+                header->fontMetrics().horizontalAdvance(list.ColumnTitle(column)) + 2 * margin + arrow, width)
                 << "title of column " << column << ": " << list.ColumnTitle(column).toStdString();
         }
         QString widths;
@@ -384,7 +377,8 @@ TEST(ListLayout, AtTheLeastWindowWidthEveryTitleAndVerdictShowsWhole)
         EXPECT_LE(total, list.viewport()->width()) << "no column is out of sight:" << widths.toStdString();
         EXPECT_GE(list.columnWidth(ArchiveListView::kColumnName), 120);
         for (int row = 0; row < list.RowCount(); ++row) {
-            for (const int column : { int(ArchiveListView::kColumnExtractTo), int(ArchiveListView::kColumnModified) }) {
+            for (const int column :
+                { int(ArchiveListView::kColumnExtractTo), int(ArchiveListView::kColumnModified) }) {
                 const QString text = list.CellText(row, column);
                 EXPECT_LT(list.fontMetrics().horizontalAdvance(text), list.columnWidth(column))
                     << text.toStdString();
@@ -417,7 +411,8 @@ TEST_F(FollowRunTest, TheWindowFitsTheScreenWithItsStatusLineInside)
     EXPECT_LE(window->minimumHeight(), area.height());
     window->ProgressBar()->show();
     QCoreApplication::processEvents();
-    for (QWidget* part : { static_cast<QWidget*>(window->Status()), static_cast<QWidget*>(window->ProgressBar()) }) {
+    for (QWidget* part :
+        { static_cast<QWidget*>(window->Status()), static_cast<QWidget*>(window->ProgressBar()) }) {
         const QRect inWindow(part->mapTo(window.get(), QPoint(0, 0)), part->size());
         EXPECT_TRUE(window->rect().contains(inWindow)) << part->metaObject()->className();
         EXPECT_GT(part->height(), 0);
