@@ -267,8 +267,9 @@ TEST_F(FollowRunTest, OpenFolderOpensWhereThePhotosWent)
         {
             std::unique_ptr<QMenu> menu = window->List()->BuildContextMenu();
             for (QAction* action : menu->actions()) {
-                if (action->data().toInt() == ArchiveListView::kCommandOpenFolder)
+                if (action->data().toInt() == ArchiveListView::kCommandOpenFolder) {
                     EXPECT_FALSE(action->isEnabled()) << "nothing was unpacked yet";
+                }
             }
         }
         m_onUnpackResults = [](UnpackResultsDialog& results) {

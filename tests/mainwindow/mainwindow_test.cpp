@@ -641,8 +641,9 @@ TEST_F(MainWindowTest, ClosingWhileMaximisedKeepsTheStoredSize)
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(dialog->frameGeometry()));
     EXPECT_EQ(dialog->size().boundedTo(QSize(1001, 702)), dialog->size());
-    if (area.width() > 1100 && area.height() > 800)
+    if (area.width() > 1100 && area.height() > 800) {
         EXPECT_EQ(dialog->size(), QSize(1001, 702));
+    }
     dialog->showMaximized();
     ASSERT_TRUE(dialog->isMaximized());
     dialog->RunCommand(MainWindow::kCommandExit);
