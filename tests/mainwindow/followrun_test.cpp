@@ -61,9 +61,14 @@ protected:
         QDir().mkpath(m_photos);
     }
 
-    void TearDown() override { Release(); }
+    // A held worker is let go before the window waits for it.
+    void TearDown() override
+    {
+        Release();
+        m_window.reset();
+    }
 
-    std::unique_ptr<MainWindow> MakeWindow()
+    MainWindow* MakeWindow()
     {
         MainWindow::Setup setup = TestWindowSetup(m_paths, &m_boxes, m_photos);
         setup.launcher = &m_launcher;
@@ -82,11 +87,12 @@ protected:
             }
             return OpenArchive(path, error, encoding);
         };
-        auto window = std::make_unique<MainWindow>(setup);
-        QObject::connect(window.get(), &MainWindow::scanEnded, [this] { ++m_scansEnded; });
-        QObject::connect(window.get(), &MainWindow::unpackEnded, [this] { ++m_unpacksEnded; });
-        window->show();
-        return window;
+        Release();
+        m_window = std::make_unique<MainWindow>(setup);
+        QObject::connect(m_window.get(), &MainWindow::scanEnded, [this] { ++m_scansEnded; });
+        QObject::connect(m_window.get(), &MainWindow::unpackEnded, [this] { ++m_unpacksEnded; });
+        m_window->show();
+        return m_window.get();
     }
 
     // count archives of two photos each, each in a folder of its own.
@@ -141,12 +147,13 @@ protected:
     std::atomic<bool> m_released { true };
     int m_scansEnded = 0;
     int m_unpacksEnded = 0;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(FollowRunTest, TheScanShowsArchivesExaminedOfFound)
 {
     const QStringList archives = MakeArchives(3);
-    auto window = MakeWindow();
+    MainWindow* window = MakeWindow();
     HoldAt(archives[1]);
     window->RunCommand(MainWindow::kCommandBrowse);
     EXPECT_TRUE(window->ProgressBar()->isVisible());
@@ -168,7 +175,7 @@ TEST_F(FollowRunTest, TheScanShowsArchivesExaminedOfFound)
 TEST_F(FollowRunTest, TheRowsAndTheBarFollowTheUnpackRun)
 {
     MakeArchives(3);
-    auto window = MakeWindow();
+    MainWindow* window = MakeWindow();
     ASSERT_TRUE(Scan(*window));
     const QString first = PathOfRow(*window, 0), second = PathOfRow(*window, 1),
                   third = PathOfRow(*window, 2);
@@ -203,7 +210,7 @@ TEST_F(FollowRunTest, TheRowsAndTheBarFollowTheUnpackRun)
 TEST_F(FollowRunTest, AStoppedRunLeavesNoRunStatusBehind)
 {
     MakeArchives(3);
-    auto window = MakeWindow();
+    MainWindow* window = MakeWindow();
     ASSERT_TRUE(Scan(*window));
     const QString second = PathOfRow(*window, 1), third = PathOfRow(*window, 2);
     HoldAt(second);
@@ -229,7 +236,7 @@ TEST_F(FollowRunTest, AStoppedRunLeavesNoRunStatusBehind)
 TEST_F(FollowRunTest, PauseAndStopAreOffBehindTheResults)
 {
     MakeArchives(1);
-    auto window = MakeWindow();
+    MainWindow* window = MakeWindow();
     ASSERT_TRUE(Scan(*window));
     bool pause = true, stop = true, shown = false;
     m_onUnpackResults = [&](UnpackResultsDialog&) {
@@ -262,7 +269,7 @@ TEST_F(FollowRunTest, OpenFolderOpensWhereThePhotosWent)
         m_unpacksEnded = 0;
         m_launcher.requests.clear();
         MakeArchives(c.archives);
-        auto window = MakeWindow();
+        MainWindow* window = MakeWindow();
         ASSERT_TRUE(Scan(*window));
         {
             std::unique_ptr<QMenu> menu = window->List()->BuildContextMenu();
@@ -292,7 +299,7 @@ TEST_F(FollowRunTest, OpenFolderOpensWhereThePhotosWent)
 TEST_F(FollowRunTest, OpenFolderWithoutAFileManagerSaysSo)
 {
     MakeArchives(1);
-    auto window = MakeWindow();
+    MainWindow* window = MakeWindow();
     ASSERT_TRUE(Scan(*window));
     m_launcher.answer = false;
     QString notice;
@@ -400,7 +407,7 @@ TEST_F(FollowRunTest, TheWindowFitsTheScreenWithItsStatusLineInside)
         settings.SetWindowHeight(4000);
         settings.Save();
     }
-    auto window = MakeWindow();
+    MainWindow* window = MakeWindow();
     const QRect area = window->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(window->frameGeometry()))
         << "window " << window->geometry().x() << "," << window->geometry().y() << " "
@@ -414,7 +421,7 @@ TEST_F(FollowRunTest, TheWindowFitsTheScreenWithItsStatusLineInside)
     QCoreApplication::processEvents();
     for (QWidget* part :
         { static_cast<QWidget*>(window->Status()), static_cast<QWidget*>(window->ProgressBar()) }) {
-        const QRect inWindow(part->mapTo(window.get(), QPoint(0, 0)), part->size());
+        const QRect inWindow(part->mapTo(window, QPoint(0, 0)), part->size());
         EXPECT_TRUE(window->rect().contains(inWindow)) << part->metaObject()->className();
         EXPECT_GT(part->height(), 0);
     }
