@@ -12,7 +12,7 @@ namespace {
 
 // What one photo entry becomes: left in the archive, a copy of an earlier
 // photo, or written from its own data.
-PhotoOutcome ExtractEntry(
+PhotoOutcome ExtractEntryData(
     PhotoExtractor& extractor, const ArchiveEntry& entry, EntryRole role, const EntryReader& read)
 {
     if (role != EntryRole::Photo) {
@@ -24,6 +24,15 @@ PhotoOutcome ExtractEntry(
         return PhotoOutcome::Untouched;
     }
     return extractor.Extract(entry, read);
+}
+
+PhotoOutcome ExtractEntry(const ExtractionContext& context, PhotoExtractor& extractor,
+    const ArchiveEntry& entry, EntryRole role, const EntryReader& read)
+{
+    const PhotoOutcome outcome = ExtractEntryData(extractor, entry, role, read);
+    if (context.photoDone)
+        context.photoDone(entry.size);
+    return outcome;
 }
 
 // An archive that does not open (any more) says why, as its backend's
@@ -84,7 +93,7 @@ private:
                 extractor.Stop();
                 return false;
             }
-            const PhotoOutcome outcome = ExtractEntry(extractor, entry, entry.role,
+            const PhotoOutcome outcome = ExtractEntry(m_context, extractor, entry, entry.role,
                 [&](const DataSink& sink) { return m_reader->ReadDataAt(entry.index, sink); });
             if (outcome != PhotoOutcome::ReaderFailed)
                 continue;
@@ -116,8 +125,8 @@ private:
                 extractor.Stop();
                 return false;
             }
-            ExtractEntry(
-                extractor, entry, role, [&](const DataSink& sink) { return m_reader->ReadData(sink); });
+            ExtractEntry(m_context, extractor, entry, role,
+                [&](const DataSink& sink) { return m_reader->ReadData(sink); });
         }
         // Only a walk that reached the archive's end read it whole.
         if (m_reader->End() != ArchiveEnd::Whole)

@@ -59,6 +59,9 @@ struct ExtractionContext
     // What the names stored without a Unicode flag are read as; empty: the
     // code page their bytes show.
     QString nameEncoding;
+    // Told after each photo entry was handled (written, found already there,
+    // left in the archive or failed), with the entry's size; may be empty.
+    std::function<void(quint64 bytes)> photoDone;
     // Makes the writer of each photo; empty: a PhotoFileWriter.
     std::function<std::unique_ptr<PhotoFileWriter>()> makeWriter;
 };

@@ -88,6 +88,8 @@ ArchiveListView::ArchiveListView(CXSettings& settings, CXArchiveList& catalogue,
     , m_catalogue(catalogue)
 {
     connect(this, &QTreeWidget::itemDoubleClicked, this, &ArchiveListView::OnDoubleClicked);
+    // The arrow of the sorted column needs room of its own.
+    connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { AutoSizeNameColumn(); });
 }
 
 QString ArchiveListView::NameColumnTitle() const
@@ -100,17 +102,32 @@ QString ArchiveListView::ExtractToColumnTitle() const
     return ArchiveColumnTitles(m_settings).at(::kColumnExtractTo);
 }
 
+int ArchiveListView::TitleWidth(int column) const
+{
+    // The header's margins on both sides; the sorted column's arrow takes
+    // half the header's height and two more margins.
+    const int margin = header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    int room = 2 * margin + 4;
+    if (header()->isSortIndicatorShown() && header()->sortIndicatorSection() == column)
+        room += header()->sizeHint().height() / 2 + 2 * margin;
+    return header()->fontMetrics().horizontalAdvance(ColumnTitle(column)) + room;
+}
+
 int ArchiveListView::MinimumColumnWidth(int column) const
 {
-    const QStyle* style = header()->style();
-    const int headerRoom = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header())
-        + style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header()) + 12;
-    const int title = header()->fontMetrics().horizontalAdvance(ColumnTitle(column)) + headerRoom;
-    int cell = fontMetrics().horizontalAdvance(WidestSample(column)) + 16;
+    int cell = fontMetrics().horizontalAdvance(WidestSample(column)) + 12;
     if (column == kColumnResult)
         cell += iconSize().width() > 0 ? iconSize().width() + 4
-                                       : style->pixelMetric(QStyle::PM_SmallIconSize) + 4;
-    return std::max(title, cell);
+                                       : style()->pixelMetric(QStyle::PM_SmallIconSize) + 4;
+    return std::max(TitleWidth(column), cell);
+}
+
+int ArchiveListView::LeastColumnWidth(int column) const
+{
+    // The date and the verdict are read whole; other texts may be shortened.
+    if (column == kColumnModified || column == kColumnExtractTo)
+        return MinimumColumnWidth(column);
+    return TitleWidth(column);
 }
 
 namespace {
@@ -268,19 +285,40 @@ void ArchiveListView::AutoSizeNameColumn()
 {
     if (!m_settings.AutoSizeArchiveNameColumn() || columnCount() < kColumnCount)
         return;
-    int others = 0;
-    for (int column = 1; column < kColumnCount; ++column)
-        others += columnWidth(column);
-    // Short of room, the other columns give up what their titles and usual
-    // texts do not need.
-    if (viewport()->width() - others < 2 * kMinimumNameWidth) {
-        others = 0;
-        for (int column = 1; column < kColumnCount; ++column) {
-            setColumnWidth(column, std::min(columnWidth(column), MinimumColumnWidth(column)));
-            others += columnWidth(column);
+    const int room = viewport()->width();
+    const int nameLeast = std::max(kMinimumNameWidth, TitleWidth(kColumnName));
+    std::vector<int> others;
+    for (int column = 1; column < columnCount(); ++column) {
+        if (!isColumnHidden(column))
+            others.push_back(column);
+    }
+    const auto sum = [this, &others] {
+        int total = 0;
+        for (const int column : others)
+            total += columnWidth(column);
+        return total;
+    };
+    // Every column starts at least as wide as its title and usual texts
+    // need. Short of room, the columns give up first what those texts do
+    // not need, then, in proportion, what their titles do not need.
+    for (const int column : others)
+        setColumnWidth(column, std::max(columnWidth(column), MinimumColumnWidth(column)));
+    if (room - sum() < nameLeast) {
+        for (const int column : others)
+            setColumnWidth(column, MinimumColumnWidth(column));
+    }
+    const int deficit = nameLeast - (room - sum());
+    if (deficit > 0) {
+        int slack = 0;
+        for (const int column : others)
+            slack += std::max(0, columnWidth(column) - LeastColumnWidth(column));
+        for (const int column : others) {
+            const int own = std::max(0, columnWidth(column) - LeastColumnWidth(column));
+            const int give = slack <= deficit ? own : int((qint64(own) * deficit + slack - 1) / slack);
+            setColumnWidth(column, columnWidth(column) - give);
         }
     }
-    const int width = std::max(kMinimumNameWidth, viewport()->width() - others);
+    const int width = std::max(nameLeast, room - sum());
     if (width != columnWidth(kColumnName))
         setColumnWidth(kColumnName, width);
 }
@@ -356,6 +394,19 @@ void ArchiveListView::ShowUnpackResult(int catalogueIndex, const ArchiveOutcome&
     const int row = FindRow(catalogueIndex);
     if (row >= 0)
         ApplyResult(row, catalogueIndex, UnpackOptionsFrom(m_settings).extraction);
+}
+
+void ArchiveListView::ShowRunStatus(const CXSelItem& archive, const QString& text, bool working)
+{
+    m_results.remove(archive.index);
+    const bool rowHolds
+        = archive.row >= 0 && archive.row < RowCount() && GetRowValue(archive.row) == archive.index;
+    const int row = rowHolds ? archive.row : FindRow(archive.index);
+    QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
+    if (!item)
+        return;
+    item->setText(kColumnResult, text);
+    item->setIcon(kColumnResult, working ? style()->standardIcon(QStyle::SP_MediaPlay) : QIcon());
 }
 
 QString ArchiveListView::Destination(const CXArchiveFile& record, const ExtractionOptions& options)
@@ -477,6 +528,8 @@ std::unique_ptr<QMenu> ArchiveListView::BuildContextMenu()
     AddCommand(*menu, tr("Open with Default Application"), kCommandOpen)->setEnabled(!many);
     AddCommand(*menu, tr("Show in File Manager"), kCommandShow)->setEnabled(!many);
     AddCommand(*menu, tr("Show Plan..."), kCommandShowPlan)->setEnabled(!many);
+    AddCommand(*menu, tr("Open Folder"), kCommandOpenFolder)
+        ->setEnabled(!many && !SelectedPhotoFolder().isEmpty());
     menu->addSeparator();
     QMenu* filter = menu->addMenu(tr("Filter"));
     const std::pair<int, QString> filters[] = {
@@ -589,6 +642,9 @@ void ArchiveListView::RunCommand(int command)
     case kCommandShowPlan:
         ShowPlan();
         break;
+    case kCommandOpenFolder:
+        OpenPhotoFolder();
+        break;
     case kCommandShowAll:
         SetFilter(kFilterAll);
         break;
@@ -647,11 +703,36 @@ void ArchiveListView::OpenArchive()
     if (path.isEmpty() || !QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = CurrentDesktopLauncher().OpenWithDefault(path);
+    const bool opened = Launcher().OpenWithDefault(path);
     QApplication::restoreOverrideCursor();
     setFocus();
     if (!opened)
         ShowNoticeWithoutWaiting(this, tr("No program could be found to open\n%1").arg(path));
+}
+
+DesktopLauncher& ArchiveListView::Launcher() const
+{
+    return m_launcher ? *m_launcher : CurrentDesktopLauncher();
+}
+
+QString ArchiveListView::SelectedPhotoFolder() const
+{
+    const QList<int> selected = SelectedRows();
+    if (selected.size() != 1)
+        return QString();
+    const QString folder = m_results.value(GetRowValue(selected.first())).folder;
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void ArchiveListView::OpenPhotoFolder()
+{
+    const QString folder = SelectedPhotoFolder();
+    if (folder.isEmpty())
+        return;
+    const bool opened = Launcher().OpenWithDefault(folder);
+    setFocus();
+    if (!opened)
+        ShowNoticeWithoutWaiting(this, tr("No file manager could be started to show\n%1").arg(folder));
 }
 
 void ArchiveListView::ShowArchiveInFileManager()
@@ -659,7 +740,7 @@ void ArchiveListView::ShowArchiveInFileManager()
     const QString path = FirstSelectedPath();
     if (path.isEmpty())
         return;
-    const bool shown = CurrentDesktopLauncher().RevealInFileManager(path);
+    const bool shown = Launcher().RevealInFileManager(path);
     setFocus();
     if (!shown)
         ShowNoticeWithoutWaiting(this, tr("No file manager could be started to show\n%1").arg(path));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/cxselitem.h"
 #include "mainwindow/archiveoutcome.h"
 #include "mainwindow/checklistview.h"
 
@@ -17,6 +18,7 @@ class StatusLine;
 class CXSettings;
 class PlanDialog;
 class QMenu;
+class DesktopLauncher;
 
 // The main window's archive list: one row per catalogued archive, its eight
 // columns, the filter by archive kind, the context menu and the double click.
@@ -61,6 +63,7 @@ public:
     static constexpr int kCommandShowRar = 32936;
     static constexpr int kCommandClearList = 32917;
     static constexpr int kCommandShowPlan = 32960;
+    static constexpr int kCommandOpenFolder = 32951;
 
     struct CheckedSummary
     {
@@ -73,6 +76,9 @@ public:
 
     // The status line that rebuilding reports to (may be null).
     void SetStatusLine(StatusLine* status) { m_status = status; }
+    // What opens files and folders with the desktop's programs; null: the
+    // launcher the program installed.
+    void SetLauncher(DesktopLauncher* launcher) { m_launcher = launcher; }
     // The source folder as chosen in the window, for relative names.
     void SetSourceFolder(const QString& folder) { m_sourceFolder = folder; }
 
@@ -102,6 +108,11 @@ public:
     // result stays until the list is filled from a new scan or cleared.
     void ShowUnpackResult(int catalogueIndex, const ArchiveOutcome& outcome);
     void ForgetResults() { m_results.clear(); }
+    // While a run works: the Result cell shows text ("Waiting", "12/40
+    // photos" with a running mark when working), in place of the archive's
+    // last result; empty clears the cell. The item's row is used while it
+    // still holds the archive.
+    void ShowRunStatus(const CXSelItem& archive, const QString& text, bool working = false);
     // The Result cell's text of the archive's row; empty without one.
     QString ResultText(int catalogueIndex) const { return m_results.value(catalogueIndex).text; }
     // Rewrites the cells of the record's row after it was analysed again.
@@ -165,13 +176,24 @@ protected:
 private:
     QString NameColumnTitle() const;
     QString ExtractToColumnTitle() const;
+    // The title with the header's margins and sort mark.
+    int TitleWidth(int column) const;
+    // The width the title and the usual texts of the column need.
     int MinimumColumnWidth(int column) const;
+    // The width below which the column is never made: the title, or the
+    // usual texts where they must be read whole.
+    int LeastColumnWidth(int column) const;
     void SetStatus(int state, const QString& text);
     void CheckRows(bool checked);
     void InvertAllRows();
     QString FirstSelectedPath() const;
     void OpenArchive();
     void ShowArchiveInFileManager();
+    // The folder the selected archive's photos went to in the last run, when
+    // it is there; empty otherwise.
+    QString SelectedPhotoFolder() const;
+    void OpenPhotoFolder();
+    DesktopLauncher& Launcher() const;
     // The "Name Encoding" submenu of the selected archive, its choice checked.
     void AddNameEncodingMenu(QMenu& menu, bool many);
     void OnDoubleClicked(QTreeWidgetItem* item);
@@ -181,6 +203,7 @@ private:
     CXSettings& m_settings;
     CXArchiveList& m_catalogue;
     StatusLine* m_status = nullptr;
+    DesktopLauncher* m_launcher = nullptr;
     QString m_sourceFolder;
     int m_filter = kFilterAll;
     QSet<int> m_hiddenChecked; // catalogue indexes checked while the filter hides them

@@ -5,6 +5,8 @@
 #include "reports/unpackreport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
 
 namespace {
 
@@ -72,4 +74,20 @@ ArchiveOutcome OutcomeOf(const CXArchiveFile& record, bool extractedWhole, bool 
         outcome.text = Tr("Failed");
     }
     return outcome;
+}
+
+QString CommonFolder(const QStringList& folders)
+{
+    if (folders.isEmpty())
+        return QString();
+    QStringList common = QDir::cleanPath(folders.first()).split(u'/');
+    for (const QString& folder : folders) {
+        const QStringList parts = QDir::cleanPath(folder).split(u'/');
+        qsizetype same = 0;
+        while (same < common.size() && same < parts.size() && common[same] == parts[same])
+            ++same;
+        common = common.mid(0, same);
+    }
+    const QString joined = common.join(u'/');
+    return joined.isEmpty() && !common.isEmpty() ? QStringLiteral("/") : joined;
 }

@@ -22,9 +22,15 @@ struct ArchiveOutcome
     Kind kind = Kind::Extracted;
     QString text;
     QString reason;
+    // The folder the archive's photos went to; empty when none was made.
+    QString folder;
 };
 
 // The outcome of an archive the run worked on. extractedWhole: the archive
 // was read whole and every photo is on disk; toTrash: removed archives went
 // to the Trash.
 ArchiveOutcome OutcomeOf(const CXArchiveFile& record, bool extractedWhole, bool toTrash);
+
+// The one folder that holds every folder of folders: the folder itself when
+// all are the same, else the deepest folder above them all. Empty for none.
+QString CommonFolder(const QStringList& folders);

@@ -39,6 +39,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -156,18 +157,16 @@ void MainWindow::BuildControls()
     body->addLayout(row);
 
     m_list = new ArchiveListView(m_settings, m_catalogue, this);
+    m_list->SetLauncher(m_setup.launcher);
     body->addWidget(m_list, 1);
     m_status = new StatusLine(this);
     body->addWidget(m_status);
-    // The unpack run's progress, under the status line while a run goes.
+    // The progress of a scan or unpack run, under the status line while it goes.
     m_progressBar = new QProgressBar(this);
     m_progressBar->setRange(0, 100);
     m_progressBar->setTextVisible(true);
     m_progressBar->hide();
     body->addWidget(m_progressBar);
-    m_progressTimer = new QTimer(this);
-    m_progressTimer->setInterval(500);
-    connect(m_progressTimer, &QTimer::timeout, this, &MainWindow::ShowRunProgress);
     outer->addLayout(body, 1);
 
     m_grip = new QSizeGrip(this);
@@ -245,11 +244,15 @@ void MainWindow::Initialise()
         : QSize(m_settings.WindowWidth(), m_settings.WindowHeight()).expandedTo(minimumSize());
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        setMinimumSize(minimumSize().boundedTo(area.size()));
-        wanted = wanted.boundedTo(area.size());
+        // The title bar and borders the window manager adds must fit too.
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        const QSize frame(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+        const QSize room = (area.size() - frame).expandedTo(QSize(1, 1));
+        setMinimumSize(minimumSize().boundedTo(room));
+        wanted = wanted.boundedTo(room);
         resize(wanted);
-        move(area.x() + area.width() / 2 - wanted.width() / 2,
-            area.y() + area.height() / 2 - wanted.height() / 2);
+        move(area.x() + (area.width() - wanted.width() - frame.width()) / 2,
+            area.y() + (area.height() - wanted.height() - frame.height()) / 2);
     } else {
         resize(wanted);
     }
@@ -413,10 +416,13 @@ void MainWindow::UpdateControls()
         scanMenu = !finishing;
         exit = !finishing;
     } else if (unpacking) {
+        // Once the run has ended (its results shown), nothing is left to pause or stop.
+        const bool ended = m_inEndOfUnpack;
         box = browse = scanMenu = false;
-        go = IsUnpackPaused();
-        pause = !IsUnpackPaused();
-        stop = true;
+        go = IsUnpackPaused() && !ended;
+        pause = !IsUnpackPaused() && !ended;
+        stop = !ended;
+        exit = !ended;
     } else {
         browse = !finishing;
         scanMenu = ScanMenuFolderExists() && !finishing;

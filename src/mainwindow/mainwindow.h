@@ -5,9 +5,11 @@
 #include "catalogue/cxarchivelist.h"
 #include "catalogue/cxselitem.h"
 #include "controls/messageboxes.h"
+#include "mainwindow/archiveoutcome.h"
 #include "mainwindow/runprogress.h"
 #include "mainwindow/runtimer.h"
 #include "mainwindow/taskbarprogress.h"
+#include "mainwindow/windowrunobserver.h"
 #include "settings/cxsettings.h"
 #include "shell/trayicons.h"
 
@@ -21,8 +23,10 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 class ArchiveListView;
+class DesktopLauncher;
 class HeaderBand;
 class ImageButton;
 class StatusLine;
@@ -37,7 +41,6 @@ class QMimeData;
 class QSizeGrip;
 class ScanRun;
 class UnpackSession;
-class WindowRunObserver;
 
 // What the main window is made with; tests give their own folders, tray,
 // boxes and dialogs.
@@ -61,6 +64,9 @@ struct MainWindowSetup
     MessageBoxService* messageBoxes = nullptr;
     FolderPicker pickFolder;
     DialogRunner runDialog;
+    // Opens files and folders with the desktop's programs; null: the
+    // launcher the program installed.
+    DesktopLauncher* launcher = nullptr;
 };
 
 // The program's main window: the source folder, the nine command buttons,
@@ -248,6 +254,12 @@ private:
     void OnRemoveRow(int index);
     // The Result cells of the first processed archives of the selection.
     void ShowUnpackResults(int processed);
+    // What the run did with an archive, with the folder its photos went to
+    // when that folder is there.
+    ArchiveOutcome RunOutcome(const CXArchiveFile& record, bool extractedWhole) const;
+    // The folder that holds every folder the first processed archives'
+    // photos went to; empty when there is none.
+    QString RunPhotoFolder(int processed) const;
     void OnUncheckRow(int index);
     void OnEnsureRowVisible(int index);
     void OnStopRequested(bool notEnoughSpace);
@@ -256,10 +268,18 @@ private:
     void EndOfUnpack(bool cancelled);
     void DeleteAfterAllArchives();
     void NotifyRunEnded(const QString& text);
-    // How far the unpack run has come: the bar, its text and, while the
-    // window is minimised, the percentage in the title.
-    RunProgress CurrentRunProgress();
-    void ShowRunProgress();
+    // A progress report of the running scan or unpack run (merged: it reads
+    // the observer's counts when it runs).
+    void OnRunProgress();
+    // How far the unpack run has come: the bar, its text, the Result cell of
+    // the archive being unpacked and, while the window is minimised, the
+    // percentage in the title.
+    RunProgress CurrentRunProgress(const WindowRunObserver::Counts& counts);
+    void ShowRunProgress(const WindowRunObserver::Counts& counts);
+    // The scan's bar: busy while the search goes, then archives examined of found.
+    void ShowScanProgress(const WindowRunObserver::Counts& counts);
+    // The percentage in the title of a minimised window; -1: none.
+    void ShowProgressPercent(int percent);
     void EndRunProgress();
 
     Setup m_setup;
@@ -287,7 +307,17 @@ private:
     ArchiveListView* m_list = nullptr;
     StatusLine* m_status = nullptr;
     QProgressBar* m_progressBar = nullptr;
-    QTimer* m_progressTimer = nullptr;
+    // The photos and bytes the scan found in the first n archives of the
+    // unpack run's selection, at [n].
+    struct PhotoSums
+    {
+        qint64 photos = 0;
+        quint64 bytes = 0;
+    };
+    std::vector<PhotoSums> m_selectionSums;
+    // The archive of the selection whose Result cell shows its progress; -1 for none.
+    int m_progressArchive = -1;
+    int m_progressPercent = -1;
     QSizeGrip* m_grip = nullptr;
     std::unique_ptr<TrayIcon> m_tray;
 

@@ -8,6 +8,7 @@
 #include "mainwindow/mainwindow.h"
 #include "mainwindow/undolastrun.h"
 #include "mainwindow/windowrunobserver.h"
+#include "platform/desktoplauncher.h"
 #include "platform/desktopnotification.h"
 #include "platform/fileops.h"
 #include "reports/gui/scanresultsdialog.h"
@@ -146,6 +147,9 @@ void MainWindow::BeginScan()
     m_list->repaint();
 
     m_taskbar.SetIndeterminate(true);
+    m_observer->ResetCounts();
+    ShowScanProgress({});
+    m_progressBar->show();
     UpdateControls();
     PumpPendingMessages();
 
@@ -193,6 +197,9 @@ void MainWindow::OnSearchDone(quint64 scan, const QStringList& found)
     if (scan != m_scanNumber || !m_scanning || m_closing || m_inEndOfScan)
         return;
     JoinSearch();
+    WindowRunObserver::Counts counts;
+    counts.found = int(found.size());
+    ShowScanProgress(counts);
     m_scanRun->StartScan(found);
     UpdateControls();
 }
@@ -329,10 +336,20 @@ void MainWindow::Go()
     m_status->SetText(QString());
     PumpPendingMessages();
     m_taskbar.SetTotal(m_selection.size());
-    m_unpack->Start();
-    ShowRunProgress();
+    m_observer->ResetCounts();
+    m_selectionSums.assign(1, {});
+    for (const CXSelItem& item : m_selection) {
+        PhotoSums sums = m_selectionSums.back();
+        if (const CXArchiveFile* record = m_catalogue.At(item.index)) {
+            sums.photos += record->GetPhotos();
+            sums.bytes += record->GetPhotoBytes();
+        }
+        m_selectionSums.push_back(sums);
+        m_list->ShowRunStatus(item, tr("Waiting"));
+    }
+    ShowRunProgress({});
     m_progressBar->show();
-    m_progressTimer->start();
+    m_unpack->Start();
 }
 
 CXSelection MainWindow::CheckedSelection() const
@@ -425,6 +442,7 @@ void MainWindow::EndOfScan(bool cancelled)
     m_scanRun->WaitUntilDone();
     const bool wasAway = isHidden() || isMinimized();
 
+    EndRunProgress();
     BringToFront();
     m_scanFinishing = true;
     UpdateControls();
@@ -495,6 +513,7 @@ void MainWindow::EndOfUnpack(bool cancelled)
     const bool wasAway = isHidden() || isMinimized();
 
     EndRunProgress();
+    UpdateControls();
     BringToFront();
     m_unpackTimer.Stop();
     m_list->SetUnpackRunning(false);
@@ -522,6 +541,10 @@ void MainWindow::EndOfUnpack(bool cancelled)
         UnpackResultsDialog results(m_unpack->Report(m_unpackTimer.ElapsedText()), this);
         if (!journalName.isEmpty())
             results.OfferUndo();
+        const QString photoFolder = RunPhotoFolder(processed);
+        if (!photoFolder.isEmpty())
+            results.OfferOpenFolder(
+                photoFolder, m_setup.launcher ? *m_setup.launcher : CurrentDesktopLauncher());
         undo = RunModal(results) == UnpackResultsDialog::kUndoRequested;
     }
 
@@ -563,13 +586,37 @@ void MainWindow::DeleteAfterAllArchives()
         Inform(kept.join(QStringLiteral("\n\n")));
 }
 
+ArchiveOutcome MainWindow::RunOutcome(const CXArchiveFile& record, bool extractedWhole) const
+{
+    ArchiveOutcome outcome = OutcomeOf(record, extractedWhole, RemovesToTrash(m_unpack->Options()));
+    const QString folder = ArchiveListView::Destination(record, m_unpack->Options().extraction);
+    if (QFileInfo(folder).isDir())
+        outcome.folder = QDir::cleanPath(folder);
+    return outcome;
+}
+
+QString MainWindow::RunPhotoFolder(int processed) const
+{
+    QStringList folders;
+    for (int i = 0; i < processed && i < int(m_selection.size()); ++i) {
+        if (const CXArchiveFile* record = m_catalogue.At(m_selection[size_t(i)].index)) {
+            const QString folder = RunOutcome(*record, false).folder;
+            if (!folder.isEmpty())
+                folders << folder;
+        }
+    }
+    return CommonFolder(folders);
+}
+
 void MainWindow::ShowUnpackResults(int processed)
 {
-    const bool toTrash = m_unpack && RemovesToTrash(m_unpack->Options());
-    for (int i = 0; i < processed && i < int(m_selection.size()); ++i) {
+    for (int i = 0; i < int(m_selection.size()); ++i) {
         const int index = m_selection[size_t(i)].index;
-        if (const CXArchiveFile* record = m_catalogue.At(index))
-            m_list->ShowUnpackResult(index, OutcomeOf(*record, m_extractedWhole.count(index) != 0, toTrash));
+        const CXArchiveFile* record = m_catalogue.At(index);
+        if (i >= processed)
+            m_list->ShowRunStatus(m_selection[size_t(i)], QString()); // the run did not come to it
+        else if (record)
+            m_list->ShowUnpackResult(index, RunOutcome(*record, m_extractedWhole.count(index) != 0));
     }
 }
 
@@ -578,7 +625,7 @@ void MainWindow::OnRemoveRow(int index)
     // The row stays, with its result, so the user sees where the archive went.
     const CXArchiveFile* record = m_catalogue.At(index);
     if (record && m_unpack)
-        m_list->ShowUnpackResult(index, OutcomeOf(*record, true, RemovesToTrash(m_unpack->Options())));
+        m_list->ShowUnpackResult(index, RunOutcome(*record, true));
 }
 
 void MainWindow::OnUncheckRow(int index)
@@ -595,44 +642,93 @@ void MainWindow::OnEnsureRowVisible(int index)
         m_list->scrollToItem(m_list->topLevelItem(row));
 }
 
-RunProgress MainWindow::CurrentRunProgress()
+void MainWindow::OnRunProgress()
+{
+    const WindowRunObserver::Counts counts = m_observer->TakeCounts();
+    // A report that arrives once the run's end is handled is stale.
+    if (m_inEndOfScan || m_inEndOfUnpack)
+        return;
+    if (m_unpack)
+        ShowRunProgress(counts);
+    else if (m_scanning && m_scanRun->IsRunning())
+        ShowScanProgress(counts);
+}
+
+RunProgress MainWindow::CurrentRunProgress(const WindowRunObserver::Counts& counts)
 {
     RunProgress progress;
-    if (!m_unpack)
+    if (m_selectionSums.empty())
         return progress;
-    progress.archivesTotal = int(m_selection.size());
-    progress.archivesDone = qMin(m_unpack->ProcessedCount(), progress.archivesTotal);
-    // The scan's counts of each archive; the run does not change them.
-    for (int i = 0; i < progress.archivesTotal; ++i) {
-        const CXArchiveFile* record = m_catalogue.At(m_selection[size_t(i)].index);
-        if (!record)
-            continue;
-        progress.photosTotal += record->GetPhotos();
-        progress.bytesTotal += record->GetPhotoBytes();
-        if (i < progress.archivesDone) {
-            progress.photosDone += record->GetPhotos();
-            progress.bytesDone += record->GetPhotoBytes();
-        }
+    // The archives done count with what the scan found in them; the one
+    // being unpacked with the photos handled so far, never more than found.
+    progress.archivesTotal = int(m_selectionSums.size()) - 1;
+    progress.archivesDone = qBound(0, counts.archivesDone, progress.archivesTotal);
+    const PhotoSums& done = m_selectionSums[size_t(progress.archivesDone)];
+    progress.photosTotal = m_selectionSums.back().photos;
+    progress.bytesTotal = m_selectionSums.back().bytes;
+    progress.photosDone = done.photos;
+    progress.bytesDone = done.bytes;
+    if (progress.archivesDone < progress.archivesTotal) {
+        const PhotoSums& next = m_selectionSums[size_t(progress.archivesDone) + 1];
+        progress.photosDone += qMin(counts.photosInArchive, next.photos - done.photos);
+        progress.bytesDone += qMin(counts.bytesInArchive, next.bytes - done.bytes);
     }
     progress.elapsedSeconds = m_unpackTimer.Elapsed();
     return progress;
 }
 
-void MainWindow::ShowRunProgress()
+void MainWindow::ShowRunProgress(const WindowRunObserver::Counts& counts)
 {
-    const RunProgress progress = CurrentRunProgress();
+    const RunProgress progress = CurrentRunProgress(counts);
+    m_progressBar->setRange(0, 100);
     m_progressBar->setValue(progress.Percent());
     m_progressBar->setFormat(QStringLiteral("%p% - ") + progress.Text());
+    ShowProgressPercent(progress.Percent());
+
+    // The archive being unpacked shows its photos done in its Result cell;
+    // the one before it is done, its result follows at the end of the run.
+    const int current = progress.archivesDone < progress.archivesTotal ? progress.archivesDone : -1;
+    if (current != m_progressArchive && m_progressArchive >= 0)
+        m_list->ShowRunStatus(m_selection[size_t(m_progressArchive)], tr("Done"));
+    m_progressArchive = current;
+    if (current < 0)
+        return;
+    const CXSelItem& archive = m_selection[size_t(current)];
+    if (const CXArchiveFile* record = m_catalogue.At(archive.index)) {
+        const qint64 photos = record->GetPhotos();
+        m_list->ShowRunStatus(
+            archive, RunProgress::RowText(qMin(counts.photosInArchive, photos), photos), true);
+    }
+}
+
+void MainWindow::ShowScanProgress(const WindowRunObserver::Counts& counts)
+{
+    if (counts.found == 0) {
+        // Still searching: how many archives there are is not known yet.
+        m_progressBar->setRange(0, 0);
+        m_progressBar->setFormat(tr("Searching for archives…"));
+        ShowProgressPercent(-1);
+        return;
+    }
+    m_progressBar->setRange(0, counts.found);
+    m_progressBar->setValue(qMin(counts.examined, counts.found));
+    m_progressBar->setFormat(QStringLiteral("%p% - ") + RunProgress::ScanText(counts.examined, counts.found));
+    ShowProgressPercent(int(qint64(qMin(counts.examined, counts.found)) * 100 / counts.found));
+}
+
+void MainWindow::ShowProgressPercent(int percent)
+{
+    m_progressPercent = percent;
     // A minimised window says in its title how far the run is.
-    setWindowTitle(isMinimized() ? QStringLiteral("%1% - %2").arg(progress.Percent()).arg(kAppDisplayName)
-                                 : QString(kAppDisplayName));
+    setWindowTitle(isMinimized() && percent >= 0 ? tr("%1% - %2").arg(percent).arg(kAppDisplayName)
+                                                 : QString(kAppDisplayName));
 }
 
 void MainWindow::EndRunProgress()
 {
-    m_progressTimer->stop();
     m_progressBar->hide();
-    setWindowTitle(kAppDisplayName);
+    m_progressArchive = -1;
+    ShowProgressPercent(-1);
 }
 
 void MainWindow::NotifyRunEnded(const QString& text)

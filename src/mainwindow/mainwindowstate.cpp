@@ -202,6 +202,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        ShowProgressPercent(m_progressPercent);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible() && !m_closing
         && m_settings.MinimizeToTray()) {
         // The caption's minimise button: to the tray once the state change is done.

@@ -23,15 +23,44 @@ qint64 RunProgress::SecondsLeft() const
     return qint64(left + 0.5);
 }
 
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("RunProgress", text);
+}
+
+// "0:45", "12:05", "1:02:03".
+QString DurationText(qint64 seconds)
+{
+    if (seconds < 3600)
+        return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString RunProgress::Text() const
 {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("RunProgress", text); };
-    QString text = tr("%1 of %2 archives, %3 of %4 photos, %5 of %6")
+    QString text = Tr("%1 of %2 archives, %3 of %4 photos, %5 of %6")
                        .arg(FormatCount(archivesDone), FormatCount(archivesTotal), FormatCount(photosDone),
                            FormatCount(photosTotal), FormatByteSize(bytesDone), FormatByteSize(bytesTotal));
     const qint64 left = SecondsLeft();
     if (left >= 0) {
-        text += tr(", about %1:%2 left").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
+        text += Tr(", about %1 left").arg(DurationText(left));
     }
     return text;
+}
+
+QString RunProgress::ScanText(int examined, int found)
+{
+    return Tr("Examined %1 of %2 archives").arg(FormatCount(examined), FormatCount(found));
+}
+
+QString RunProgress::RowText(qint64 photosDone, qint64 photosTotal)
+{
+    return Tr("%1/%2 photos").arg(FormatCount(photosDone), FormatCount(photosTotal));
 }

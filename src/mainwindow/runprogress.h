@@ -3,8 +3,8 @@
 
 #include <QString>
 
-// How far an unpack run has come, counted in whole archives: their photos
-// and bytes as the scan found them.
+// How far an unpack run has come: the archives done, and the photos and
+// bytes done of what the scan found in the checked archives.
 struct RunProgress
 {
     int archivesDone = 0;
@@ -21,4 +21,9 @@ struct RunProgress
     qint64 SecondsLeft() const;
     // "2 of 5 archives, 80 of 200 photos, 12.0 MB of 30.0 MB, about 0:45 left"
     QString Text() const;
+
+    // The scan's progress: "Examined 12 of 40 archives".
+    static QString ScanText(int examined, int found);
+    // The Result cell of the archive being unpacked: "12/40 photos".
+    static QString RowText(qint64 photosDone, qint64 photosTotal);
 };

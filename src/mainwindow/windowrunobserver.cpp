@@ -62,6 +62,54 @@ void WindowRunObserver::TaskbarStep()
 {
     if (m_window)
         m_window->Taskbar().Step(-1);
+    {
+        QMutexLocker lock(&m_countsLock);
+        ++m_counts.archivesDone;
+        m_counts.photosInArchive = 0;
+        m_counts.bytesInArchive = 0;
+    }
+    QueueProgress();
+}
+
+void WindowRunObserver::PhotoDone(quint64 bytes)
+{
+    {
+        QMutexLocker lock(&m_countsLock);
+        ++m_counts.photosInArchive;
+        m_counts.bytesInArchive += bytes;
+    }
+    QueueProgress();
+}
+
+void WindowRunObserver::ArchiveExamined(int examined, int total)
+{
+    {
+        QMutexLocker lock(&m_countsLock);
+        m_counts.examined = examined;
+        m_counts.found = total;
+    }
+    QueueProgress();
+}
+
+void WindowRunObserver::ResetCounts()
+{
+    QMutexLocker lock(&m_countsLock);
+    m_counts = Counts();
+}
+
+WindowRunObserver::Counts WindowRunObserver::TakeCounts()
+{
+    // Cleared first: a report that comes after the counts were read queues
+    // a new update.
+    m_progressQueued = false;
+    QMutexLocker lock(&m_countsLock);
+    return m_counts;
+}
+
+void WindowRunObserver::QueueProgress()
+{
+    if (!m_progressQueued.exchange(true))
+        Queue([](MainWindow& window) { window.OnRunProgress(); });
 }
 
 void WindowRunObserver::StopRequested(UnpackStopReason reason)

@@ -13,4 +13,10 @@ class RunObserver : public StatusReporter
 {
 public:
     virtual void ScanFolder(const QString& folder) = 0;
+    // The scan has looked at examined of the total files the search found.
+    virtual void ArchiveExamined(int examined, int total)
+    {
+        Q_UNUSED(examined);
+        Q_UNUSED(total);
+    }
 };

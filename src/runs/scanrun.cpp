@@ -175,12 +175,14 @@ void ScanRun::Work(QStringList files)
         m_catalogue.AddAll(std::move(found));
         found.clear();
     };
+    int examined = 0;
     for (const QString& path : files) {
         if (!m_gate.Pass(m_running, file))
             break;
         // A name that only matched part of an extension, such as x.r, is no archive.
         if (ClassifyArchive(path) != kArchiveOther)
             ScanArchive(path, found);
+        m_observer.ArchiveExamined(++examined, int(files.size()));
     }
     file();
     const bool completed = m_running != 0;

@@ -31,6 +31,9 @@ public:
     virtual void UncheckRow(int index) = 0;
     // One more archive processed: the taskbar progress steps by one.
     virtual void TaskbarStep() = 0;
+    // One more photo entry of the archive being worked on was handled; bytes
+    // is its size.
+    virtual void PhotoDone(quint64 bytes) { Q_UNUSED(bytes); }
     // The window's Stop command, posted.
     virtual void StopRequested(UnpackStopReason reason) = 0;
 };

@@ -241,6 +241,8 @@ bool UnpackRun::UnpackArchives()
     context.planned = m_setup.planned;
     context.plannedFiles = &m_plannedFiles;
     context.openArchive = m_setup.openArchive;
+    if (observer)
+        context.photoDone = [observer](quint64 bytes) { observer->PhotoDone(bytes); };
 
     const bool deleteAfterEach = DeletesAfterEach(m_setup.options) && !m_setup.dryRun;
     const int count = int(m_setup.selection.size());

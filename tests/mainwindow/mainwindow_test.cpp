@@ -83,18 +83,8 @@ protected:
     // count archives of two photos each, in folders of their own.
     QStringList MakeArchives(int count)
     {
-        QStringList paths;
-        const QByteArray photo = MakePhotoData(QStringLiteral("jpg"));
-        for (int i = 1; i <= count; ++i) {
-            const QString folder = m_photos + QStringLiteral("/Album %1").arg(i);
-            QDir().mkpath(folder);
-            ZipBuilder zip;
-            zip.File(QStringLiteral("IMG_%1_a.jpg").arg(i), photo);
-            zip.File(QStringLiteral("IMG_%1_b.jpg").arg(i), photo);
-            const QString path = folder + QStringLiteral("/Holiday %1.zip").arg(i);
-            EXPECT_TRUE(zip.Write(path));
-            paths << path;
-        }
+        const QStringList paths = MakeHolidayArchives(m_photos, count);
+        EXPECT_EQ(paths.size(), count);
         return paths;
     }
 
@@ -647,9 +637,13 @@ TEST_F(MainWindowTest, ClosingWhileMaximisedKeepsTheStoredSize)
         settings.Save();
     }
     auto dialog = MakeDialog();
-    // Never larger than the screen's free area.
+    // Never larger than the screen's free area, title bar and borders included.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(dialog->size(), QSize(1001, 702).boundedTo(area.size()));
+    EXPECT_TRUE(area.contains(dialog->frameGeometry()));
+    EXPECT_EQ(dialog->size().boundedTo(QSize(1001, 702)), dialog->size());
+    if (area.width() > 1100 && area.height() > 800) {
+        EXPECT_EQ(dialog->size(), QSize(1001, 702));
+    }
     dialog->showMaximized();
     ASSERT_TRUE(dialog->isMaximized());
     dialog->RunCommand(MainWindow::kCommandExit);

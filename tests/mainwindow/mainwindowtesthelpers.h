@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fixtures/imagebuilder.h"
 #include "fixtures/settingspaths.h"
+#include "fixtures/zipbuilder.h"
 #include "mainwindow/mainwindow.h"
 #include "shell/trayicons.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -54,4 +57,24 @@ inline bool ProcessUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// count archives of two photos each below photos, in folders of their own:
+// "Album N/Holiday N.zip" holding IMG_N_a.jpg and IMG_N_b.jpg.
+inline QStringList MakeHolidayArchives(const QString& photos, int count)
+{
+    QStringList paths;
+    const QByteArray photo = MakePhotoData(QStringLiteral("jpg"));
+    for (int i = 1; i <= count; ++i) {
+        const QString folder = photos + QStringLiteral("/Album %1").arg(i);
+        QDir().mkpath(folder);
+        ZipBuilder zip;
+        zip.File(QStringLiteral("IMG_%1_a.jpg").arg(i), photo);
+        zip.File(QStringLiteral("IMG_%1_b.jpg").arg(i), photo);
+        const QString path = folder + QStringLiteral("/Holiday %1.zip").arg(i);
+        if (!zip.Write(path))
+            return {};
+        paths << path;
+    }
+    return paths;
 }

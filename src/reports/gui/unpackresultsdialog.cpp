@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/gui/unpackresultsdialog.h"
 
+#include "controls/messageboxes.h"
+#include "platform/desktoplauncher.h"
 #include "reports/reportformat.h"
 #include "util/appinfo.h"
 #include "util/textformat.h"
@@ -43,6 +45,18 @@ void UnpackResultsDialog::OfferUndo()
     undo->setObjectName(QStringLiteral("undoRun"));
     connect(undo, &QPushButton::clicked, this, [this] { done(kUndoRequested); });
     AddButton(undo);
+}
+
+void UnpackResultsDialog::OfferOpenFolder(const QString& folder, DesktopLauncher& launcher)
+{
+    auto* open = new QPushButton(tr("Open Folder"));
+    open->setObjectName(QStringLiteral("openFolder"));
+    open->setToolTip(folder);
+    connect(open, &QPushButton::clicked, this, [this, folder, &launcher] {
+        if (!launcher.OpenWithDefault(folder))
+            ShowNoticeWithoutWaiting(this, tr("No file manager could be started to show\n%1").arg(folder));
+    });
+    AddButton(open);
 }
 
 void UnpackResultsDialog::FillErrorsList()

@@ -4,6 +4,8 @@
 #include "reports/gui/resultsdialog.h"
 #include "reports/unpackreport.h"
 
+class DesktopLauncher;
+
 // The results of an unpack run: the summary, the archives in which errors
 // occurred (tall form) and the unpack report.
 class UnpackResultsDialog : public ResultsDialog
@@ -19,6 +21,9 @@ public:
 
     // Adds "Undo This Run...", which closes the dialog with kUndoRequested.
     void OfferUndo();
+    // Adds "Open Folder", which opens folder (where the run's photos went)
+    // with the desktop's file manager; the user hears when none is found.
+    void OfferOpenFolder(const QString& folder, DesktopLauncher& launcher);
 
 protected:
     QString ProposedReportName() const override;
