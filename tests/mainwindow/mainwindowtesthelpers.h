@@ -3,7 +3,7 @@
 
 #include "fixtures/settingspaths.h"
 #include "mainwindow/mainwindow.h"
-#include "shell/trayicons.h"
+#include "shell/trayicon.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
