@@ -437,8 +437,8 @@ void MainWindow::CheckedSelectionText()
         m_status->SetSecondText(
             tr("%1 / %2 Selected (%3 / %4)")
                 .arg(FormatCount(totals.rows),
-                    FormatCountWithNoun(m_list->RowCount(), QStringLiteral("Archive"), false),
-                    FormatCountWithNoun(totals.photos, QStringLiteral("Photo"), false),
+                    tr("%1 Archive(s)", "", m_list->RowCount()).arg(FormatCount(m_list->RowCount())),
+                    tr("%1 Photo(s)", "", PluralCount(totals.photos)).arg(FormatCount(totals.photos)),
                     FormatByteSize(totals.photoBytes)));
     } else {
         m_status->ClearTexts();

@@ -324,6 +324,35 @@ TEST_F(MainWindowTest, EveryCommandIsAnActionGreyedWhereItCannotRun)
     EXPECT_EQ(m_unpacksEnded, 1);
 }
 
+TEST_F(MainWindowTest, TheSelectionLineCountsInSingularAndPlural)
+{
+    MakeArchives(1);
+    {
+        // One archive of one photo.
+        const QString folder = m_photos + QStringLiteral("/Single");
+        QDir().mkpath(folder);
+        ZipBuilder zip;
+        zip.File(QStringLiteral("IMG_single.jpg"), MakePhotoData(QStringLiteral("jpg")));
+        ASSERT_TRUE(zip.Write(folder + QStringLiteral("/Single.zip")));
+    }
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    ArchiveListView* list = dialog->List();
+    ASSERT_EQ(list->RowCount(), 2);
+    const int single
+        = list->CellText(0, ArchiveListView::kColumnName).contains(QStringLiteral("Single")) ? 0 : 1;
+
+    dialog->UpdateControls();
+    EXPECT_TRUE(
+        dialog->Status()->SecondText().startsWith(QStringLiteral("2 / 2 Archives Selected (3 Photos / ")))
+        << dialog->Status()->SecondText().toStdString();
+    list->SetRowChecked(1 - single, false);
+    dialog->UpdateControls();
+    EXPECT_TRUE(
+        dialog->Status()->SecondText().startsWith(QStringLiteral("1 / 2 Archives Selected (1 Photo / ")))
+        << dialog->Status()->SecondText().toStdString();
+}
+
 TEST_F(MainWindowTest, CtrlQIsTheExitActionsShortcutInTheWindow)
 {
     auto dialog = MakeDialog();
