@@ -8,7 +8,7 @@ set -euo pipefail
 # and file work out its dependencies).
 BUILD=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools
   libzip-dev zlib1g-dev libarchive-dev libturbojpeg0-dev libjpeg62-turbo-dev libgif-dev
   libuchardet-dev libunarr-dev libdeflate-dev
   dpkg-dev file

@@ -19,6 +19,7 @@ Application::Application(int& argc, char** argv)
     QApplication::setApplicationDisplayName(kAppDisplayName);
     QGuiApplication::setDesktopFileName(QStringLiteral("pictrove"));
     QApplication::setWindowIcon(ProgramIcon());
+    InstallTranslations();
     // The window can live in the tray, hidden; the program ends only by Exit.
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -77,12 +77,12 @@ QString HeaderBand::RichText() const
 
 QString HeaderBand::QuickStartTitle()
 {
-    return QStringLiteral("QuickStart");
+    return tr("QuickStart");
 }
 
 QString HeaderBand::QuickStartText()
 {
-    return QStringLiteral(
+    return tr(
         "Pictrove searches the <b>Source Folder</b> and every folder below it for ZIP &amp; RAR archives "
         "that hold photos. <b>To get started:</b>&nbsp;&nbsp;click <b>Browse</b> and choose a folder (or "
         "type "

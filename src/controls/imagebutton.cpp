@@ -152,6 +152,13 @@ ImageButton::ImageButton(ButtonImage image, const QString& label, QWidget* paren
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void ImageButton::SetAction(QAction* action)
+{
+    setEnabled(action->isEnabled());
+    connect(this, &QToolButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, this, [this, action] { setEnabled(action->isEnabled()); });
+}
+
 void ImageButton::SetTip(const QString& tip, bool shown)
 {
     m_tip = tip;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAction>
 #include <QIcon>
 #include <QToolButton>
 
@@ -29,6 +30,8 @@ public:
     ImageButton(ButtonImage image, const QString& label, QWidget* parent = nullptr);
 
     ButtonImage Image() const { return m_image; }
+    // A click triggers action; the button is greyed while the action is.
+    void SetAction(QAction* action);
     // Keeps tip; shows it on hover only when shown is true (empty otherwise).
     void SetTip(const QString& tip, bool shown);
     const QString& Tip() const { return m_tip; }

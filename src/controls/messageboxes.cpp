@@ -38,10 +38,10 @@ std::unique_ptr<QMessageBox> QtMessageBoxService::MakeYesNoBox(
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::No);
-    Label(*box, QMessageBox::Yes, QStringLiteral("&Yes"));
-    Label(*box, QMessageBox::No, QStringLiteral("&No"));
+    Label(*box, QMessageBox::Yes, tr("&Yes"));
+    Label(*box, QMessageBox::No, tr("&No"));
     if (offerDontAskAgain)
-        box->setCheckBox(new QCheckBox(QStringLiteral("Don't ask me again"), box.get()));
+        box->setCheckBox(new QCheckBox(tr("Don't ask me again"), box.get()));
     return box;
 }
 
@@ -51,8 +51,8 @@ std::unique_ptr<QMessageBox> QtMessageBoxService::MakeOkCancelBox(QWidget* paren
     box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Cancel);
-    Label(*box, QMessageBox::Ok, QStringLiteral("OK"));
-    Label(*box, QMessageBox::Cancel, QStringLiteral("Cancel"));
+    Label(*box, QMessageBox::Ok, tr("OK"));
+    Label(*box, QMessageBox::Cancel, tr("Cancel"));
     return box;
 }
 
@@ -69,11 +69,11 @@ std::unique_ptr<QMessageBox> QtMessageBoxService::MakeDeleteBox(
         box->setEscapeButton(QMessageBox::No);
     }
     box->setDefaultButton(QMessageBox::Yes);
-    Label(*box, QMessageBox::Yes, QStringLiteral("&Yes"));
-    Label(*box, QMessageBox::YesToAll, QStringLiteral("Y&es to All"));
-    Label(*box, QMessageBox::No, QStringLiteral("&No"));
-    Label(*box, QMessageBox::NoToAll, QStringLiteral("N&o to All"));
-    Label(*box, QMessageBox::Cancel, QStringLiteral("Cancel"));
+    Label(*box, QMessageBox::Yes, tr("&Yes"));
+    Label(*box, QMessageBox::YesToAll, tr("Y&es to All"));
+    Label(*box, QMessageBox::No, tr("&No"));
+    Label(*box, QMessageBox::NoToAll, tr("N&o to All"));
+    Label(*box, QMessageBox::Cancel, tr("Cancel"));
     return box;
 }
 
@@ -81,7 +81,7 @@ std::unique_ptr<QMessageBox> QtMessageBoxService::MakeNoticeBox(QWidget* parent,
 {
     auto box = MakeBox(parent, QMessageBox::Information, text);
     box->setStandardButtons(QMessageBox::Ok);
-    Label(*box, QMessageBox::Ok, QStringLiteral("OK"));
+    Label(*box, QMessageBox::Ok, tr("OK"));
     return box;
 }
 

@@ -3,6 +3,7 @@
 
 #include "runs/unpackobserver.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -46,6 +47,8 @@ void ShowNoticeWithoutWaiting(QWidget* parent, const QString& text);
 // The QMessageBox boxes of the desktop.
 class QtMessageBoxService : public MessageBoxService
 {
+    Q_DECLARE_TR_FUNCTIONS(QtMessageBoxService)
+
 public:
     ConfirmAnswer AskYesNo(QWidget* parent, const QString& text, bool offerDontAskAgain) override;
     bool AskOkCancel(QWidget* parent, const QString& text) override;

@@ -42,23 +42,23 @@ StatusLine::StatusLine(QWidget* parent)
 QString StatusLine::StateLabel(int state)
 {
     static const char* const labels[] = {
-        "Ready",
-        "Searching Folder:",
-        "Scanning Archive:",
-        "Adding Archive To List:",
-        "Extracting Photos:",
-        "Pausing",
-        "Paused",
-        "Validating:",
-        "Initializing",
-        "Deleting:",
-        "Moving to Trash:",
-        "Moving:",
-        "Processing:",
+        QT_TR_NOOP("Ready"),
+        QT_TR_NOOP("Searching Folder:"),
+        QT_TR_NOOP("Scanning Archive:"),
+        QT_TR_NOOP("Adding Archive To List:"),
+        QT_TR_NOOP("Extracting Photos:"),
+        QT_TR_NOOP("Pausing"),
+        QT_TR_NOOP("Paused"),
+        QT_TR_NOOP("Validating:"),
+        QT_TR_NOOP("Initializing"),
+        QT_TR_NOOP("Deleting:"),
+        QT_TR_NOOP("Moving to Trash:"),
+        QT_TR_NOOP("Moving:"),
+        QT_TR_NOOP("Processing:"),
     };
     if (state < 0 || state >= int(std::size(labels)))
         return QString();
-    return QString::fromLatin1(labels[state]);
+    return tr(labels[state]);
 }
 
 void StatusLine::SetState(int state)

@@ -7,7 +7,6 @@
 #include "controls/statusline.h"
 #include "mainwindow/archivelistview.h"
 #include "mainwindow/startcommandline.h"
-#include "mainwindow/undolastrun.h"
 #include "runs/scanrun.h"
 #include "shell/aboutdialog.h"
 #include "shell/helptopics.h"
@@ -16,7 +15,6 @@
 #include "shell/splashscreen.h"
 #include "shell/trayicon.h"
 #include "update/updatecheck.h"
-#include "update/updateserver.h"
 #include "util/appinfo.h"
 #include "util/logicalorder.h"
 #include "util/messagepump.h"
@@ -33,11 +31,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
-#include <QShortcut>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QThread>
@@ -51,37 +47,28 @@ struct ButtonInfo
 {
     int command;
     ButtonImage image;
-    const char* label;
     const char* tip;
 };
 
 // In the order of the row, left to right; this is also the tab order.
 const ButtonInfo kButtons[] = {
-    { MainWindow::kCommandBrowse, ButtonImage::Browse, QT_TR_NOOP("&Browse"),
-        QT_TR_NOOP("Choose Source Folder") },
-    { MainWindow::kCommandScanMenu, ButtonImage::Scan, QT_TR_NOOP("S&can"),
-        QT_TR_NOOP("Scan Source Folder") },
-    { MainWindow::kCommandGo, ButtonImage::Go, QT_TR_NOOP("&Go"), QT_TR_NOOP("Start Processing") },
-    { MainWindow::kCommandPause, ButtonImage::Pause, QT_TR_NOOP("&Pause"), QT_TR_NOOP("Pause Processing") },
-    { MainWindow::kCommandStop, ButtonImage::Stop, QT_TR_NOOP("S&top"), QT_TR_NOOP("Stop Processing") },
-    { MainWindow::kCommandOptions, ButtonImage::Options, QT_TR_NOOP("&Options"),
-        QT_TR_NOOP("Configure Options") },
-    { MainWindow::kCommandAboutMenu, ButtonImage::About, QT_TR_NOOP("&About"), QT_TR_NOOP("Show About...") },
-    { MainWindow::kCommandHelp, ButtonImage::Help, QT_TR_NOOP("&Help"), QT_TR_NOOP("Show Help File") },
-    { MainWindow::kCommandExit, ButtonImage::Exit, QT_TR_NOOP("E&xit"), nullptr },
+    { MainWindow::kCommandBrowse, ButtonImage::Browse,
+        QT_TRANSLATE_NOOP("MainWindow", "Choose Source Folder") },
+    { MainWindow::kCommandScanMenu, ButtonImage::Scan,
+        QT_TRANSLATE_NOOP("MainWindow", "Scan Source Folder") },
+    { MainWindow::kCommandGo, ButtonImage::Go, QT_TRANSLATE_NOOP("MainWindow", "Start Processing") },
+    { MainWindow::kCommandPause, ButtonImage::Pause, QT_TRANSLATE_NOOP("MainWindow", "Pause Processing") },
+    { MainWindow::kCommandStop, ButtonImage::Stop, QT_TRANSLATE_NOOP("MainWindow", "Stop Processing") },
+    { MainWindow::kCommandOptions, ButtonImage::Options,
+        QT_TRANSLATE_NOOP("MainWindow", "Configure Options") },
+    { MainWindow::kCommandAboutMenu, ButtonImage::About, QT_TRANSLATE_NOOP("MainWindow", "Show About...") },
+    { MainWindow::kCommandHelp, ButtonImage::Help, QT_TRANSLATE_NOOP("MainWindow", "Show Help File") },
+    { MainWindow::kCommandExit, ButtonImage::Exit, nullptr },
 };
 
 bool FolderExists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
-QAction* AddCommand(QMenu& menu, const QString& text, int command, bool enabled)
-{
-    QAction* action = menu.addAction(text);
-    action->setData(command);
-    action->setEnabled(enabled);
-    return action;
 }
 
 } // namespace
@@ -145,12 +132,13 @@ void MainWindow::BuildControls()
             row->addSpacing(2);
         else if (position != 0)
             row->addSpacing(4);
-        auto* button = new ImageButton(info.image, tr(info.label), this);
+        QAction* action = Action(info.command);
+        action->setIcon(ImageButton::ImageIcon(info.image));
+        auto* button = new ImageButton(info.image, action->text(), this);
+        button->SetAction(action);
         button->setFocusPolicy(Qt::StrongFocus);
         button->SetMenuArrow(info.command == kCommandScanMenu || info.command == kCommandAboutMenu);
-        const int command = info.command;
-        connect(button, &QToolButton::clicked, this, [this, command] { RunCommand(command); });
-        m_buttons[command - kCommandScanMenu] = button;
+        m_buttons[info.command - kCommandScanMenu] = button;
         row->addWidget(button);
         ++position;
     }
@@ -194,8 +182,6 @@ void MainWindow::BuildControls()
             ScanFolder(m_sourceBox->currentText());
     });
     setAcceptDrops(true);
-    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    connect(quit, &QShortcut::activated, this, [this] { RunCommand(kCommandExit); });
 }
 
 void MainWindow::Initialise()
@@ -235,7 +221,9 @@ void MainWindow::Initialise()
     m_tray->Create(ProgramIcon());
     if (m_settings.AlwaysShowIcon())
         m_tray->Show();
-    connect(m_tray.get(), &TrayIcon::commandTriggered, this, &MainWindow::RunCommand);
+    m_tray->SetMenuActions({ Action(kCommandTrayShow), nullptr, Action(kCommandTrayOptions),
+                               Action(kCommandTrayAbout), nullptr, Action(kCommandTrayExit) },
+        Action(kCommandTrayShow));
 
     // The window never opens larger than the screen's free area (a scaled
     // desktop may have less room than the usual minimum), centred on it.
@@ -430,18 +418,18 @@ void MainWindow::UpdateControls()
         exit = !finishing;
     }
     m_sourceBox->setEnabled(box);
-    Button(kCommandBrowse)->setEnabled(browse);
-    Button(kCommandScanMenu)->setEnabled(scanMenu);
-    Button(kCommandGo)->setEnabled(go);
-    Button(kCommandPause)->setEnabled(pause);
-    Button(kCommandStop)->setEnabled(stop);
-    Button(kCommandOptions)->setEnabled(idle && !finishing);
-    Button(kCommandAboutMenu)->setEnabled(true);
-    Button(kCommandHelp)->setEnabled(true);
-    Button(kCommandExit)->setEnabled(exit);
+    Action(kCommandBrowse)->setEnabled(browse);
+    Action(kCommandScanMenu)->setEnabled(scanMenu);
+    Action(kCommandGo)->setEnabled(go);
+    Action(kCommandPause)->setEnabled(pause);
+    Action(kCommandStop)->setEnabled(stop);
+    Action(kCommandOptions)->setEnabled(idle && !finishing);
+    Action(kCommandExit)->setEnabled(exit);
+    // The tray offers only Show while a run goes.
+    for (const int command : { kCommandTrayOptions, kCommandTrayAbout, kCommandTrayExit })
+        Action(command)->setEnabled(idle);
+    UpdateMenuCommandStates();
     m_list->setEnabled(list);
-    if (m_tray)
-        m_tray->SetRunBusy(!idle);
 
     if (idle && !m_updatesSuppressed && !m_list->UpdatesSuppressed())
         CheckedSelectionText();
@@ -455,8 +443,8 @@ void MainWindow::CheckedSelectionText()
         m_status->SetSecondText(
             tr("%1 / %2 Selected (%3 / %4)")
                 .arg(FormatCount(totals.rows),
-                    FormatCountWithNoun(m_list->RowCount(), QStringLiteral("Archive"), false),
-                    FormatCountWithNoun(totals.photos, QStringLiteral("Photo"), false),
+                    tr("%1 Archive(s)", "", m_list->RowCount()).arg(FormatCount(m_list->RowCount())),
+                    tr("%1 Photo(s)", "", PluralCount(totals.photos)).arg(FormatCount(totals.photos)),
                     FormatByteSize(totals.photoBytes)));
     } else {
         m_status->ClearTexts();
@@ -532,130 +520,6 @@ void MainWindow::Inform(const QString& text)
 int MainWindow::AskDeleteArchiveBox(const QString& text, bool moreToCome)
 {
     return Boxes().AskDelete(this, text, moreToCome);
-}
-
-void MainWindow::RunCommand(int command)
-{
-    if (m_closing)
-        return;
-    if (command != kCommandTrayShow)
-        TransferFromControls();
-    switch (command) {
-    case kCommandBrowse:
-        Browse();
-        break;
-    case kCommandScanMenu: {
-        std::unique_ptr<QMenu> menu = BuildScanMenu();
-        ShowMenuBelow(*menu, Button(kCommandScanMenu));
-        break;
-    }
-    case kCommandStartScan:
-        StartScanCommand();
-        break;
-    case kCommandPauseScan:
-        PauseScan();
-        break;
-    case kCommandStopScan:
-        StopScan();
-        break;
-    case kCommandClearList:
-        ClearList();
-        break;
-    case kCommandUndoLastRun:
-        if (!IsRunBusy() && !m_scanning)
-            UndoLastRun(this, Boxes());
-        break;
-    case kCommandGo:
-        Go();
-        break;
-    case kCommandPause:
-        Pause();
-        break;
-    case kCommandStop:
-        Stop();
-        break;
-    case kCommandOptions:
-        Options();
-        break;
-    case kCommandTrayOptions:
-        if (!IsRunBusy())
-            Options();
-        break;
-    case kCommandAboutMenu: {
-        std::unique_ptr<QMenu> menu = BuildAboutMenu();
-        ShowMenuBelow(*menu, Button(kCommandAboutMenu));
-        break;
-    }
-    case kCommandAbout:
-        About();
-        break;
-    case kCommandTrayAbout:
-        if (!IsRunBusy())
-            About();
-        break;
-    case kCommandHomePage:
-        OpenHomePage();
-        break;
-    case kCommandSupport:
-        OpenSupportPage();
-        break;
-    case kCommandCheckUpdates:
-        CheckUpdates();
-        break;
-    case kCommandHelp:
-    case kCommandHelpKey:
-        Help();
-        break;
-    case kCommandExit:
-        Exit(false);
-        break;
-    case kCommandTrayExit:
-        Exit(true);
-        break;
-    case kCommandTrayShow:
-        ShowFromTray();
-        break;
-    default:
-        if (command >= ArchiveListView::kCommandClearList && command <= ArchiveListView::kCommandInvert)
-            m_list->RunCommand(command);
-        break;
-    }
-}
-
-std::unique_ptr<QMenu> MainWindow::BuildScanMenu()
-{
-    auto menu = std::make_unique<QMenu>(this);
-    AddCommand(*menu, tr("Start Scan"), kCommandStartScan, !m_scanning);
-    AddCommand(*menu, IsScanPaused() ? tr("Resume Scan") : tr("Pause Scan"), kCommandPauseScan, m_scanning);
-    AddCommand(*menu, tr("Stop Scan"), kCommandStopScan, m_scanning);
-    menu->addSeparator();
-    AddCommand(*menu, tr("Clear List"), kCommandClearList,
-        !IsRunBusy() && !m_scanFinishing && m_list->RowCount() > 0);
-    menu->addSeparator();
-    AddCommand(*menu, tr("Undo Last Run..."), kCommandUndoLastRun, !IsRunBusy() && !m_scanning);
-    return menu;
-}
-
-std::unique_ptr<QMenu> MainWindow::BuildAboutMenu()
-{
-    auto menu = std::make_unique<QMenu>(this);
-    AddCommand(*menu, tr("About..."), kCommandAbout, true);
-    menu->addSeparator();
-    AddCommand(*menu, HomePageMenuText(), kCommandHomePage, true);
-    AddCommand(*menu, tr("Help Desk"), kCommandSupport, true);
-    menu->addSeparator();
-    AddCommand(*menu, tr("Check for Updates..."), kCommandCheckUpdates, true);
-    return menu;
-}
-
-void MainWindow::ShowMenuBelow(QMenu& menu, QWidget* button)
-{
-    activateWindow();
-    const QSize size = menu.sizeHint();
-    const QPoint at = button->mapToGlobal(QPoint(button->width() / 2 - size.width() / 2, button->height()));
-    QAction* chosen = menu.exec(at);
-    if (chosen && chosen->isEnabled())
-        RunCommand(chosen->data().toInt());
 }
 
 void MainWindow::Browse()

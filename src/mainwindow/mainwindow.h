@@ -11,7 +11,7 @@
 #include "mainwindow/taskbarprogress.h"
 #include "mainwindow/windowrunobserver.h"
 #include "settings/cxsettings.h"
-#include "shell/trayicons.h"
+#include "shell/trayicon.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -31,7 +31,7 @@ class HeaderBand;
 class ImageButton;
 class StatusLine;
 class FolderSearch;
-class TrayIcon;
+class QAction;
 class QComboBox;
 class QDialog;
 class QMenu;
@@ -79,7 +79,8 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
-    // Command numbers of the buttons, menus and accelerators.
+    // Command numbers: each names one QAction of the window (Action), for
+    // the application's keys and for tests.
     static constexpr int kCommandScanMenu = 1002;
     static constexpr int kCommandBrowse = 1003;
     static constexpr int kCommandGo = 1004;
@@ -103,7 +104,6 @@ public:
     static constexpr int kCommandTrayOptions = 32771;
     static constexpr int kCommandTrayAbout = 32772;
     static constexpr int kCommandTrayExit = 32773;
-    // The delayed rescan after the options changed what a scan finds.
 
     static constexpr int kMinimumWidth = 864;
     static constexpr int kMinimumHeight = 600;
@@ -123,8 +123,14 @@ public:
     explicit MainWindow(Setup setup = Setup());
     ~MainWindow() override;
 
-    // Runs a command as its button, menu item or accelerator does.
+    // Runs a command as its action does, also while the action is greyed:
+    // the keys, the close button and the delayed rescan come here, and each
+    // command checks the window's state itself. The list's commands
+    // (ArchiveListView::kCommand...) go to the list.
     void RunCommand(int command);
+    // The action of a command: shared by its button, menu item, tray item and
+    // shortcut, and greyed while the command cannot run. Null for an unknown number.
+    QAction* Action(int command) const;
 
     void UpdateControls();
     // Asks the question of kind (see ConfirmKind); true for Yes or OK, or
@@ -158,8 +164,8 @@ public:
     // several items, remote addresses).
     static QString FolderFromDrop(const QMimeData* data);
 
-    // The Scan and About menus as they would show now; actions carry their
-    // command numbers as data.
+    // The Scan and About menus as they would show now, made of the window's
+    // actions; each action carries its command number as data.
     std::unique_ptr<QMenu> BuildScanMenu();
     std::unique_ptr<QMenu> BuildAboutMenu();
 
@@ -202,6 +208,11 @@ protected:
 private:
     friend class WindowRunObserver;
 
+    // Makes the actions of every command; before the controls that show them.
+    void CreateCommands();
+    QAction* AddCommand(int command, const QString& text, std::function<void()> run);
+    // The Scan menu's states (UpdateControls sets the others).
+    void UpdateMenuCommandStates();
     void BuildControls();
     void CreateRuns();
     void Initialise();
@@ -300,6 +311,14 @@ private:
     std::set<int> m_extractedWhole;
     // The names' encoding chosen for single archives, by path, for the session.
     QHash<QString, QString> m_nameEncodingChoices;
+
+    struct Command
+    {
+        QAction* action = nullptr;
+        std::function<void()> run;
+    };
+    // Every command by its number; the actions are children of the window.
+    QHash<int, Command> m_commands;
 
     HeaderBand* m_header = nullptr;
     QComboBox* m_sourceBox = nullptr;

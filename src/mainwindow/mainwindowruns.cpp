@@ -76,6 +76,7 @@ MainWindow::MainWindow(Setup setup)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    CreateCommands();
     BuildControls();
     CreateRuns();
     Initialise();

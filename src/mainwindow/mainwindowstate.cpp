@@ -137,7 +137,7 @@ void MainWindow::SaveWindowState()
     m_catalogue.Reset();
     m_selection.clear();
     m_selectedRows.clear();
-    m_tray->RemoveIcon(TrayIcon::kIconId);
+    m_tray->Remove();
 
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);

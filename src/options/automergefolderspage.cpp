@@ -16,14 +16,14 @@ AutoMergeFoldersPage::AutoMergeFoldersPage(CXSettings& settings, QWidget* parent
 {
     m_names = AddNameList(SettingId::AutoMergeFolderNames);
     m_action = AddChoice(SettingId::AutoMergeSearchAction);
-    m_actionLabel = new QLabel(QString::fromUtf8(DescriptorOf(SettingId::AutoMergeSearchAction).label));
+    m_actionLabel = new QLabel(SheetLabel(SettingId::AutoMergeSearchAction));
     m_enable = AddSwitch(SettingId::EnableAutoMergeFolders);
     m_actionLabel->setBuddy(m_action);
 
-    auto* description = new QLabel(QStringLiteral(
-        "Pictrove can automatically move the contents (photos) from an archives sub-folders.  List "
-        "known folder names (such as pics, standard, premium) and it will search the archive for "
-        "matching names (case-insensitive) and move the photos to the root containing folder."));
+    auto* description = new QLabel(
+        tr("Pictrove can automatically move the contents (photos) from an archives sub-folders.  List "
+           "known folder names (such as pics, standard, premium) and it will search the archive for "
+           "matching names (case-insensitive) and move the photos to the root containing folder."));
     description->setWordWrap(true);
 
     auto* actionRow = new QHBoxLayout;

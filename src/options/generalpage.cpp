@@ -49,7 +49,7 @@ GeneralPage::GeneralPage(CXSettings& settings, QWidget* parent)
     auto* choices = new QFormLayout;
     choices->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     for (SettingChoiceBox* box : { m_displayArchiveNameAs, m_dblClickBehavior })
-        choices->addRow(QString::fromUtf8(DescriptorOf(box->Setting()).label), box);
+        choices->addRow(SheetLabel(box->Setting()), box);
 
     auto* history = new QHBoxLayout;
     history->addWidget(m_clearHistory);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kFormatColumnWidth = 210;
 
-const QString kNoFormatMessage = QStringLiteral(
+const char* const kNoFormatMessage = QT_TRANSLATE_NOOP("ImageTypeFiltersPage",
     "Please choose at least one photo format (JPEG|PNG|BMP|TIFF|GIF|PSD) to include for before clicking OK.");
 
 QString Replaced(QString text, const char* from, const char* to)
@@ -59,9 +59,9 @@ ImageTypeFiltersPage::ImageTypeFiltersPage(CXSettings& settings, QWidget* parent
 
     auto* formatsLabel = new QLabel(tr("Image Formats to Extract & Validate"));
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(QString::fromUtf8(DescriptorOf(SettingId::ImageFilters).label)));
+    filterRow->addWidget(new QLabel(SheetLabel(SettingId::ImageFilters)));
     filterRow->addWidget(m_filters, 1);
-    auto* otherLabel = new QLabel(QString::fromUtf8(DescriptorOf(SettingId::OtherTypes).label));
+    auto* otherLabel = new QLabel(SheetLabel(SettingId::OtherTypes));
     otherLabel->setWordWrap(true);
     otherLabel->setBuddy(m_otherTypes);
 
@@ -149,7 +149,7 @@ void ImageTypeFiltersPage::Activate()
 bool ImageTypeFiltersPage::ValidatePage()
 {
     if (m_filterText.isEmpty()) {
-        ShowMessage(QMessageBox::Information, kNoFormatMessage);
+        ShowMessage(QMessageBox::Information, tr(kNoFormatMessage));
         m_list->setFocus();
         return false;
     }

@@ -203,7 +203,8 @@ NameListEditor::NameListEditor(const QString& caption, QWidget* parent)
 
 void NameListEditor::SetStandardButtons(int buttons)
 {
-    static const char* const kTips[kButtonCount] = { "New", "Delete", "Move Item Up", "Move Item Down" };
+    static const char* const kTips[kButtonCount] = { QT_TR_NOOP("New"), QT_TR_NOOP("Delete"),
+        QT_TR_NOOP("Move Item Up"), QT_TR_NOOP("Move Item Down") };
     using Command = void (NameListEditor::*)();
     static const Command kCommands[kButtonCount] = { &NameListEditor::OnNew, &NameListEditor::OnDelete,
         &NameListEditor::OnMoveUp, &NameListEditor::OnMoveDown };
@@ -214,7 +215,7 @@ void NameListEditor::SetStandardButtons(int buttons)
         button->setAutoRaise(true);
         button->setIcon(ButtonIcon(kButtonBits[i], palette()));
         button->setIconSize(QSize(16, 16));
-        button->setToolTip(QString::fromLatin1(kTips[i]));
+        button->setToolTip(tr(kTips[i]));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, kCommands[i]);
         m_buttons[i] = button;

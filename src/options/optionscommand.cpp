@@ -3,6 +3,8 @@
 
 #include "settings/cxsettings.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool Changed(const OptionsSnapshot& before, const OptionsSnapshot& after, SettingId id)
@@ -64,7 +66,7 @@ OptionsFollowUp FinishOptionsCommand(CXSettings& settings, const OptionsSnapshot
 
 QString RescanQuestion(const QString& sourceFolder)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate("OptionsCommand",
         "Pictrove needs to rescan the source folder:\n'%1' to accurately reflect your current "
         "settings.\n\nClick OK to continue or Cancel to clear the list.")
         .arg(sourceFolder);

@@ -46,7 +46,7 @@ OptionsDialog::OptionsDialog(
     m_tabs->addTab(m_general, tr("General"));
     m_tabs->addTab(m_scanProcess, tr("Scanning && Processing"));
     m_tabs->addTab(m_imageTypeFilters, tr("Image Type Filters"));
-    m_tabs->addTab(m_smartExtraction, QString::fromUtf8("Zeziz Edaridezoz™"));
+    m_tabs->addTab(m_smartExtraction, tr("Zeziz Edaridezoz™"));
     m_tabs->addTab(m_autoMergeFolders, tr("Auto-Merge Folders"));
     for (int page = 0; page < kPageCount; ++page)
         Page(page)->SetMessageFunction(message);

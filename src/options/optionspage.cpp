@@ -24,7 +24,7 @@ OptionsPage::OptionsPage(CXSettings& settings, QWidget* parent)
 QCheckBox* OptionsPage::AddSwitch(SettingId id)
 {
     const SettingDescriptor& setting = DescriptorOf(id);
-    auto* box = new QCheckBox(QString::fromUtf8(setting.label));
+    auto* box = new QCheckBox(SheetLabel(setting.id));
     box->setObjectName(QLatin1String(setting.name));
     box->setChecked(m_settings.IsOn(id));
     m_controls.append({ id, box });
@@ -43,7 +43,7 @@ SettingChoiceBox* OptionsPage::AddChoice(SettingId id, bool sorted)
 NameListEditor* OptionsPage::AddNameList(SettingId id)
 {
     const SettingDescriptor& setting = DescriptorOf(id);
-    auto* list = new NameListEditor(QString::fromUtf8(setting.label));
+    auto* list = new NameListEditor(SheetLabel(setting.id));
     list->setObjectName(QLatin1String(setting.name));
     list->SetStandardButtons(NameListEditor::kNewButton | NameListEditor::kDeleteButton);
     list->SetNamesText(m_settings.Text(id));

@@ -44,10 +44,10 @@ ScanProcessPage::ScanProcessPage(CXSettings& settings, QWidget* parent)
     choices->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     choices->addRow(m_autoRenameContainer, m_containerRenameAction);
     for (SettingChoiceBox* box : { m_extractTo, m_afterExtraction, m_whenToDelete })
-        choices->addRow(QString::fromUtf8(DescriptorOf(box->Setting()).label), box);
-    choices->addRow(QString::fromUtf8(DescriptorOf(SettingId::NameEncoding).label), nameEncoding);
+        choices->addRow(SheetLabel(box->Setting()), box);
+    choices->addRow(SheetLabel(SettingId::NameEncoding), nameEncoding);
 
-    auto* validation = new QLabel(QString::fromUtf8(DescriptorOf(SettingId::ValidationLevel).label));
+    auto* validation = new QLabel(SheetLabel(SettingId::ValidationLevel));
     validation->setBuddy(m_validationLevel);
     auto* validationRow = new QHBoxLayout;
     validationRow->addWidget(m_validationLevel);

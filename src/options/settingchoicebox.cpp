@@ -13,7 +13,7 @@ void SettingChoiceBox::Fill()
 {
     clear();
     for (const SettingChoice& choice : DescriptorOf(m_id).choices) {
-        const QString text = ChoiceText(m_id, choice.value);
+        const QString text = SheetChoiceText(m_id, choice.value);
         int position = count();
         if (m_sorted) {
             position = 0;

@@ -31,11 +31,11 @@ SmartExtractionPage::SmartExtractionPage(CXSettings& settings, QWidget* parent)
     m_here = MakeGroup(SettingId::EnableForceExtract2Here, SettingId::Extract2HereNames,
         SettingId::Extract2HereSearchAction);
 
-    auto* description = new QLabel(QStringLiteral(
-        "Zeziz Edaridezoz analyzes an archive's contents to determine the best way to extract its "
-        "images (this includes an archives' sub-folders).  You can override Zeziz Edaridezoz's "
-        "behavior and force \"Extract to Folder\" or \"Extract to Here\" by listing sub-folder "
-        "names to ignore."));
+    auto* description = new QLabel(
+        tr("Zeziz Edaridezoz analyzes an archive's contents to determine the best way to extract its "
+           "images (this includes an archives' sub-folders).  You can override Zeziz Edaridezoz's "
+           "behavior and force \"Extract to Folder\" or \"Extract to Here\" by listing sub-folder "
+           "names to ignore."));
     description->setWordWrap(true);
 
     auto* grid = new QGridLayout;
@@ -64,7 +64,7 @@ SmartExtractionPage::ForceGroup SmartExtractionPage::MakeGroup(
     group.enable = AddSwitch(enable);
     group.names = AddNameList(names);
     group.action = AddChoice(action, true);
-    group.actionLabel = new QLabel(QString::fromUtf8(DescriptorOf(action).label));
+    group.actionLabel = new QLabel(SheetLabel(action));
     group.actionLabel->setBuddy(group.action);
     connect(group.enable, &QCheckBox::toggled, this, [group] { UpdateGroup(group); });
     UpdateGroup(group);
@@ -113,12 +113,12 @@ QStringList SmartExtractionPage::DuplicateNames(const QStringList& folderNames, 
 
 QString SmartExtractionPage::DuplicateNamesMessage(const QStringList& duplicates)
 {
-    QString text = QStringLiteral(
+    QString text = tr(
         "The following folder names exist in both the 'Extract to Folder' and 'Extract to Here' fields:\n\n");
     for (const QString& name : duplicates)
         text += QStringLiteral("\t> ") + name + QLatin1Char('\n');
     return text
-        + QStringLiteral(
+        + tr(
             "\nPlease make sure each field contains unique folder names before clicking on 'Save'.");
 }
 

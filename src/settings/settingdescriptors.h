@@ -122,5 +122,10 @@ QStringList SettingNames();
 bool IsAllowed(const SettingDescriptor& setting, int value);
 // What the setting takes, in words: "0 (Do Nothing), 1 (...) or 2 (...)".
 QString DescribeAllowed(const SettingDescriptor& setting);
-// The options sheet's text of a choice; empty for a value of no choice.
+// The English text of a choice, as the unpack report names it; empty for a
+// value of no choice.
 QString ChoiceText(SettingId id, int value);
+// The label and the choice texts as the options sheet shows them, in the
+// user's language (the descriptors mark them for translation, context "Settings").
+QString SheetLabel(SettingId id);
+QString SheetChoiceText(SettingId id, int value);

@@ -61,8 +61,7 @@ AboutDialog::AboutDialog(QWidget* parent)
         12, false, kNoticeColour, QStringLiteral("description"));
     description->setWordWrap(true);
     auto* copyright = MakeLabel(
-        QStringLiteral(
-            "Copyright \u00A9 2026 %1 and contributors.\nOpen-source software for the Linux desktop.")
+        tr("Copyright © 2026 %1 and contributors.\nOpen-source software for the Linux desktop.")
             .arg(kAppMakerName),
         12, false, kNoticeColour, QStringLiteral("copyright"));
     auto* homePage

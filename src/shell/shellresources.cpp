@@ -1,17 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/shellresources.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
 // Outside any namespace: the macro declares the generated function where it
 // stands, and that function lives in the global namespace.
 static void RegisterShellResources()
 {
     Q_INIT_RESOURCE(shell);
+    Q_INIT_RESOURCE(translations);
 }
 
 void InitShellResources()
 {
     static const bool registered = (RegisterShellResources(), true);
     Q_UNUSED(registered);
+}
+
+void InstallTranslations()
+{
+    InitShellResources();
+    // Installed last is asked first.
+    static QTranslator english;
+    static QTranslator language;
+    if (english.load(QStringLiteral(":/i18n/pictrove_en.qm")))
+        QCoreApplication::installTranslator(&english);
+    if (language.load(QLocale(), QStringLiteral("pictrove"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&language);
 }
 
 QIcon ProgramIcon()

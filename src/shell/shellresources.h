@@ -13,5 +13,9 @@ inline const QString kLogoImage = QStringLiteral(":/pictrove/images/logo.png");
 // the linker may drop; every function of the shell that needs them calls it.
 void InitShellResources();
 
+// Installs the embedded translations: English, which holds the plural forms
+// of counted texts, and over it the user's language when there is one.
+void InstallTranslations();
+
 // The program icon in every size it is drawn in, for the windows and the tray.
 QIcon ProgramIcon();

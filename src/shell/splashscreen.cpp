@@ -36,8 +36,7 @@ SplashScreen* SplashScreen::Current()
 QString SplashScreen::NoticeText()
 {
     return AboutDialog::VersionText(ProgramVersion()) + QLatin1Char('\n')
-        + QStringLiteral("Copyright \u00A9 2026 %1 and contributors \u00B7 Open-source software")
-              .arg(kAppMakerName);
+        + tr("Copyright © 2026 %1 and contributors · Open-source software").arg(kAppMakerName);
 }
 
 SplashScreen* SplashScreen::ShowSplashScreen(

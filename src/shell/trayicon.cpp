@@ -3,66 +3,131 @@
 
 #include "util/appinfo.h"
 
+#include <QAction>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QWidget>
+
+namespace {
+
+class SystemTrayBackend : public TrayIconBackend
+{
+public:
+    SystemTrayBackend()
+    {
+        QObject::connect(
+            &m_icon, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
+                if (!onClick)
+                    return;
+                switch (reason) {
+                case QSystemTrayIcon::Trigger:
+                    onClick(TrayClick::LeftUp);
+                    break;
+                case QSystemTrayIcon::DoubleClick:
+                    onClick(TrayClick::LeftDoubleClick);
+                    break;
+                case QSystemTrayIcon::Context:
+                    onClick(TrayClick::RightDown);
+                    break;
+                case QSystemTrayIcon::MiddleClick:
+                    onClick(TrayClick::MiddleUp);
+                    break;
+                default:
+                    break;
+                }
+            });
+    }
+    bool IsSystemTrayAvailable() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    void SetIcon(const QIcon& icon) override { m_icon.setIcon(icon); }
+    void SetToolTip(const QString& tip) override { m_icon.setToolTip(tip); }
+    void SetMenu(QMenu* menu) override { m_icon.setContextMenu(menu); }
+    void SetVisible(bool visible) override { m_icon.setVisible(visible); }
+    bool IsVisible() const override { return m_icon.isVisible(); }
+
+private:
+    QSystemTrayIcon m_icon;
+};
+
+} // namespace
+
+std::unique_ptr<TrayIconBackend> MakeSystemTrayBackend()
+{
+    return std::make_unique<SystemTrayBackend>();
+}
 
 TrayIcon::TrayIcon(TrayBackendFactory factory, QObject* parent)
     : QObject(parent)
-    , TrayIcons(std::move(factory))
+    , m_factory(factory ? std::move(factory) : TrayBackendFactory(MakeSystemTrayBackend))
     , m_menu(std::make_unique<QMenu>())
 {
-    const std::pair<int, QString> items[] = {
-        { kCommandShow, tr("Show Pictrove") },
-        { 0, QString() },
-        { kCommandOptions, tr("Options...") },
-        { kCommandAbout, tr("About...") },
-        { 0, QString() },
-        { kCommandExit, tr("Exit") },
-    };
-    for (const auto& [command, label] : items) {
-        if (command == 0) {
-            m_menu->addSeparator();
-            continue;
-        }
-        QAction* action = m_menu->addAction(label);
-        action->setData(command);
-        connect(action, &QAction::triggered, this, [this, command] { emit commandTriggered(command); });
-    }
 }
 
 TrayIcon::~TrayIcon()
 {
-    // The icons go before the menu they show.
-    RemoveIcon(kIconId);
+    // The icon goes before the menu it shows.
+    Remove();
 }
 
 bool TrayIcon::Create(const QIcon& icon)
 {
-    if (!AddIcon(icon, kIconId, kAppDisplayName))
+    if (m_backend || icon.isNull())
         return false;
-    Backend(kIconId)->SetMenu(m_menu.get());
+    m_backend = m_factory();
+    m_backend->SetIcon(icon);
+    m_backend->SetToolTip(kAppDisplayName);
+    m_backend->SetMenu(m_menu.get());
+    m_backend->onClick = [this](TrayClick click) {
+        if (click == TrayClick::LeftDoubleClick && m_doubleClickAction)
+            m_doubleClickAction->trigger();
+    };
     return true;
 }
 
-void TrayIcon::SetRunBusy(bool busy)
+void TrayIcon::Show()
 {
-    for (const int command : { kCommandOptions, kCommandAbout, kCommandExit })
-        MenuAction(command)->setEnabled(!busy);
+    if (!m_backend)
+        return;
+    m_backend->SetVisible(true);
+    m_shown = true;
 }
 
-QAction* TrayIcon::MenuAction(int command) const
+void TrayIcon::Hide()
 {
-    const QList<QAction*> actions = m_menu->actions();
+    if (!m_backend)
+        return;
+    m_backend->SetVisible(false);
+    m_shown = false;
+}
+
+void TrayIcon::Remove()
+{
+    if (!m_backend)
+        return;
+    Hide();
+    m_backend->onClick = nullptr;
+    m_backend.reset();
+}
+
+bool TrayIcon::IsTrayAvailable() const
+{
+    return m_backend && m_backend->IsSystemTrayAvailable();
+}
+
+void TrayIcon::SetMenuActions(const QList<QAction*>& actions, QAction* onDoubleClick)
+{
+    m_menu->clear();
     for (QAction* action : actions) {
-        if (action->data().toInt() == command)
-            return action;
+        if (action)
+            m_menu->addAction(action);
+        else
+            m_menu->addSeparator();
     }
-    return nullptr;
+    m_doubleClickAction = onDoubleClick;
 }
 
 bool TrayIcon::MinimizeWindow(QWidget& window, bool toTray)
 {
-    if (toTray && IsTrayAvailable(kIconId)) {
+    if (toTray && IsTrayAvailable()) {
         Show();
         window.hide();
         return true;
@@ -79,9 +144,4 @@ void TrayIcon::ShowFromTray(QWidget& window, bool alwaysShowIcon)
     window.activateWindow();
     if (!alwaysShowIcon)
         Hide();
-}
-
-void TrayIcon::OnLeftDoubleClick(int, const QPoint&)
-{
-    emit commandTriggered(kCommandShow);
 }

@@ -1,42 +1,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shell/trayicons.h"
-
+#include <QIcon>
+#include <QList>
 #include <QObject>
+#include <QString>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QMenu;
 class QWidget;
 
-// The main window's tray icon and its menu. The window connects
-// commandTriggered and carries the commands out; while a scan or an unpack
-// run goes, only "Show Pictrove" can be chosen.
-class TrayIcon : public QObject, public TrayIcons
+// What a click on the tray icon was.
+enum class TrayClick
+{
+    LeftUp,
+    LeftDoubleClick,
+    RightDown,
+    MiddleUp,
+};
+
+// The icon in the desktop's tray. The program uses QSystemTrayIcon; tests
+// use a stand-in, since a display without a desktop has no tray.
+class TrayIconBackend
+{
+public:
+    virtual ~TrayIconBackend() = default;
+    // False when the desktop shows no tray at all.
+    virtual bool IsSystemTrayAvailable() const = 0;
+    virtual void SetIcon(const QIcon& icon) = 0;
+    virtual void SetToolTip(const QString& tip) = 0;
+    // Shown by the tray itself on a right click (the desktop may run it in
+    // its own process, so the menu is handed over, not popped up).
+    virtual void SetMenu(QMenu* menu) = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+    // Set by the owner; called for every click on the icon.
+    std::function<void(TrayClick)> onClick;
+};
+
+using TrayBackendFactory = std::function<std::unique_ptr<TrayIconBackend>()>;
+
+// The desktop's tray through QSystemTrayIcon.
+std::unique_ptr<TrayIconBackend> MakeSystemTrayBackend();
+
+// The main window's tray icon and its menu. The menu shows actions the
+// window owns (it greys them while a run goes); a double click on the icon
+// triggers the action given for it.
+class TrayIcon : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int kIconId = 1;
-    static constexpr int kCommandShow = 32770;
-    static constexpr int kCommandOptions = 32771;
-    static constexpr int kCommandAbout = 32772;
-    static constexpr int kCommandExit = 32773;
-
+    // factory makes the icon; the desktop's tray when empty.
     explicit TrayIcon(TrayBackendFactory factory = {}, QObject* parent = nullptr);
+    // Takes the icon out of the tray.
     ~TrayIcon() override;
 
-    // Adds the program's icon with its name as tip; not shown yet.
+    // Makes the program's icon with its name as tip; not shown yet. False,
+    // making nothing, when it is made already or icon is null.
     bool Create(const QIcon& icon);
-    void Show() { ShowIcon(kIconId); }
-    void Hide() { HideIcon(kIconId); }
-    bool IsShown() const { return IsIconShown(kIconId); }
+    // Shows the icon, or updates it in place when it is shown.
+    void Show();
+    // Takes the icon out of the tray; it can be shown again.
+    void Hide();
+    // Hides the icon for good (the window is closing).
+    void Remove();
+    bool IsShown() const { return m_shown; }
+    // False when the desktop has no tray (or the icon is not made).
+    bool IsTrayAvailable() const;
+    TrayIconBackend* Backend() const { return m_backend.get(); }
 
-    // Greys Options, About and Exit while a run goes.
-    void SetRunBusy(bool busy);
+    // The menu's items in order, a null for a separator, and the action of a
+    // double click on the icon.
+    void SetMenuActions(const QList<QAction*>& actions, QAction* onDoubleClick);
     QMenu* Menu() const { return m_menu.get(); }
-    QAction* MenuAction(int command) const;
 
     // "Minimise to the tray": with toTray and a tray on the desktop, shows the
     // icon and hides window; otherwise minimises it normally, since a hidden
@@ -46,12 +86,10 @@ public:
     // stays only when alwaysShowIcon is on.
     void ShowFromTray(QWidget& window, bool alwaysShowIcon);
 
-signals:
-    void commandTriggered(int command);
-
-protected:
-    void OnLeftDoubleClick(int id, const QPoint& at) override;
-
 private:
+    TrayBackendFactory m_factory;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<TrayIconBackend> m_backend;
+    QAction* m_doubleClickAction = nullptr;
+    bool m_shown = false;
 };

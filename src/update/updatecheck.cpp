@@ -7,9 +7,17 @@
 #include "util/appinfo.h"
 #include "util/buildinfo.h"
 
+#include <QCoreApplication>
+
 #include <climits>
 
 namespace {
+
+// The check's messages, translated in the context "UpdateCheck".
+struct UpdateCheckText
+{
+    Q_DECLARE_TR_FUNCTIONS(UpdateCheck)
+};
 
 // Reads one "%d" at pos: blanks, an optional sign, then digits. A value too
 // large for an int is held at the int's limit.
@@ -93,7 +101,7 @@ UpdateCheckResult EvaluateUpdateAnswer(const QString& answer, const VersionNumbe
 {
     const QString trimmed = answer.trimmed();
     UpdateCheckResult result;
-    result.caption = QStringLiteral("Check for Updates - ") + kAppDisplayName;
+    result.caption = UpdateCheckText::tr("Check for Updates - %1").arg(kAppDisplayName);
     result.localVersion = FormatVersion(local);
     result.remoteNumbers = ParseVersion(TaggedValue(trimmed, QStringLiteral("VERSION")));
     result.remoteVersion = FormatVersion(result.remoteNumbers);
@@ -104,30 +112,31 @@ UpdateCheckResult EvaluateUpdateAnswer(const QString& answer, const VersionNumbe
     if (TaggedValue(trimmed, QStringLiteral("VERSION")).trimmed().isEmpty()) {
         result.kind = UpdateCheckResult::Kind::Unreachable;
         result.message
-            = QStringLiteral("The update server could not be reached, or gave no version. Please check "
-                             "the network connection and try again later.");
+            = UpdateCheckText::tr("The update server could not be reached, or gave no version. Please check "
+                                  "the network connection and try again later.");
         return result;
     }
     const int order = CompareVersionTexts(result.localVersion, result.remoteVersion);
     if (order == 0) {
         result.kind = UpdateCheckResult::Kind::Latest;
-        result.message = QStringLiteral("You have the latest version of %1! (Version: %2, Released: %3)")
+        result.message = UpdateCheckText::tr("You have the latest version of %1! (Version: %2, Released: %3)")
                              .arg(kAppDisplayName, result.remoteVersion, result.releaseDate);
     } else if (order < 0) {
         result.kind = UpdateCheckResult::Kind::NewVersion;
-        result.message = QStringLiteral("A new version of %1 is available (Version: %2, Released: %3).\n"
-                                        "Would you like to download the latest version?")
+        result.message = UpdateCheckText::tr("A new version of %1 is available (Version: %2, Released: %3).\n"
+                                             "Would you like to download the latest version?")
                              .arg(kAppDisplayName, result.remoteVersion, result.releaseDate);
     } else {
         const VersionNumbers& r = result.remoteNumbers;
         result.kind = UpdateCheckResult::Kind::DevelopmentBuild;
-        result.message = QStringLiteral("You must be running a development build (%1) > (%2.%3.%4.%5) of %6")
-                             .arg(result.localVersion)
-                             .arg(r.major)
-                             .arg(r.minor)
-                             .arg(r.build)
-                             .arg(r.revision)
-                             .arg(kAppDisplayName);
+        result.message
+            = UpdateCheckText::tr("You must be running a development build (%1) > (%2.%3.%4.%5) of %6")
+                  .arg(result.localVersion)
+                  .arg(r.major)
+                  .arg(r.minor)
+                  .arg(r.build)
+                  .arg(r.revision)
+                  .arg(kAppDisplayName);
     }
     return result;
 }

@@ -3,6 +3,9 @@
 
 #include "util/logicalorder.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 QString UpperFirst(const QString& word)
@@ -120,6 +123,14 @@ QString FormatCountWithNoun(qint64 count, const QString& noun, bool padded)
     const QString word = count == 1 ? noun : noun + QLatin1Char('s');
     const QString number = FormatCount(count);
     return (padded ? number.rightJustified(6, QLatin1Char(' ')) : number) + QLatin1Char(' ') + word;
+}
+
+int PluralCount(qint64 count)
+{
+    constexpr qint64 kNineDigits = 1000000000;
+    if (count <= std::numeric_limits<int>::max())
+        return int(std::max<qint64>(count, 0));
+    return int(kNineDigits + count % kNineDigits);
 }
 
 QString ConvertNameCase(const QString& name, int mode)

@@ -18,6 +18,10 @@ QString FormatCount(qint64 count);
 // "1 Photo", "0 Photos", "2,500 Photos"; padded right-aligns the count in six
 // characters.
 QString FormatCountWithNoun(qint64 count, const QString& noun, bool padded);
+// count as tr() takes it to choose a plural form (an int): a count too large
+// for an int keeps its last nine digits, which the plural rules look at, and
+// stays above one.
+int PluralCount(qint64 count);
 
 // Stored values of the setting ContainerRenameAction.
 enum NameCaseMode

@@ -226,6 +226,134 @@ TEST_F(MainWindowTest, ControlsFollowTheRunState)
     EXPECT_EQ(m_dialogs, (QStringList { QStringLiteral("scan results"), QStringLiteral("unpack results") }));
 }
 
+// Every command's action, greyed where the command cannot run, in the order
+// buttons | Scan menu | About menu | tray menu.
+QString CommandStates(MainWindow& dialog)
+{
+    const QList<QList<int>> groups = {
+        { MainWindow::kCommandBrowse, MainWindow::kCommandScanMenu, MainWindow::kCommandGo,
+            MainWindow::kCommandPause, MainWindow::kCommandStop, MainWindow::kCommandOptions,
+            MainWindow::kCommandAboutMenu, MainWindow::kCommandHelp, MainWindow::kCommandExit },
+        { MainWindow::kCommandStartScan, MainWindow::kCommandPauseScan, MainWindow::kCommandStopScan,
+            MainWindow::kCommandClearList, MainWindow::kCommandUndoLastRun },
+        { MainWindow::kCommandAbout, MainWindow::kCommandHomePage, MainWindow::kCommandSupport,
+            MainWindow::kCommandCheckUpdates },
+        { MainWindow::kCommandTrayShow, MainWindow::kCommandTrayOptions, MainWindow::kCommandTrayAbout,
+            MainWindow::kCommandTrayExit },
+    };
+    // The Scan menu's states are brought up to date when it is shown.
+    dialog.BuildScanMenu();
+    QStringList texts;
+    for (const QList<int>& group : groups) {
+        QString text;
+        for (const int command : group) {
+            QAction* action = dialog.Action(command);
+            if (!action)
+                return QStringLiteral("no action for %1").arg(command);
+            EXPECT_EQ(action->data().toInt(), command);
+            text += action->isEnabled() ? 'E' : '-';
+        }
+        texts << text;
+    }
+    // The buttons and the tray menu show the same actions.
+    for (const int command : groups.at(0))
+        EXPECT_EQ(dialog.Button(command)->isEnabled(), dialog.Action(command)->isEnabled()) << command;
+    const QList<QAction*> tray = dialog.Tray().Menu()->actions();
+    EXPECT_EQ(tray.size(), 6);
+    if (tray.size() == 6) {
+        EXPECT_EQ(tray.at(0), dialog.Action(MainWindow::kCommandTrayShow));
+        EXPECT_EQ(tray.at(5), dialog.Action(MainWindow::kCommandTrayExit));
+    }
+    return texts.join('|');
+}
+
+TEST_F(MainWindowTest, EveryCommandIsAnActionGreyedWhereItCannotRun)
+{
+    MakeArchives(2);
+    auto dialog = MakeDialog();
+    dialog->Settings().SetAfterExtraction(AfterExtractionAction::Delete);
+    dialog->Settings().SetWhenToDelete(DeleteWhen::AfterEach);
+    dialog->Settings().SetConfirmDeleteArchive(true);
+    EXPECT_EQ(CommandStates(*dialog), QStringLiteral("EE---EEEE|E---E|EEEE|EEEE"));
+
+    // Idle with checked rows.
+    dialog->Button(MainWindow::kCommandBrowse)->click();
+    ASSERT_TRUE(dialog->IsScanning()) << "the button triggers its action";
+    EXPECT_EQ(CommandStates(*dialog), QStringLiteral("-E----EEE|-EE--|EEEE|E---"));
+    // Escape during the scan is Stop Scan, with its question (No: it goes on).
+    m_boxes.ScriptYesNo(false);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.get(), &escape);
+    ASSERT_EQ(m_boxes.History().size(), 1);
+    EXPECT_EQ(m_boxes.History().at(0).text,
+        QStringLiteral("Are you sure you want to cancel and discard the scanning results?"));
+    EXPECT_TRUE(dialog->IsScanning());
+    ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
+    EXPECT_EQ(CommandStates(*dialog), QStringLiteral("EEE--EEEE|E--EE|EEEE|EEEE"));
+
+    // Unpacking: the deletion question waits for the window, so the run
+    // still works while the test looks.
+    dialog->Action(MainWindow::kCommandGo)->trigger();
+    ASSERT_TRUE(dialog->IsUnpacking());
+    EXPECT_EQ(CommandStates(*dialog), QStringLiteral("---EE-EEE|E----|EEEE|E---"));
+    dialog->Button(MainWindow::kCommandPause)->click();
+    ASSERT_TRUE(dialog->IsUnpackPaused());
+    EXPECT_EQ(CommandStates(*dialog), QStringLiteral("--E-E-EEE|E----|EEEE|E---"));
+
+    // A greyed action does nothing when triggered; the command run by its
+    // number (the keys, the close button) still checks the state itself.
+    dialog->Action(MainWindow::kCommandTrayExit)->trigger();
+    dialog->RunCommand(MainWindow::kCommandTrayOptions);
+    EXPECT_TRUE(dialog->IsUnpacking());
+    EXPECT_EQ(m_boxes.History().size(), 1);
+    EXPECT_EQ(m_dialogs, QStringList { QStringLiteral("scan results") });
+
+    m_boxes.ScriptYesNo(true);
+    dialog->Action(MainWindow::kCommandStop)->trigger();
+    EXPECT_FALSE(dialog->IsUnpacking());
+    EXPECT_EQ(m_unpacksEnded, 1);
+}
+
+TEST_F(MainWindowTest, TheSelectionLineCountsInSingularAndPlural)
+{
+    MakeArchives(1);
+    {
+        // One archive of one photo.
+        const QString folder = m_photos + QStringLiteral("/Single");
+        QDir().mkpath(folder);
+        ZipBuilder zip;
+        zip.File(QStringLiteral("IMG_single.jpg"), MakePhotoData(QStringLiteral("jpg")));
+        ASSERT_TRUE(zip.Write(folder + QStringLiteral("/Single.zip")));
+    }
+    auto dialog = MakeDialog();
+    ASSERT_TRUE(ScanPhotos(*dialog));
+    ArchiveListView* list = dialog->List();
+    ASSERT_EQ(list->RowCount(), 2);
+    const int single
+        = list->CellText(0, ArchiveListView::kColumnName).contains(QStringLiteral("Single")) ? 0 : 1;
+
+    dialog->UpdateControls();
+    EXPECT_TRUE(
+        dialog->Status()->SecondText().startsWith(QStringLiteral("2 / 2 Archives Selected (3 Photos / ")))
+        << dialog->Status()->SecondText().toStdString();
+    list->SetRowChecked(1 - single, false);
+    dialog->UpdateControls();
+    EXPECT_TRUE(
+        dialog->Status()->SecondText().startsWith(QStringLiteral("1 / 2 Archives Selected (1 Photo / ")))
+        << dialog->Status()->SecondText().toStdString();
+}
+
+TEST_F(MainWindowTest, CtrlQIsTheExitActionsShortcutInTheWindow)
+{
+    auto dialog = MakeDialog();
+    QAction* exit = dialog->Action(MainWindow::kCommandExit);
+    EXPECT_EQ(exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(exit->shortcutContext(), Qt::WindowShortcut);
+    EXPECT_TRUE(dialog->actions().contains(exit));
+    // F1 (sent by the application's key filter) is Help's action.
+    EXPECT_EQ(dialog->Action(MainWindow::kCommandHelpKey), dialog->Action(MainWindow::kCommandHelp));
+}
+
 TEST_F(MainWindowTest, GoUnpacksTheCheckedRowsAndUnchecksThem)
 {
     const QStringList archives = MakeArchives(3);
@@ -502,9 +630,9 @@ TEST_F(MainWindowTest, OptionsOpenTheSheetOnlyWhenIdle)
     ASSERT_EQ(m_boxes.History().size(), 1);
     EXPECT_EQ(m_boxes.History().at(0).text, QStringLiteral("A scan is still running.\n\nStop it and exit?"));
     EXPECT_TRUE(dialog->IsScanning());
-    EXPECT_FALSE(dialog->Tray().MenuAction(TrayIcon::kCommandOptions)->isEnabled());
+    EXPECT_FALSE(dialog->Action(MainWindow::kCommandTrayOptions)->isEnabled());
     ASSERT_TRUE(ProcessUntil([&] { return m_scansEnded == 1; }));
-    EXPECT_TRUE(dialog->Tray().MenuAction(TrayIcon::kCommandOptions)->isEnabled());
+    EXPECT_TRUE(dialog->Action(MainWindow::kCommandTrayOptions)->isEnabled());
 }
 
 TEST_F(MainWindowTest, StopScanAnsweredNoGoesOnAndYesDiscards)
@@ -615,7 +743,7 @@ TEST_F(MainWindowTest, MinimisingToTheTrayAndBack)
     EXPECT_TRUE(m_boxes.History().isEmpty());
 
     // A double click on the icon brings the window back.
-    dialog->Tray().Backend(TrayIcon::kIconId)->onClick(TrayClick::LeftDoubleClick);
+    dialog->Tray().Backend()->onClick(TrayClick::LeftDoubleClick);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(m_exits, 0);

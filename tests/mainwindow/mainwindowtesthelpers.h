@@ -5,7 +5,7 @@
 #include "fixtures/settingspaths.h"
 #include "fixtures/zipbuilder.h"
 #include "mainwindow/mainwindow.h"
-#include "shell/trayicons.h"
+#include "shell/trayicon.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -61,18 +61,18 @@ struct TrayFixture
     TrayIcon tray;
 };
 
-TEST(TrayIcons, IconIdIsAddedOnceAndShownInPlace)
+TEST(TrayIcon, IsMadeOnceAndShownInPlace)
 {
     TrayFixture fixture(true);
     TrayIcon& tray = fixture.tray;
-    EXPECT_FALSE(tray.AddIcon(QIcon(), 1, QStringLiteral("x"))) << "a null icon adds nothing";
-    EXPECT_FALSE(tray.HasIcon(1));
+    EXPECT_FALSE(tray.Create(QIcon())) << "a null icon makes nothing";
+    EXPECT_EQ(tray.Backend(), nullptr);
     ASSERT_TRUE(tray.Create(SomeIcon()));
-    EXPECT_FALSE(tray.AddIcon(SomeIcon(), 1, QStringLiteral("other"))) << "id 1 is taken";
+    EXPECT_FALSE(tray.Create(SomeIcon())) << "there is one icon";
     ASSERT_EQ(fixture.made.size(), 1);
     EXPECT_EQ(fixture.Icon()->tip, QStringLiteral("Pictrove"));
     EXPECT_EQ(fixture.Icon()->menu, tray.Menu());
-    EXPECT_FALSE(fixture.Icon()->visible) << "added, not shown";
+    EXPECT_FALSE(fixture.Icon()->visible) << "made, not shown";
 
     tray.Show();
     tray.Show();
@@ -80,49 +80,38 @@ TEST(TrayIcons, IconIdIsAddedOnceAndShownInPlace)
     EXPECT_TRUE(tray.IsShown());
     tray.Hide();
     EXPECT_FALSE(fixture.Icon()->visible);
-    EXPECT_TRUE(tray.HasIcon(TrayIcon::kIconId));
+    tray.Show();
+    EXPECT_TRUE(fixture.Icon()->visible) << "a hidden icon can come back";
 
-    EXPECT_TRUE(tray.AddIcon(SomeIcon(), 2, QString(200, QLatin1Char('t'))));
-    EXPECT_EQ(fixture.Icon()->tip.size(), 127);
-    EXPECT_TRUE(tray.RemoveIcon(2));
-    EXPECT_FALSE(tray.HasIcon(2));
+    tray.Remove();
+    EXPECT_FALSE(tray.IsShown());
+    EXPECT_EQ(tray.Backend(), nullptr);
+    tray.Show();
+    EXPECT_FALSE(tray.IsShown()) << "a removed icon stays gone";
 }
 
-TEST(TrayIcon, MenuGreysEverythingButShowWhileARunGoes)
-{
-    TrayFixture fixture(true);
-    TrayIcon& tray = fixture.tray;
-    QStringList labels;
-    for (QAction* action : tray.Menu()->actions())
-        labels << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(labels,
-        (QStringList { QStringLiteral("Show Pictrove"), QStringLiteral("-"), QStringLiteral("Options..."),
-            QStringLiteral("About..."), QStringLiteral("-"), QStringLiteral("Exit") }));
-
-    tray.SetRunBusy(true);
-    EXPECT_TRUE(tray.MenuAction(TrayIcon::kCommandShow)->isEnabled());
-    for (const int command : { TrayIcon::kCommandOptions, TrayIcon::kCommandAbout, TrayIcon::kCommandExit })
-        EXPECT_FALSE(tray.MenuAction(command)->isEnabled()) << command;
-    tray.SetRunBusy(false);
-    EXPECT_TRUE(tray.MenuAction(TrayIcon::kCommandExit)->isEnabled());
-
-    QList<int> commands;
-    QObject::connect(&tray, &TrayIcon::commandTriggered, [&commands](int command) { commands << command; });
-    tray.MenuAction(TrayIcon::kCommandAbout)->trigger();
-    EXPECT_EQ(commands, QList<int> { TrayIcon::kCommandAbout });
-}
-
-TEST(TrayIcon, DoubleClickShowsTheWindowEvenDuringARun)
+TEST(TrayIcon, TheMenuShowsTheGivenActionsAndADoubleClickTriggersItsAction)
 {
     TrayFixture fixture(true);
     TrayIcon& tray = fixture.tray;
     ASSERT_TRUE(tray.Create(SomeIcon()));
-    tray.SetRunBusy(true);
-    QList<int> commands;
-    QObject::connect(&tray, &TrayIcon::commandTriggered, [&commands](int command) { commands << command; });
+    QAction show(QStringLiteral("Show"));
+    QAction exit(QStringLiteral("Exit"));
+    exit.setEnabled(false);
+    tray.SetMenuActions({ &show, nullptr, &exit }, &show);
+    QStringList labels;
+    for (QAction* action : tray.Menu()->actions())
+        labels << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(labels, (QStringList { QStringLiteral("Show"), QStringLiteral("-"), QStringLiteral("Exit") }));
+    EXPECT_FALSE(tray.Menu()->actions().at(2)->isEnabled()) << "the menu shows the action itself";
+
+    QStringList triggered;
+    QObject::connect(&show, &QAction::triggered, [&triggered] { triggered << QStringLiteral("show"); });
+    QObject::connect(&exit, &QAction::triggered, [&triggered] { triggered << QStringLiteral("exit"); });
     fixture.Icon()->onClick(TrayClick::LeftDoubleClick);
     fixture.Icon()->onClick(TrayClick::LeftUp);
-    EXPECT_EQ(commands, QList<int> { TrayIcon::kCommandShow });
+    fixture.Icon()->onClick(TrayClick::MiddleUp);
+    EXPECT_EQ(triggered, QStringList { QStringLiteral("show") });
 }
 
 TEST(TrayIcon, MinimisingToTheTrayHidesTheWindowAndShowingBringsItBack)

@@ -39,6 +39,26 @@ TEST(TextFormat, FormatCount)
         EXPECT_EQ(FormatCount(c.count), c.text) << c.count;
 }
 
+TEST(TextFormat, PluralCountKeepsTheDigitsThePluralRulesRead)
+{
+    const struct
+    {
+        qint64 count;
+        int plural;
+    } cases[] = {
+        { 0, 0 },
+        { 1, 1 },
+        { 21, 21 },
+        { 2147483647, 2147483647 },
+        { 2147483648LL, 1147483648 },
+        { 5000000001LL, 1000000001 },
+        { 7000000000LL, 1000000000 },
+        { -3, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PluralCount(c.count), c.plural) << c.count;
+}
+
 TEST(TextFormat, FormatCountWithNoun)
 {
     EXPECT_EQ(FormatCountWithNoun(1, "Photo", false), "1 Photo");

@@ -79,7 +79,7 @@ void ScanResultsDialog::FillInvalidList()
     addRows(m_data.skippedArchives, tr("Skipped: "), tr("no photos of the chosen types"));
     if (list->rowCount() == 0) {
         list->insertRow(0);
-        list->setItem(0, 0, new QTableWidgetItem(kNoInvalidArchives));
+        list->setItem(0, 0, new QTableWidgetItem(tr("No Invalid or Skipped Archives...")));
         list->setEnabled(false);
     }
 }

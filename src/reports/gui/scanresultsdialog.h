@@ -13,8 +13,6 @@ class ScanResultsDialog : public ResultsDialog
 public:
     explicit ScanResultsDialog(const ScanReportData& data, QWidget* parent = nullptr);
 
-    static inline const QString kNoInvalidArchives = QStringLiteral("No Invalid or Skipped Archives...");
-
 protected:
     QString ProposedReportName() const override;
     QString ReportFolder() const override { return m_data.scanPath; }

@@ -32,7 +32,7 @@ UnpackResultsDialog::UnpackResultsDialog(const UnpackReportData& data, QWidget* 
             { tr("Photos Extracted:"), FormatCount(data.photosExtracted) },
             { tr("Size on Disk:"), FormatByteSize(data.sizeOnDisk) },
             { tr("Number Skipped (Duplicate):"),
-                FormatCountWithNoun(data.numberSkipped, QStringLiteral("photo"), false) },
+                tr("%1 photo(s)", "", PluralCount(data.numberSkipped)).arg(FormatCount(data.numberSkipped)) },
             { tr("Number of Errors:"), FormatCount(data.numberOfErrors) } },
         kLabelWidth, kValueWidth);
     FillErrorsList();
