@@ -104,10 +104,10 @@ QString ArchiveListView::ExtractToColumnTitle() const
 
 int ArchiveListView::TitleWidth(int column) const
 {
-    // The header's margins on both sides; the sorted column's arrow takes
-    // half the header's height and two more margins.
+    // The header's margins on both sides and a pixel for rounding; the sorted
+    // column's arrow takes half the header's height and two more margins.
     const int margin = header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
-    int room = 2 * margin + 4;
+    int room = 2 * margin + 1;
     if (header()->isSortIndicatorShown() && header()->sortIndicatorSection() == column)
         room += header()->sizeHint().height() / 2 + 2 * margin;
     return header()->fontMetrics().horizontalAdvance(ColumnTitle(column)) + room;
