@@ -119,9 +119,12 @@ int RunScanCommand(const CliArguments& arguments)
                 status = kExitReportFailed;
         }
     }
-    if (arguments.json)
-        PrintOut(ScanJson(scan.Catalogue(), scan.Scan(), scan.SourceFolder()));
-    else
+    if (arguments.json) {
+        WriteScanJson(scan.Catalogue(), scan.Scan(), scan.SourceFolder(),
+            [](const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); });
+        std::fflush(stdout);
+    } else {
         PrintOut(ScanTable(scan.Catalogue(), scan.Settings(), scan.Scan(), scan.SourceFolder()));
+    }
     return status;
 }
