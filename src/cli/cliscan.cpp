@@ -82,12 +82,10 @@ int CliScan::Run()
     m_started = QDateTime::currentDateTime();
     FolderSearch search(ProcessorCount(), QStringLiteral("Search"));
     m_run.SearchFolder(m_sourceFolder, search, SearchRunningFlag());
-    QStringList found;
-    for (const FoundFile& file : search.Results())
-        found << file.path;
+    std::vector<FoundFile> found = search.Results();
     // Only archives to analyse need the photo types, and finding the image
     // decoders behind them costs more than a whole scan of an empty folder.
-    if (!found.isEmpty())
+    if (!found.empty())
         m_run.SetOptions(ScanOptionsFrom(m_settings));
     if (!WasInterrupted()) {
         // The worker's end, or Ctrl-C, ends the wait.
@@ -95,7 +93,7 @@ int CliScan::Run()
         InterruptNotifier interrupts;
         QObject::connect(&m_run, &ScanRun::finished, &loop, &QEventLoop::quit);
         QObject::connect(&interrupts, &InterruptNotifier::interrupted, &loop, [this] { m_run.StopScan(); });
-        m_run.StartScan(found);
+        m_run.StartScan(std::move(found));
         loop.exec();
         m_run.WaitUntilDone();
     }

@@ -71,6 +71,14 @@ int ScanRun::SearchFolder(
 
 void ScanRun::StartScan(const QStringList& foundFiles)
 {
+    std::vector<FoundFile> files(size_t(foundFiles.size()));
+    for (qsizetype i = 0; i < foundFiles.size(); ++i)
+        files[size_t(i)].path = foundFiles[i];
+    StartScan(std::move(files));
+}
+
+void ScanRun::StartScan(std::vector<FoundFile> foundFiles)
+{
     StopScan();
     WaitUntilDone();
     m_rules = m_options.rules;
@@ -85,7 +93,7 @@ void ScanRun::StartScan(const QStringList& foundFiles)
     }
     m_running = 1;
     m_active = true;
-    m_worker = std::thread(&ScanRun::Work, this, foundFiles);
+    m_worker = std::thread(&ScanRun::Work, this, std::move(foundFiles));
 }
 
 void ScanRun::StopScan()
@@ -164,7 +172,7 @@ ScanRun::State ScanRun::GetState() const
     return IsPaused() ? State::Paused : State::Scanning;
 }
 
-void ScanRun::Work(QStringList files)
+void ScanRun::Work(std::vector<FoundFile> files)
 {
     m_observer.StatusText(kStatusClearTexts, QString());
     m_observer.StatusState(kStateScanning);
@@ -175,12 +183,12 @@ void ScanRun::Work(QStringList files)
         m_catalogue.AddAll(std::move(found));
         found.clear();
     };
-    for (const QString& path : files) {
+    for (const FoundFile& foundFile : files) {
         if (!m_gate.Pass(m_running, file))
             break;
         // A name that only matched part of an extension, such as x.r, is no archive.
-        if (ClassifyArchive(path) != kArchiveOther)
-            ScanArchive(path, found);
+        if (ClassifyArchive(foundFile.path) != kArchiveOther)
+            ScanArchive(foundFile, found);
     }
     file();
     const bool completed = m_running != 0;
@@ -196,8 +204,9 @@ void ScanRun::Work(QStringList files)
     m_ended.notify_all();
 }
 
-void ScanRun::ScanArchive(const QString& path, std::vector<CXArchiveFile>& found)
+void ScanRun::ScanArchive(const FoundFile& file, std::vector<CXArchiveFile>& found)
 {
+    const QString& path = file.path;
     // A multi-volume set is filed once, under its first volume.
     const VolumeSet volumes = ArchiveVolumes(path);
     if (volumes.laterVolume)
@@ -207,7 +216,8 @@ void ScanRun::ScanArchive(const QString& path, std::vector<CXArchiveFile>& found
     NormalizeFolder(folder, false, false);
     m_observer.ScanFolder(folder);
 
-    CXArchiveFile record(path);
+    CXArchiveFile record = file.hasFacts ? CXArchiveFile(path, { file.created, file.modified, file.size })
+                                         : CXArchiveFile(path);
     const ArchiveReading reading = ReadArchive(volumes, m_nameEncodings.For(path), record);
     if (reading.outcome == ArchiveReading::Invalid) {
         m_catalogue.AddInvalid(path);
