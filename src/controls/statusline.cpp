@@ -5,8 +5,13 @@
 #include <QFontMetrics>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
+
+// A worker posts a text per file; painting each costs the window more than
+// the worker's own work, and nobody reads faster than this anyway.
+constexpr int kPostedTextInterval = 40; // ms
 
 const int kSecondAreaWidth = 360; // the right-hand part of the line that holds the second text
 const int kSecondAreaRightGap = 6;
@@ -115,7 +120,7 @@ void StatusLine::PostText(int slot, const QString& text)
     }
     if (!m_postQueued) {
         m_postQueued = true;
-        QMetaObject::invokeMethod(this, &StatusLine::ApplyPosted, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &StatusLine::ApplyPostedPaced, Qt::QueuedConnection);
     }
 }
 
@@ -132,8 +137,18 @@ void StatusLine::PostState(int state)
         Qt::QueuedConnection);
 }
 
+void StatusLine::ApplyPostedPaced()
+{
+    const qint64 since = m_sincePostedShown.isValid() ? m_sincePostedShown.elapsed() : kPostedTextInterval;
+    if (since < kPostedTextInterval)
+        QTimer::singleShot(int(kPostedTextInterval - since), this, &StatusLine::ApplyPosted);
+    else
+        ApplyPosted();
+}
+
 void StatusLine::ApplyPosted()
 {
+    m_sincePostedShown.start();
     bool has[3];
     QString texts[3];
     {

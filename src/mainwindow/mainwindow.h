@@ -8,6 +8,7 @@
 #include "mainwindow/runprogress.h"
 #include "mainwindow/runtimer.h"
 #include "mainwindow/taskbarprogress.h"
+#include "search/foundfile.h"
 #include "settings/cxsettings.h"
 #include "shell/trayicons.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 class ArchiveListView;
 class HeaderBand;
@@ -241,7 +243,7 @@ private:
     void OnScanFolder(const QString& folder);
     void OnScanFinished();
     // The folder search of scan number scan has ended with found.
-    void OnSearchDone(quint64 scan, const QStringList& found);
+    void OnSearchDone(quint64 scan, const std::vector<FoundFile>& found);
     // Stops a folder search that still runs and waits for its thread.
     void JoinSearch();
     void OnUnpackFinished();
