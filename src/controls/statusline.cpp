@@ -82,25 +82,31 @@ void StatusLine::UpdateLabelWidth()
     m_labelWidth = QFontMetrics(StatusFont(font())).horizontalAdvance(m_label) + 10;
 }
 
+// Texts still waiting to be shown were posted before a text set directly:
+// they go first, so that none of them overwrites the newer one later.
 void StatusLine::SetText(const QString& text)
 {
+    ApplyPosted();
     m_text = text;
     update();
 }
 
 void StatusLine::SetSecondText(const QString& text)
 {
+    ApplyPosted();
     m_secondText = text;
     update();
 }
 
 void StatusLine::SetThirdText(const QString& text)
 {
+    ApplyPosted();
     m_thirdText = text;
 }
 
 void StatusLine::ClearTexts()
 {
+    ApplyPosted();
     m_text.clear();
     m_secondText.clear();
     update();
@@ -148,7 +154,6 @@ void StatusLine::ApplyPostedPaced()
 
 void StatusLine::ApplyPosted()
 {
-    m_sincePostedShown.start();
     bool has[3];
     QString texts[3];
     {
@@ -162,11 +167,15 @@ void StatusLine::ApplyPosted()
         }
     }
     if (has[kStatusMainText])
-        SetText(texts[kStatusMainText]);
+        m_text = std::move(texts[kStatusMainText]);
     if (has[kStatusSecondText])
-        SetSecondText(texts[kStatusSecondText]);
+        m_secondText = std::move(texts[kStatusSecondText]);
     if (has[kStatusThirdText])
-        SetThirdText(texts[kStatusThirdText]);
+        m_thirdText = std::move(texts[kStatusThirdText]);
+    if (has[kStatusMainText] || has[kStatusSecondText]) {
+        m_sincePostedShown.start();
+        update();
+    }
 }
 
 StatusLine::Areas StatusLine::ComputeAreas(int width, int state, int labelWidth)
