@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -123,6 +125,14 @@ int RunScanCommand(const CliArguments& arguments)
         std::fflush(stdout);
     } else {
         PrintOut(ScanTable(scan.Catalogue(), scan.Settings(), scan.Scan(), scan.SourceFolder()));
+    }
+    // The listing is the command's result: one that never reached its reader
+    // (a full disk, a closed pipe) is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintError(
+            QStringLiteral("cannot write the output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (status == kExitOk)
+            status = kExitReportFailed;
     }
     return status;
 }

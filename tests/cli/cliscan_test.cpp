@@ -209,6 +209,22 @@ TEST(CliScanJson, StreamedTextIsTheDocumentsText)
     }
 }
 
+// A listing that cannot be written out is no success, as table or as JSON.
+TEST_F(CliScanTest, OutputThatCannotBeWrittenExitsOne)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "needs /dev/full";
+    for (const QStringList& arguments :
+        { QStringList { "scan", m_dir.path() }, QStringList { "scan", m_dir.path(), "--json" } }) {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(PICTROVE_CLI_PATH), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(process.readAllStandardError().contains("cannot write the output"));
+    }
+}
+
 // A report that cannot be written stops the command before it does anything.
 TEST_F(CliScanTest, AReportThatCannotBeWrittenExitsOneFirst)
 {
