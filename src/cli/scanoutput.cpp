@@ -94,18 +94,46 @@ QString PassedOverText(const CXArchiveList& catalogue, const ScanRun& run)
             catalogue.GetSkippedArchives(), run);
 }
 
-QJsonObject PassedOverJson(const CXArchiveList& catalogue, const ScanRun& run)
+namespace {
+
+// The reason and the reason key of each invalid or skipped path, by path
+// (a later list's wins), sorted as JSON objects keep their keys.
+struct PassedOverReasons
 {
-    QJsonObject reasons;
-    QJsonObject reasonKeys;
+    std::map<QString, QString> reasons;
+    std::map<QString, QString> reasonKeys;
+};
+
+PassedOverReasons ReasonsByPath(const CXArchiveList& catalogue, const ScanRun& run)
+{
+    PassedOverReasons found;
     for (const QStringList* paths : { &catalogue.GetInvalidArchives(), &catalogue.GetSkippedArchives() }) {
         for (const QString& path : *paths) {
             if (const QString reason = run.InvalidReason(path); !reason.isEmpty())
-                reasons.insert(path, reason);
+                found.reasons[path] = reason;
             if (const QString key = run.InvalidReasonKey(path); !key.isEmpty())
-                reasonKeys.insert(path, key);
+                found.reasonKeys[path] = key;
         }
     }
+    return found;
+}
+
+// Inserted in key order, each member lands at the object's end: no moves.
+QJsonObject JsonObjectOf(const std::map<QString, QString>& map)
+{
+    QJsonObject object;
+    for (const auto& [key, value] : map)
+        object.insert(key, value);
+    return object;
+}
+
+} // namespace
+
+QJsonObject PassedOverJson(const CXArchiveList& catalogue, const ScanRun& run)
+{
+    const PassedOverReasons found = ReasonsByPath(catalogue, run);
+    const QJsonObject reasons = JsonObjectOf(found.reasons);
+    const QJsonObject reasonKeys = JsonObjectOf(found.reasonKeys);
     return { { "invalid", QJsonArray::fromStringList(catalogue.GetInvalidArchives()) },
         { "skipped", QJsonArray::fromStringList(catalogue.GetSkippedArchives()) }, { "reasons", reasons },
         { "reasonKeys", reasonKeys }, { "linksNotFollowed", run.LinksNotFollowed() } };
@@ -116,16 +144,7 @@ void WriteScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QSt
 {
     // Written archive by archive, each object's members in key order, so
     // that the text is the one the whole document would give.
-    std::map<QString, QString> reasons;
-    std::map<QString, QString> reasonKeys;
-    for (const QStringList* paths : { &catalogue.GetInvalidArchives(), &catalogue.GetSkippedArchives() }) {
-        for (const QString& path : *paths) {
-            if (const QString reason = run.InvalidReason(path); !reason.isEmpty())
-                reasons[path] = reason;
-            if (const QString key = run.InvalidReasonKey(path); !key.isEmpty())
-                reasonKeys[path] = key;
-        }
-    }
+    const PassedOverReasons found = ReasonsByPath(catalogue, run);
     const auto writeStrings = [](JsonStreamWriter& json, const QStringList& list) {
         json.BeginArray();
         for (const QString& text : list)
@@ -182,9 +201,9 @@ void WriteScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QSt
     json.Key(u"rarCount");
     json.Value(catalogue.GetRarCount());
     json.Key(u"reasonKeys");
-    writeMap(json, reasonKeys);
+    writeMap(json, found.reasonKeys);
     json.Key(u"reasons");
-    writeMap(json, reasons);
+    writeMap(json, found.reasons);
     json.Key(u"skipped");
     writeStrings(json, catalogue.GetSkippedArchives());
     json.Key(u"source");
