@@ -12,5 +12,7 @@
 class RunObserver : public StatusReporter
 {
 public:
+    // The scan moves on to an archive in this folder (once per run of
+    // archives in the same folder).
     virtual void ScanFolder(const QString& folder) = 0;
 };

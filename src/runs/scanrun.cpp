@@ -85,6 +85,7 @@ void ScanRun::StartScan(std::vector<FoundFile> foundFiles)
     m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     m_nameEncodings = m_options.nameEncodings;
     m_folderFacts.Clear();
+    m_lastScanFolder.clear();
     {
         std::lock_guard lock(m_lock);
         m_userPaused = false;
@@ -214,7 +215,12 @@ void ScanRun::ScanArchive(const FoundFile& file, std::vector<CXArchiveFile>& fou
     m_observer.StatusText(kStatusMainText, path);
     QString folder = PathFolder(path, true);
     NormalizeFolder(folder, false, false);
-    m_observer.ScanFolder(folder);
+    // Told once per folder, not once per archive: a window hears it across
+    // threads, which costs more than reading a small archive.
+    if (folder != m_lastScanFolder) {
+        m_observer.ScanFolder(folder);
+        m_lastScanFolder = folder;
+    }
 
     CXArchiveFile record = file.hasFacts ? CXArchiveFile(path, { file.created, file.modified, file.size })
                                          : CXArchiveFile(path);

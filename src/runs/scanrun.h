@@ -151,6 +151,7 @@ private:
     AnalysisRules m_rules; // of the scan that runs
     ArchiveNameEncodings m_nameEncodings; // of the scan that runs
     FolderFactsCache m_folderFacts;
+    QString m_lastScanFolder; // the worker's: the folder the observer last heard of
     PauseGate m_gate;
     std::thread m_worker;
     std::atomic<int> m_running { 0 };
