@@ -42,6 +42,12 @@ public:
             other.text(column));
     }
 
+    // A row has one tip, kept in its first cell and shown over every cell.
+    QVariant data(int column, int role) const override
+    {
+        return QTreeWidgetItem::data(role == Qt::ToolTipRole ? 0 : column, role);
+    }
+
     std::optional<qint64> SortKey(int column) const
     {
         const QVariant key = data(column, kSortKeyRole);
@@ -161,8 +167,7 @@ void CheckListView::ReplaceRows(std::vector<NewRow> rows)
         item->setData(0, kValueRole, row.value);
         for (const auto& [column, key] : row.sortKeys)
             item->setData(column, kSortKeyRole, key);
-        for (int column = 0; column < columnCount(); ++column)
-            item->setToolTip(column, row.tip);
+        item->setToolTip(0, row.tip);
         item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
         items << item;
     }
@@ -209,10 +214,8 @@ void CheckListView::SetCellSortKey(int row, int column, qint64 key)
 
 void CheckListView::SetRowTip(int row, const QString& tip)
 {
-    if (QTreeWidgetItem* item = topLevelItem(row)) {
-        for (int column = 0; column < columnCount(); ++column)
-            item->setToolTip(column, tip);
-    }
+    if (QTreeWidgetItem* item = topLevelItem(row))
+        item->setToolTip(0, tip);
 }
 
 void CheckListView::SetRowValue(int row, qint32 value)
