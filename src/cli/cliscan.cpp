@@ -122,7 +122,6 @@ int RunScanCommand(const CliArguments& arguments)
     if (arguments.json) {
         WriteScanJson(scan.Catalogue(), scan.Scan(), scan.SourceFolder(),
             [](const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); });
-        std::fflush(stdout);
     } else {
         PrintOut(ScanTable(scan.Catalogue(), scan.Settings(), scan.Scan(), scan.SourceFolder()));
     }
