@@ -2,7 +2,7 @@
 #include "analysis/extractionanalysis.h"
 
 #include "archive/backends/archivebackends.h"
-#include "platform/folders.h"
+#include "platform/dirlisting.h"
 #include "util/logicalorder.h"
 #include "util/paths.h"
 
@@ -75,20 +75,23 @@ void ApplyAutoMerge(const AnalysisRules& rules, const QString& archivePath, cons
     }
 }
 
-// More than one archive directly in the folder; the volumes of a
-// multi-volume set count as one archive.
-bool HoldsSeveralArchives(const QString& folder)
-{
-    QStringList files;
-    if (ListFilesByExtension(folder, ArchiveExtensions(), files, false) < 2)
-        return false;
-    const auto isLaterVolume = [](const QString& path) { return ArchiveVolumes(path).laterVolume; };
-    return files.size() - std::count_if(files.begin(), files.end(), isLaterVolume) > 1;
-}
-
+// Whether the folder has a subfolder, and more than one archive directly in
+// it (the volumes of a multi-volume set count as one archive). One listing
+// answers both and stops once both are known.
 FolderFactsCache::Facts AskFileSystem(const QString& folder)
 {
-    return { FolderHasSubfolder(folder), HoldsSeveralArchives(folder) };
+    const QString extensions = ArchiveExtensions();
+    bool hasSubfolder = false;
+    int archives = 0;
+    ListDirectory(folder, [&](const DirEntry& entry) {
+        if (entry.type == DirEntryType::Directory)
+            hasSubfolder = true;
+        else if (archives < 2 && ExtensionInList(entry.name, extensions)
+            && !ArchiveVolumes(JoinPath(folder, entry.name)).laterVolume)
+            ++archives;
+        return !hasSubfolder || archives < 2;
+    });
+    return { hasSubfolder, archives > 1 };
 }
 
 } // namespace

@@ -5,11 +5,7 @@
 #include "util/paths.h"
 
 CXArchiveFile::CXArchiveFile(const QString& path)
-    : m_path(path)
-    , m_folder(PathFolder(path, true))
-    , m_fileName(PathFileTitle(path, true))
-    , m_photos(-1)
-    , m_archiveType(ClassifyArchive(path))
+    : CXArchiveFile(path, FileFacts())
 {
     FileFacts facts;
     if (ReadFileFacts(path, facts)) {
@@ -17,6 +13,18 @@ CXArchiveFile::CXArchiveFile(const QString& path)
         m_modified = facts.modified;
         m_size = facts.size;
     }
+}
+
+CXArchiveFile::CXArchiveFile(const QString& path, const FileFacts& facts)
+    : m_path(path)
+    , m_folder(PathFolder(path, true))
+    , m_fileName(PathFileTitle(path, true))
+    , m_created(facts.created)
+    , m_size(facts.size)
+    , m_photos(-1)
+    , m_archiveType(ClassifyArchive(path))
+    , m_modified(facts.modified)
+{
 }
 
 QStringList ArchiveFiles(const CXArchiveFile& record)

@@ -3,6 +3,7 @@
 
 #include "archive/archivetype.h"
 #include "catalogue/cxarchiveitem.h"
+#include "platform/filefacts.h"
 #include "platform/fileidentity.h"
 #include "settings/settingtypes.h"
 
@@ -22,6 +23,8 @@ public:
     // Reads the file's facts; a file that cannot be read keeps created,
     // modified and size 0 but is still a valid record. photos starts at -1.
     explicit CXArchiveFile(const QString& path);
+    // With the facts read already.
+    CXArchiveFile(const QString& path, const FileFacts& facts);
 
     const QString& GetPath() const { return m_path; }
     // The folder with its trailing "/".

@@ -40,7 +40,9 @@ void CXArchiveList::AddAll(std::vector<CXArchiveFile> records)
     const auto recordLess = [](const CXArchiveFile& a, const CXArchiveFile& b) {
         return CompareCataloguePaths(a.GetPath(), b.GetPath()) < 0;
     };
-    std::stable_sort(records.begin(), records.end(), recordLess);
+    // The search hands its files over sorted already, mostly.
+    if (!std::is_sorted(records.begin(), records.end(), recordLess))
+        std::stable_sort(records.begin(), records.end(), recordLess);
     const auto filed = std::ptrdiff_t(m_archives.size());
     if (filed == 0)
         m_archives = std::move(records);

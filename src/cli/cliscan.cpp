@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -82,12 +84,10 @@ int CliScan::Run()
     m_started = QDateTime::currentDateTime();
     FolderSearch search(ProcessorCount(), QStringLiteral("Search"));
     m_run.SearchFolder(m_sourceFolder, search, SearchRunningFlag());
-    QStringList found;
-    for (const FoundFile& file : search.Results())
-        found << file.path;
+    std::vector<FoundFile> found = search.Results();
     // Only archives to analyse need the photo types, and finding the image
     // decoders behind them costs more than a whole scan of an empty folder.
-    if (!found.isEmpty())
+    if (!found.empty())
         m_run.SetOptions(ScanOptionsFrom(m_settings));
     if (!WasInterrupted()) {
         // The worker's end, or Ctrl-C, ends the wait.
@@ -95,7 +95,7 @@ int CliScan::Run()
         InterruptNotifier interrupts;
         QObject::connect(&m_run, &ScanRun::finished, &loop, &QEventLoop::quit);
         QObject::connect(&interrupts, &InterruptNotifier::interrupted, &loop, [this] { m_run.StopScan(); });
-        m_run.StartScan(found);
+        m_run.StartScan(std::move(found));
         loop.exec();
         m_run.WaitUntilDone();
     }
@@ -119,9 +119,19 @@ int RunScanCommand(const CliArguments& arguments)
                 status = kExitReportFailed;
         }
     }
-    if (arguments.json)
-        PrintOut(ScanJson(scan.Catalogue(), scan.Scan(), scan.SourceFolder()));
-    else
+    if (arguments.json) {
+        WriteScanJson(scan.Catalogue(), scan.Scan(), scan.SourceFolder(),
+            [](const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); });
+    } else {
         PrintOut(ScanTable(scan.Catalogue(), scan.Settings(), scan.Scan(), scan.SourceFolder()));
+    }
+    // The listing is the command's result: one that never reached its reader
+    // (a full disk, a closed pipe) is a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintError(
+            QStringLiteral("cannot write the output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (status == kExitOk)
+            status = kExitReportFailed;
+    }
     return status;
 }

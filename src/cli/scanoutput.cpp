@@ -9,10 +9,10 @@
 #include "util/textformat.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -94,48 +94,123 @@ QString PassedOverText(const CXArchiveList& catalogue, const ScanRun& run)
             catalogue.GetSkippedArchives(), run);
 }
 
-QJsonObject PassedOverJson(const CXArchiveList& catalogue, const ScanRun& run)
+namespace {
+
+// The reason and the reason key of each invalid or skipped path, by path
+// (a later list's wins), sorted as JSON objects keep their keys.
+struct PassedOverReasons
 {
-    QJsonObject reasons;
-    QJsonObject reasonKeys;
+    std::map<QString, QString> reasons;
+    std::map<QString, QString> reasonKeys;
+};
+
+PassedOverReasons ReasonsByPath(const CXArchiveList& catalogue, const ScanRun& run)
+{
+    PassedOverReasons found;
     for (const QStringList* paths : { &catalogue.GetInvalidArchives(), &catalogue.GetSkippedArchives() }) {
         for (const QString& path : *paths) {
             if (const QString reason = run.InvalidReason(path); !reason.isEmpty())
-                reasons.insert(path, reason);
+                found.reasons[path] = reason;
             if (const QString key = run.InvalidReasonKey(path); !key.isEmpty())
-                reasonKeys.insert(path, key);
+                found.reasonKeys[path] = key;
         }
     }
+    return found;
+}
+
+// Inserted in key order, each member lands at the object's end: no moves.
+QJsonObject JsonObjectOf(const std::map<QString, QString>& map)
+{
+    QJsonObject object;
+    for (const auto& [key, value] : map)
+        object.insert(key, value);
+    return object;
+}
+
+} // namespace
+
+QJsonObject PassedOverJson(const CXArchiveList& catalogue, const ScanRun& run)
+{
+    const PassedOverReasons found = ReasonsByPath(catalogue, run);
+    const QJsonObject reasons = JsonObjectOf(found.reasons);
+    const QJsonObject reasonKeys = JsonObjectOf(found.reasonKeys);
     return { { "invalid", QJsonArray::fromStringList(catalogue.GetInvalidArchives()) },
         { "skipped", QJsonArray::fromStringList(catalogue.GetSkippedArchives()) }, { "reasons", reasons },
         { "reasonKeys", reasonKeys }, { "linksNotFollowed", run.LinksNotFollowed() } };
 }
 
-QString ScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QString& sourceFolder)
+void WriteScanJson(const CXArchiveList& catalogue, const ScanRun& run, const QString& sourceFolder,
+    const JsonStreamWriter::Sink& out)
 {
-    QJsonArray archives;
+    // Written archive by archive, each object's members in key order, so
+    // that the text is the one the whole document would give.
+    const PassedOverReasons found = ReasonsByPath(catalogue, run);
+    const auto writeStrings = [](JsonStreamWriter& json, const QStringList& list) {
+        json.BeginArray();
+        for (const QString& text : list)
+            json.Value(text);
+        json.EndArray();
+    };
+    const auto writeMap = [](JsonStreamWriter& json, const std::map<QString, QString>& map) {
+        json.BeginObject();
+        for (const auto& [key, value] : map) {
+            json.Key(key);
+            json.Value(value);
+        }
+        json.EndObject();
+    };
+
+    JsonStreamWriter json(out);
+    json.BeginObject();
+    json.Key(u"archives");
+    json.BeginArray();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const CXArchiveFile* record = catalogue.At(i);
-        archives.append(QJsonObject {
-            { "path", record->GetPath() },
-            { "type", record->GetArchiveType() == kArchiveZip ? "zip" : "rar" },
-            { "size", qint64(record->GetFileSize()) },
-            { "created", qint64(record->GetCreated()) },
-            { "photos", record->GetPhotos() },
-            { "folders", record->GetFolderCount() },
-            { "photoBytes", qint64(record->GetPhotoBytes()) },
-            { "photoPackedBytes", qint64(record->GetPhotoPackedBytes()) },
-            { "extractTo", int(record->GetExtractTo()) },
-            { "mergeMatched", record->GetMergeMatched() == 1 },
-            { "autoMerge", record->GetAutoMerge() == 1 },
-            { "mergeFolders", QJsonArray::fromStringList(record->GetMergeFolders()) },
-        });
+        json.BeginObject();
+        json.Key(u"autoMerge");
+        json.Value(record->GetAutoMerge() == 1);
+        json.Key(u"created");
+        json.Value(qint64(record->GetCreated()));
+        json.Key(u"extractTo");
+        json.Value(int(record->GetExtractTo()));
+        json.Key(u"folders");
+        json.Value(record->GetFolderCount());
+        json.Key(u"mergeFolders");
+        writeStrings(json, record->GetMergeFolders());
+        json.Key(u"mergeMatched");
+        json.Value(record->GetMergeMatched() == 1);
+        json.Key(u"path");
+        json.Value(record->GetPath());
+        json.Key(u"photoBytes");
+        json.Value(qint64(record->GetPhotoBytes()));
+        json.Key(u"photoPackedBytes");
+        json.Value(qint64(record->GetPhotoPackedBytes()));
+        json.Key(u"photos");
+        json.Value(record->GetPhotos());
+        json.Key(u"size");
+        json.Value(qint64(record->GetFileSize()));
+        json.Key(u"type");
+        json.Value(record->GetArchiveType() == kArchiveZip ? "zip" : "rar");
+        json.EndObject();
     }
-    QJsonObject document = PassedOverJson(catalogue, run);
-    document.insert("source", sourceFolder);
-    document.insert("archives", archives);
-    document.insert("zipCount", catalogue.GetZipCount());
-    document.insert("rarCount", catalogue.GetRarCount());
-    document.insert("totalSize", qint64(catalogue.GetTotalSize()));
-    return QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    json.EndArray();
+    json.Key(u"invalid");
+    writeStrings(json, catalogue.GetInvalidArchives());
+    json.Key(u"linksNotFollowed");
+    json.Value(run.LinksNotFollowed());
+    json.Key(u"rarCount");
+    json.Value(catalogue.GetRarCount());
+    json.Key(u"reasonKeys");
+    writeMap(json, found.reasonKeys);
+    json.Key(u"reasons");
+    writeMap(json, found.reasons);
+    json.Key(u"skipped");
+    writeStrings(json, catalogue.GetSkippedArchives());
+    json.Key(u"source");
+    json.Value(sourceFolder);
+    json.Key(u"totalSize");
+    json.Value(qint64(catalogue.GetTotalSize()));
+    json.Key(u"zipCount");
+    json.Value(catalogue.GetZipCount());
+    json.EndObject();
 }

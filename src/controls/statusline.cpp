@@ -5,8 +5,13 @@
 #include <QFontMetrics>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
+
+// A worker posts a text per file; painting each costs the window more than
+// the worker's own work, and nobody reads faster than this anyway.
+constexpr int kPostedTextInterval = 40; // ms
 
 const int kSecondAreaWidth = 360; // the right-hand part of the line that holds the second text
 const int kSecondAreaRightGap = 6;
@@ -77,25 +82,31 @@ void StatusLine::UpdateLabelWidth()
     m_labelWidth = QFontMetrics(StatusFont(font())).horizontalAdvance(m_label) + 10;
 }
 
+// Texts still waiting to be shown were posted before a text set directly:
+// they go first, so that none of them overwrites the newer one later.
 void StatusLine::SetText(const QString& text)
 {
+    ApplyPosted();
     m_text = text;
     update();
 }
 
 void StatusLine::SetSecondText(const QString& text)
 {
+    ApplyPosted();
     m_secondText = text;
     update();
 }
 
 void StatusLine::SetThirdText(const QString& text)
 {
+    ApplyPosted();
     m_thirdText = text;
 }
 
 void StatusLine::ClearTexts()
 {
+    ApplyPosted();
     m_text.clear();
     m_secondText.clear();
     update();
@@ -115,7 +126,7 @@ void StatusLine::PostText(int slot, const QString& text)
     }
     if (!m_postQueued) {
         m_postQueued = true;
-        QMetaObject::invokeMethod(this, &StatusLine::ApplyPosted, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &StatusLine::ApplyPostedPaced, Qt::QueuedConnection);
     }
 }
 
@@ -130,6 +141,15 @@ void StatusLine::PostState(int state)
             SetState(state);
         },
         Qt::QueuedConnection);
+}
+
+void StatusLine::ApplyPostedPaced()
+{
+    const qint64 since = m_sincePostedShown.isValid() ? m_sincePostedShown.elapsed() : kPostedTextInterval;
+    if (since < kPostedTextInterval)
+        QTimer::singleShot(int(kPostedTextInterval - since), this, &StatusLine::ApplyPosted);
+    else
+        ApplyPosted();
 }
 
 void StatusLine::ApplyPosted()
@@ -147,11 +167,15 @@ void StatusLine::ApplyPosted()
         }
     }
     if (has[kStatusMainText])
-        SetText(texts[kStatusMainText]);
+        m_text = std::move(texts[kStatusMainText]);
     if (has[kStatusSecondText])
-        SetSecondText(texts[kStatusSecondText]);
+        m_secondText = std::move(texts[kStatusSecondText]);
     if (has[kStatusThirdText])
-        SetThirdText(texts[kStatusThirdText]);
+        m_thirdText = std::move(texts[kStatusThirdText]);
+    if (has[kStatusMainText] || has[kStatusSecondText]) {
+        m_sincePostedShown.start();
+        update();
+    }
 }
 
 StatusLine::Areas StatusLine::ComputeAreas(int width, int state, int labelWidth)

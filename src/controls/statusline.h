@@ -4,6 +4,7 @@
 #include "runs/runobserver.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 #include <QWidget>
@@ -77,6 +78,8 @@ protected:
 
 private:
     void ApplyPosted();
+    // ApplyPosted, or later when posted texts were shown a moment ago.
+    void ApplyPostedPaced();
     void UpdateLabelWidth();
 
     int m_state = kStateReady;
@@ -88,6 +91,7 @@ private:
 
     QMutex m_postMutex;
     bool m_postQueued = false;
+    QElapsedTimer m_sincePostedShown; // posted texts are shown at most every kPostedTextInterval
     bool m_postHas[3] = { false, false, false };
     QString m_posted[3];
 };

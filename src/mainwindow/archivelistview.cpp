@@ -232,8 +232,8 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
     DeleteAllRows();
     RequestUpdateControls();
 
-    QList<QStringList> texts;
-    QList<int> indexes;
+    const ExtractionOptions options = UnpackOptionsFrom(m_settings).extraction;
+    std::vector<NewRow> rows;
     for (int index = 0; index < m_catalogue.Count(); ++index) {
         const CXArchiveFile& record = *m_catalogue.At(index);
         if (record.GetPhotos() == -1)
@@ -244,29 +244,28 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
                 m_hiddenChecked.insert(index);
             continue;
         }
-        texts << RowTexts(record);
-        indexes << index;
+        NewRow& row = rows.emplace_back();
+        row.texts = RowTexts(record);
+        while (row.texts.size() < kColumnCount)
+            row.texts << QString();
+        row.texts[kColumnDestination] = DestinationText(record, options);
+        row.value = index;
+        row.tip = RowTip(record, QString(), options);
+        row.checked = useAutoCheck ? m_settings.AutoCheck() : checkedBefore.contains(index);
+        row.sortKeys
+            = { { kColumnModified, record.GetModified() }, { kColumnSize, qint64(record.GetPhotoBytes()) } };
     }
 
-    const ExtractionOptions options = UnpackOptionsFrom(m_settings).extraction;
-    // All rows go in at once with the view's updates off; laying it out after
-    // every row would cost time growing with the square of the rows.
+    // All rows go in at once, whole and sorted, with the view's updates off;
+    // laying it out after every row would cost time growing with the square
+    // of the rows.
     setUpdatesEnabled(false);
-    const int first = AddRows(texts);
-    for (int i = 0; i < indexes.size(); ++i) {
-        const int row = first + i;
-        const int index = indexes[i];
-        const CXArchiveFile& record = *m_catalogue.At(index);
-        SetRowValue(row, index);
-        SetCellSortKey(row, kColumnModified, record.GetModified());
-        SetCellSortKey(row, kColumnSize, qint64(record.GetPhotoBytes()));
-        SetRowTip(row, RowTip(record, QString(), options));
-        SetCellText(row, kColumnDestination, DestinationText(record, options));
-        SetRowChecked(row, useAutoCheck ? m_settings.AutoCheck() : checkedBefore.contains(index));
-        ApplyResult(row, index, options);
+    const int shown = int(rows.size());
+    ReplaceRows(std::move(rows));
+    if (!m_results.isEmpty()) {
+        for (int row = 0; row < RowCount(); ++row)
+            ApplyResult(row, GetRowValue(row), options);
     }
-    if (GetSortColumn() >= 0)
-        Sort(GetSortColumn(), IsSortAscending());
     setUpdatesEnabled(true);
     SetUpdatesSuppressed(false);
     if (RowCount() > 0) {
@@ -278,7 +277,7 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
     m_filling = false;
     emit fillingChanged(false);
     RequestUpdateControls();
-    return int(indexes.size());
+    return shown;
 }
 
 void ArchiveListView::AutoSizeNameColumn()

@@ -7,11 +7,22 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 const int kValueRole = Qt::UserRole + 1;
 const int kSortKeyRole = Qt::UserRole + 2;
+
+// Two cells in the list's order: by their sort keys when both have one, else
+// by their texts.
+bool CellLess(
+    std::optional<qint64> key, const QString& text, std::optional<qint64> otherKey, const QString& otherText)
+{
+    if (key && otherKey)
+        return *key < *otherKey;
+    return CompareListTexts(text, otherText) < 0;
+}
 
 } // namespace
 
@@ -27,11 +38,20 @@ public:
     {
         const auto* list = static_cast<const CheckListView*>(treeWidget());
         const int column = list ? list->m_sortColumn : 0;
+        return CellLess(SortKey(column), text(column), static_cast<const Row&>(other).SortKey(column),
+            other.text(column));
+    }
+
+    // A row has one tip, kept in its first cell and shown over every cell.
+    QVariant data(int column, int role) const override
+    {
+        return QTreeWidgetItem::data(role == Qt::ToolTipRole ? 0 : column, role);
+    }
+
+    std::optional<qint64> SortKey(int column) const
+    {
         const QVariant key = data(column, kSortKeyRole);
-        const QVariant otherKey = other.data(column, kSortKeyRole);
-        if (key.isValid() && otherKey.isValid())
-            return key.toLongLong() < otherKey.toLongLong();
-        return CompareListTexts(text(column), other.text(column)) < 0;
+        return key.isValid() ? std::optional<qint64>(key.toLongLong()) : std::nullopt;
     }
 
     void setData(int column, int role, const QVariant& value) override
@@ -118,6 +138,42 @@ CheckListView::Row* CheckListView::MakeRow(const QStringList& texts) const
     return row;
 }
 
+void CheckListView::ReplaceRows(std::vector<NewRow> rows)
+{
+    clear();
+    if (m_sortColumn >= 0) {
+        // The order Row::operator< gives, from the rows' own data: far
+        // cheaper than sorting the items, which reads every cell as a QVariant.
+        const int column = m_sortColumn;
+        const auto key = [column](const NewRow& row) -> std::optional<qint64> {
+            for (const auto& [keyColumn, value] : row.sortKeys)
+                if (keyColumn == column)
+                    return value;
+            return std::nullopt;
+        };
+        const auto less = [&](const NewRow& a, const NewRow& b) {
+            return CellLess(key(a), a.texts.value(column), key(b), b.texts.value(column));
+        };
+        if (m_sortAscending)
+            std::stable_sort(rows.begin(), rows.end(), less);
+        else
+            std::stable_sort(
+                rows.begin(), rows.end(), [&](const NewRow& a, const NewRow& b) { return less(b, a); });
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const NewRow& row : rows) {
+        Row* item = MakeRow(row.texts);
+        item->setData(0, kValueRole, row.value);
+        for (const auto& [column, key] : row.sortKeys)
+            item->setData(column, kSortKeyRole, key);
+        item->setToolTip(0, row.tip);
+        item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
+        items << item;
+    }
+    addTopLevelItems(items);
+}
+
 int CheckListView::AddRow(const QString& text)
 {
     addTopLevelItem(MakeRow({ text }));
@@ -158,10 +214,8 @@ void CheckListView::SetCellSortKey(int row, int column, qint64 key)
 
 void CheckListView::SetRowTip(int row, const QString& tip)
 {
-    if (QTreeWidgetItem* item = topLevelItem(row)) {
-        for (int column = 0; column < columnCount(); ++column)
-            item->setToolTip(column, tip);
-    }
+    if (QTreeWidgetItem* item = topLevelItem(row))
+        item->setToolTip(0, tip);
 }
 
 void CheckListView::SetRowValue(int row, qint32 value)

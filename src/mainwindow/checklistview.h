@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <vector>
+
 // A list of rows with a check box each and columns of text, sorted by any
 // column with a comparison that knows numbers, sizes and dates (see
 // CompareListTexts). Each row carries a value of its owner's choosing.
@@ -31,6 +33,19 @@ public:
     // Appends rows of cell texts (unchecked, value 0) in one step: the view
     // lays itself out once, not after every row. Returns the first new index.
     int AddRows(const QList<QStringList>& rows);
+    // A row made whole before it joins the list, so that filling thousands
+    // of rows costs no change signal per cell.
+    struct NewRow
+    {
+        QStringList texts;
+        qint32 value = 0;
+        QString tip;
+        bool checked = false;
+        QList<QPair<int, qint64>> sortKeys; // column and key, as SetCellSortKey
+    };
+    // Replaces every row with these, in the list's sort order when it has
+    // one (the order given otherwise).
+    void ReplaceRows(std::vector<NewRow> rows);
     // False when the row or column does not exist.
     bool SetCellText(int row, int column, const QString& text);
     QString CellText(int row, int column) const;

@@ -10,6 +10,7 @@
 #include "mainwindow/runtimer.h"
 #include "mainwindow/taskbarprogress.h"
 #include "mainwindow/windowrunobserver.h"
+#include "search/foundfile.h"
 #include "settings/cxsettings.h"
 #include "shell/trayicon.h"
 
@@ -258,7 +259,7 @@ private:
     void OnScanFolder(const QString& folder);
     void OnScanFinished();
     // The folder search of scan number scan has ended with found.
-    void OnSearchDone(quint64 scan, const QStringList& found);
+    void OnSearchDone(quint64 scan, const std::vector<FoundFile>& found);
     // Stops a folder search that still runs and waits for its thread.
     void JoinSearch();
     void OnUnpackFinished();

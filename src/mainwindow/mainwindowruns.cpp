@@ -170,10 +170,8 @@ void MainWindow::BeginScan()
     QPointer<MainWindow> window(this);
     m_searchThread = std::thread([this, window, scan, root] {
         m_scanRun->SearchFolder(root, *m_search, m_searchRunning);
-        QStringList found;
-        found.reserve(int(m_search->Results().size()));
-        for (const FoundFile& file : m_search->Results())
-            found << file.path;
+        // With the facts the search read, so the scan need not read them again.
+        std::vector<FoundFile> found = m_search->Results();
         QMetaObject::invokeMethod(
             window.data(),
             [window, scan, found] {
@@ -192,7 +190,7 @@ void MainWindow::JoinSearch()
         m_searchThread.join();
 }
 
-void MainWindow::OnSearchDone(quint64 scan, const QStringList& found)
+void MainWindow::OnSearchDone(quint64 scan, const std::vector<FoundFile>& found)
 {
     // A search of a scan that was stopped, or of an earlier scan, ends unseen.
     if (scan != m_scanNumber || !m_scanning || m_closing || m_inEndOfScan)

@@ -12,6 +12,8 @@
 class RunObserver : public StatusReporter
 {
 public:
+    // The scan moves on to an archive in this folder (once per run of
+    // archives in the same folder).
     virtual void ScanFolder(const QString& folder) = 0;
     // The scan has looked at examined of the total files the search found.
     virtual void ArchiveExamined(int examined, int total)

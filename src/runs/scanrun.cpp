@@ -71,12 +71,21 @@ int ScanRun::SearchFolder(
 
 void ScanRun::StartScan(const QStringList& foundFiles)
 {
+    std::vector<FoundFile> files(size_t(foundFiles.size()));
+    for (qsizetype i = 0; i < foundFiles.size(); ++i)
+        files[size_t(i)].path = foundFiles[i];
+    StartScan(std::move(files));
+}
+
+void ScanRun::StartScan(std::vector<FoundFile> foundFiles)
+{
     StopScan();
     WaitUntilDone();
     m_rules = m_options.rules;
     m_catalogue.SetPhotoExtensions(m_options.photoExtensions);
     m_nameEncodings = m_options.nameEncodings;
     m_folderFacts.Clear();
+    m_lastScanFolder.clear();
     {
         std::lock_guard lock(m_lock);
         m_userPaused = false;
@@ -85,7 +94,7 @@ void ScanRun::StartScan(const QStringList& foundFiles)
     }
     m_running = 1;
     m_active = true;
-    m_worker = std::thread(&ScanRun::Work, this, foundFiles);
+    m_worker = std::thread(&ScanRun::Work, this, std::move(foundFiles));
 }
 
 void ScanRun::StopScan()
@@ -164,7 +173,7 @@ ScanRun::State ScanRun::GetState() const
     return IsPaused() ? State::Paused : State::Scanning;
 }
 
-void ScanRun::Work(QStringList files)
+void ScanRun::Work(std::vector<FoundFile> files)
 {
     m_observer.StatusText(kStatusClearTexts, QString());
     m_observer.StatusState(kStateScanning);
@@ -176,12 +185,12 @@ void ScanRun::Work(QStringList files)
         found.clear();
     };
     int examined = 0;
-    for (const QString& path : files) {
+    for (const FoundFile& foundFile : files) {
         if (!m_gate.Pass(m_running, file))
             break;
         // A name that only matched part of an extension, such as x.r, is no archive.
-        if (ClassifyArchive(path) != kArchiveOther)
-            ScanArchive(path, found);
+        if (ClassifyArchive(foundFile.path) != kArchiveOther)
+            ScanArchive(foundFile, found);
         m_observer.ArchiveExamined(++examined, int(files.size()));
     }
     file();
@@ -198,8 +207,9 @@ void ScanRun::Work(QStringList files)
     m_ended.notify_all();
 }
 
-void ScanRun::ScanArchive(const QString& path, std::vector<CXArchiveFile>& found)
+void ScanRun::ScanArchive(const FoundFile& file, std::vector<CXArchiveFile>& found)
 {
+    const QString& path = file.path;
     // A multi-volume set is filed once, under its first volume.
     const VolumeSet volumes = ArchiveVolumes(path);
     if (volumes.laterVolume)
@@ -207,9 +217,15 @@ void ScanRun::ScanArchive(const QString& path, std::vector<CXArchiveFile>& found
     m_observer.StatusText(kStatusMainText, path);
     QString folder = PathFolder(path, true);
     NormalizeFolder(folder, false, false);
-    m_observer.ScanFolder(folder);
+    // Told once per folder, not once per archive: a window hears it across
+    // threads, which costs more than reading a small archive.
+    if (folder != m_lastScanFolder) {
+        m_observer.ScanFolder(folder);
+        m_lastScanFolder = folder;
+    }
 
-    CXArchiveFile record(path);
+    CXArchiveFile record = file.hasFacts ? CXArchiveFile(path, { file.created, file.modified, file.size })
+                                         : CXArchiveFile(path);
     const ArchiveReading reading = ReadArchive(volumes, m_nameEncodings.For(path), record);
     if (reading.outcome == ArchiveReading::Invalid) {
         m_catalogue.AddInvalid(path);

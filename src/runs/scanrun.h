@@ -4,6 +4,7 @@
 #include "analysis/extractionanalysis.h"
 #include "archive/backends/archivebackends.h"
 #include "reports/scanreport.h"
+#include "search/foundfile.h"
 #include "util/nameencoding.h"
 #include "util/pausegate.h"
 
@@ -73,6 +74,8 @@ public:
 
     // Starts the worker over the files the search found, in their order.
     void StartScan(const QStringList& foundFiles);
+    // The same with the facts the search read of each file.
+    void StartScan(std::vector<FoundFile> foundFiles);
     // Clears the running flag, lets the current archive finish and waits for
     // the worker. The run then ends without finished(true). Does nothing when
     // no worker runs or a stop is under way. Any thread may call it.
@@ -134,8 +137,8 @@ signals:
     void finished(bool completed);
 
 private:
-    void Work(QStringList files);
-    void ScanArchive(const QString& path, std::vector<CXArchiveFile>& found);
+    void Work(std::vector<FoundFile> files);
+    void ScanArchive(const FoundFile& file, std::vector<CXArchiveFile>& found);
     // Tests and analyses the archive of record, filling in record when it
     // holds photos.
     ArchiveReading ReadArchive(const VolumeSet& volumes, const QString& nameEncoding, CXArchiveFile& record);
@@ -148,6 +151,7 @@ private:
     AnalysisRules m_rules; // of the scan that runs
     ArchiveNameEncodings m_nameEncodings; // of the scan that runs
     FolderFactsCache m_folderFacts;
+    QString m_lastScanFolder; // the worker's: the folder the observer last heard of
     PauseGate m_gate;
     std::thread m_worker;
     std::atomic<int> m_running { 0 };

@@ -227,6 +227,7 @@ void FolderSearch::ListFile(const FolderJob& job, const DirEntry& entry, Listing
         record.created = facts.created;
         record.modified = facts.modified;
         record.size = facts.size;
+        record.hasFacts = true;
     }
     listing.files.push_back(record);
     if (m_callback) {

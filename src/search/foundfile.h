@@ -19,6 +19,8 @@ struct FoundFile
     qint64 created = 0;
     qint64 modified = 0;
     quint64 size = 0;
+    // The three facts above were read; a scan then need not read them again.
+    bool hasFacts = false;
     // Set in the progress record of a folder.
     bool isFolder = false;
 };

@@ -47,8 +47,18 @@ int CompareDigitRuns(const QString& a, qsizetype& i, const QString& b, qsizetype
 
 int CompareLogical(const QString& a, const QString& b)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
+    // Paths mostly share a long start (their folders); the comparison starts
+    // after it, at the beginning of a digit run the shared part ends in.
+    const qsizetype shortest = std::min(a.size(), b.size());
+    const QChar* const da = a.constData();
+    const QChar* const db = b.constData();
+    qsizetype shared = 0;
+    while (shared < shortest && da[shared] == db[shared])
+        ++shared;
+    while (shared > 0 && IsDigit(da[shared - 1]))
+        --shared;
+    qsizetype i = shared;
+    qsizetype j = shared;
     while (i < a.size() && j < b.size()) {
         if (IsDigit(a[i]) && IsDigit(b[j])) {
             if (const int result = CompareDigitRuns(a, i, b, j))

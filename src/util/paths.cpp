@@ -2,6 +2,7 @@
 #include "util/paths.h"
 
 #include <QList>
+#include <QStringTokenizer>
 
 namespace {
 
@@ -80,7 +81,7 @@ bool ExtensionListed(const QString& fileName, const QString& extensionList)
     if (dot < 0)
         return false;
     const QStringView extension = QStringView(fileName).mid(dot);
-    for (QStringView item : QStringView(extensionList).split(QLatin1Char(';'))) {
+    for (QStringView item : QStringTokenizer(extensionList, u';')) {
         item = item.trimmed();
         if (item.startsWith(QLatin1Char('*')))
             item = item.mid(1);

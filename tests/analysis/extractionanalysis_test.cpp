@@ -237,6 +237,45 @@ TEST(Analysis, NoPhotosOrNoListingGivesMinusOne)
     EXPECT_EQ(failed.extractTo, ExtractTarget::Undecided);
 }
 
+// Both facts come from one listing that may stop early; the answers must not
+// depend on where it stops.
+TEST(Analysis, FolderFactsTable)
+{
+    struct Case
+    {
+        QStringList files;
+        QStringList folders;
+        QStringList danglingLinks;
+        bool hasSubfolder;
+        bool severalArchives;
+    };
+    const Case cases[] = {
+        { {}, {}, {}, false, false },
+        { {}, { "sub" }, {}, true, false },
+        { { "a.zip" }, { "sub" }, {}, true, false },
+        { { "a.zip", "b.rar" }, { "sub" }, {}, true, true },
+        { { "a.zip", "B.RAR" }, {}, {}, false, true },
+        { { "a.zip", "notes.txt", "x.jpg" }, {}, {}, false, false },
+        { { "a.zip" }, { "d.zip" }, {}, true, false },
+        { { "a.zip" }, {}, { "gone.zip" }, false, true },
+        { { "1.zip", "2.zip", "3.zip", "4.zip" }, { "s1", "s2" }, {}, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.join(',').toStdString() + " / " + c.folders.join(',').toStdString());
+        QTemporaryDir root;
+        for (const QString& name : c.files)
+            ASSERT_TRUE(QFile(root.filePath(name)).open(QIODevice::WriteOnly));
+        for (const QString& name : c.folders)
+            ASSERT_TRUE(QDir(root.path()).mkdir(name));
+        for (const QString& name : c.danglingLinks)
+            ASSERT_TRUE(QFile::link(root.filePath("missing"), root.filePath(name)));
+        FolderFactsCache cache;
+        const FolderFactsCache::Facts facts = cache.Get(root.path());
+        EXPECT_EQ(facts.hasSubfolders, c.hasSubfolder);
+        EXPECT_EQ(facts.severalArchives, c.severalArchives);
+    }
+}
+
 TEST(Analysis, FolderFactsAreAskedOncePerFolder)
 {
     QTemporaryDir root;

@@ -145,6 +145,86 @@ TEST_F(CliScanTest, PassedOverPathsAreListedWithTheirReasons)
     ::unlink(badName.constData());
 }
 
+// The JSON is written archive by archive; it must be the very text Qt's
+// writer gives for the same document, whatever the names hold.
+TEST(CliScanJson, StreamedTextIsTheDocumentsText)
+{
+    struct Tree
+    {
+        const char* what;
+        std::vector<QByteArray> zips; // file names (raw bytes) of photo ZIPs
+        std::vector<QByteArray> others; // file names of damaged archives
+        int archives; // photo archives listed
+    };
+    const Tree trees[] = {
+        { "empty folder", {}, {}, 0 },
+        { "quotes and backslashes", { "say \"cheese\".zip", "back\\slash.zip", "sub/a\\\".zip" }, {}, 3 },
+        { "control characters", { "tab\there.zip", "line\nbreak.zip", "bell\x07\x1f.zip" }, { "cr\r.rar" },
+            3 },
+        { "non-ASCII and non-UTF-8", { "\xc3\x9c bersicht \xe2\x82\xac.zip", "\xf0\x9f\x93\xb7.zip" },
+            { "bad\xff\xfe.zip", "Latin \xe9.rar" }, 2 },
+        { "only invalid archives", {}, { "broken.zip", "x\"y.rar", "deep/er/z.zip" }, 0 },
+    };
+    for (const Tree& tree : trees) {
+        SCOPED_TRACE(tree.what);
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path()) + '/';
+        const auto makeParent = [&](const QByteArray& name) {
+            const qsizetype slash = name.lastIndexOf('/');
+            if (slash > 0)
+                QDir().mkpath(QFile::decodeName(root + name.left(slash)));
+        };
+        for (const QByteArray& name : tree.zips) {
+            makeParent(name);
+            ZipBuilder photos;
+            photos.File("Trip \"1\"/1.jpg", "jpeg bytes");
+            photos.File("2.jpg", "jpeg bytes");
+            ASSERT_TRUE(photos.Write(QString::fromUtf8(root + name)));
+        }
+        for (const QByteArray& name : tree.others) {
+            makeParent(name);
+            const int fd = ::open((root + name).constData(), O_WRONLY | O_CREAT, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "not an archive", 14), 14);
+            ::close(fd);
+        }
+
+        const CliResult result = RunCli({ "scan", dir.path(), "--json" });
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
+        EXPECT_EQ(result.out, document.toJson(QJsonDocument::Indented));
+        const QJsonObject object = document.object();
+        EXPECT_EQ(object["archives"].toArray().size(), tree.archives);
+        EXPECT_EQ(object["invalid"].toArray().size(), qsizetype(tree.others.size()));
+        EXPECT_EQ(object["source"].toString(), dir.path());
+        for (const QJsonValue& archive : object["archives"].toArray())
+            EXPECT_TRUE(QFile::exists(archive["path"].toString()))
+                << archive["path"].toString().toStdString();
+        // QTemporaryDir cannot remove names that are not UTF-8.
+        for (const auto* names : { &tree.zips, &tree.others })
+            for (const QByteArray& name : *names)
+                ::unlink((root + name).constData());
+    }
+}
+
+// A listing that cannot be written out is no success, as table or as JSON.
+TEST_F(CliScanTest, OutputThatCannotBeWrittenExitsOne)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "needs /dev/full";
+    for (const QStringList& arguments :
+        { QStringList { "scan", m_dir.path() }, QStringList { "scan", m_dir.path(), "--json" } }) {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(PICTROVE_CLI_PATH), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(process.readAllStandardError().contains("cannot write the output"));
+    }
+}
+
 // A report that cannot be written stops the command before it does anything.
 TEST_F(CliScanTest, AReportThatCannotBeWrittenExitsOneFirst)
 {

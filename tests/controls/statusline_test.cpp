@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,26 @@ TEST(StatusLine, PostedTextsMergeAndStatesArriveInOrder)
     EXPECT_EQ(states, (QList<int> { 1, 2, 3, 4, 0 }));
     EXPECT_EQ(status.Text(), QStringLiteral("last %"));
     EXPECT_EQ(status.SecondText(), QString()) << "the clear came after the second text";
+}
+
+// Posted texts may be painted a little later, but never over a text the
+// window set after them.
+TEST(StatusLine, APostedTextNeverOverwritesALaterDirectOne)
+{
+    StatusLine status;
+    for (int round = 0; round < 3; ++round) {
+        status.PostText(kStatusMainText, QStringLiteral("worker %1").arg(round));
+        status.PostText(kStatusSecondText, QStringLiteral("file %1").arg(round));
+        status.SetText(QStringLiteral("window %1").arg(round));
+        EXPECT_EQ(status.SecondText(), QStringLiteral("file %1").arg(round)) << "the older post goes first";
+        // Long enough for any paced showing to have run; the outcome must
+        // not depend on whether it had.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(status.Text(), QStringLiteral("window %1").arg(round));
+    }
 }
 
 int CountColour(const QImage& image, const QRect& area, const QColor& colour)

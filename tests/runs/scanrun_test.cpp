@@ -199,6 +199,28 @@ TEST_F(ScanRunTest, FilesAVolumeSetOnceUnderItsFirstVolume)
     EXPECT_TRUE(m_observer.folders.contains(Path("split")));
 }
 
+// The observer hears each folder once as the scan moves through it, and the
+// records keep the size and time the search read.
+TEST_F(ScanRunTest, FoldersAreToldOnceAndRecordsKeepTheSearchsFacts)
+{
+    for (const char* relative : { "a/1.zip", "a/2.zip", "a/3.zip", "b/1.zip", "b/2.zip", "c.zip" })
+        PhotoZip(relative, { "x.jpg" });
+    FolderSearch search(2, "Search");
+    std::atomic<bool> searching { true };
+    m_run.SearchFolder(m_root, search, searching);
+    m_run.StartScan(search.Results());
+    m_run.WaitUntilDone();
+
+    EXPECT_EQ(m_observer.folders, (QStringList { Path("a"), Path("b"), m_root }));
+    ASSERT_EQ(m_catalogue.Count(), 6);
+    for (int i = 0; i < m_catalogue.Count(); ++i) {
+        const CXArchiveFile& record = *m_catalogue.At(i);
+        const QFileInfo file(record.GetPath());
+        EXPECT_EQ(qint64(record.GetFileSize()), file.size()) << record.GetPath().toStdString();
+        EXPECT_EQ(record.GetModified(), file.lastModified().toSecsSinceEpoch());
+    }
+}
+
 TEST_F(ScanRunTest, EmptyTreeFinishesAtOnce)
 {
     Scan();

@@ -39,7 +39,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CompareLogicalTest,
         OrderCase { "a007", "a8", -1 },
         // Ties under the logical rules are broken exactly.
         OrderCase { "Photo.zip", "photo.zip", -1 }, OrderCase { "a01", "a1", -1 },
-        OrderCase { "99999999999999999999", "100000000000000000000", -1 }, OrderCase { "Été", "été", -1 }));
+        OrderCase { "99999999999999999999", "100000000000000000000", -1 }, OrderCase { "Été", "été", -1 },
+        // Paths sharing a long start, ending in or after a number.
+        OrderCase { "/p/d 12/photo 12.zip", "/p/d 12/photo 102.zip", -1 },
+        OrderCase { "/p/d 1/x.zip", "/p/d 10/x.zip", -1 }, OrderCase { "/p/007a", "/p/0070", -1 },
+        OrderCase { "/p/a10", "/p/a1", 1 }, OrderCase { "/p/a001b", "/p/a01c", -1 },
+        OrderCase { "/p/d1/x", "/p/d1/x", 0 }, OrderCase { "/p/D1/x", "/p/d1/x", -1 }));
 
 TEST(LogicalOrder, InsertSortedUniqueKeepsOrderAndRefusesExactDuplicates)
 {

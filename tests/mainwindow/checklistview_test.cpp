@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow/checklistview.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows filled whole come out in the very order that adding them one by one
+// and sorting the items gives: for every column and both directions, with
+// sort keys, texts that tie and keys that tie.
+TEST(CheckListView, RowsFilledWholeAreInTheOrderSortingGives)
+{
+    struct Data
+    {
+        const char* name;
+        const char* size;
+        qint64 sizeKey;
+        const char* photos;
+    };
+    const Data data[] = {
+        { "b10.zip", "99.6 KB", 101974, "3" },
+        { "B2.zip", "99.1 KB", 101431, "10" },
+        { "a.zip", "99.1 KB", 101432, "3" },
+        { "c 1.zip", "1 KB", 1000, "2" },
+        { "a1.zip", "99.1 KB", 101431, "2" },
+        { "b2.zip", "1 GB", 1024LL * 1024 * 1024, "10" },
+        { "b2.zip", "1 KB", 1000, "1" },
+    };
+    const auto makeList = [](CheckListView& list) {
+        list.InsertColumn(0, QStringLiteral("Name"), Qt::AlignLeft, 100);
+        list.InsertColumn(1, QStringLiteral("Size"), Qt::AlignRight, 50);
+        list.InsertColumn(2, QStringLiteral("Photos"), Qt::AlignRight, 50);
+    };
+    const auto order = [](const CheckListView& list) {
+        QList<qint32> values;
+        for (int row = 0; row < list.RowCount(); ++row)
+            values << list.GetRowValue(row);
+        return values;
+    };
+    for (int column = 0; column < 3; ++column) {
+        for (const bool ascending : { true, false }) {
+            SCOPED_TRACE(::testing::Message() << "column " << column << (ascending ? " up" : " down"));
+            CheckListView sorted;
+            makeList(sorted);
+            QList<QStringList> texts;
+            for (const Data& d : data)
+                texts << QStringList { d.name, d.size, d.photos };
+            sorted.AddRows(texts);
+            for (int row = 0; row < sorted.RowCount(); ++row) {
+                sorted.SetRowValue(row, row);
+                sorted.SetCellSortKey(row, 1, data[row].sizeKey);
+            }
+            sorted.Sort(column, ascending);
+
+            CheckListView filled;
+            makeList(filled);
+            filled.Sort(column, ascending);
+            std::vector<CheckListView::NewRow> rows;
+            for (int i = 0; i < int(std::size(data)); ++i)
+                rows.push_back(
+                    { texts[i], i, QStringLiteral("tip %1").arg(i), i % 2 == 0, { { 1, data[i].sizeKey } } });
+            filled.ReplaceRows(rows);
+
+            ASSERT_EQ(order(filled), order(sorted));
+            for (int row = 0; row < filled.RowCount(); ++row) {
+                const int i = filled.GetRowValue(row);
+                EXPECT_EQ(filled.CellText(row, 0), QString::fromLatin1(data[i].name));
+                EXPECT_EQ(filled.IsRowChecked(row), i % 2 == 0);
+                EXPECT_EQ(filled.topLevelItem(row)->toolTip(2), QStringLiteral("tip %1").arg(i));
+            }
+        }
+    }
+}
+
+} // namespace
