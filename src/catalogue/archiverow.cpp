@@ -10,6 +10,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 QStringList ArchiveColumnTitles(const CXSettings& settings)
 {
@@ -67,6 +69,20 @@ QString VerdictText(ExtractTarget extractTo)
 
 QString FormatListDateTime(qint64 secondsSinceEpoch)
 {
+    // Written from the C library's local time: a list of thousands of rows
+    // spent most of its texts' time in QDateTime's zone conversion and
+    // QLocale's reading of the format. Years without four digits take the
+    // slow way, which writes them as it always did.
+    const time_t seconds = time_t(secondsSinceEpoch);
+    struct tm local = {};
+    if (qint64(seconds) == secondsSinceEpoch && localtime_r(&seconds, &local) && local.tm_year >= 1000 - 1900
+        && local.tm_year <= 9999 - 1900) {
+        const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+        char text[64];
+        std::snprintf(text, sizeof text, "%02d-%02d-%04d  %02d:%02d:%02d %s", local.tm_mon + 1, local.tm_mday,
+            local.tm_year + 1900, hour, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+        return QString::fromLatin1(text);
+    }
     return QLocale::c().toString(
         QDateTime::fromSecsSinceEpoch(secondsSinceEpoch), QStringLiteral("MM-dd-yyyy  hh:mm:ss AP"));
 }

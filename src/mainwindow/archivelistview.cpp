@@ -23,6 +23,8 @@
 #include <QSet>
 #include <QStyle>
 
+#include <optional>
+
 namespace {
 
 const int kMinimumNameWidth = 120;
@@ -52,6 +54,37 @@ QString WidestSample(int column)
     default:
         return QString();
     }
+}
+
+// True when every step of the relative path is a name: not empty, "." or
+// "..". An empty path has no steps.
+bool PlainSteps(QStringView path)
+{
+    if (path.isEmpty())
+        return true;
+    for (const QStringView name : path.tokenize(u'/')) {
+        if (name.isEmpty() || name == u"." || name == u"..")
+            return false;
+    }
+    return true;
+}
+
+// The part of folder (ending in "/") below the absolute folder base, when
+// both are plain paths: what QDir::relativeFilePath gives, with the final
+// "/", or "" for base itself. Nothing otherwise.
+std::optional<QString> PlainlyBelow(const QString& folder, QStringView base)
+{
+    if (base.size() > 1 && base.endsWith(u'/'))
+        base.chop(1);
+    if (!base.startsWith(u'/') || !folder.endsWith(u'/') || !PlainSteps(base.mid(1)))
+        return std::nullopt;
+    const qsizetype start = base.size() == 1 ? 1 : base.size() + 1;
+    if (!folder.startsWith(base) || folder.size() < start || folder.at(start - 1) != u'/')
+        return std::nullopt;
+    const QStringView rest = QStringView(folder).mid(start);
+    if (!PlainSteps(rest.chopped(rest.isEmpty() ? 0 : 1)))
+        return std::nullopt;
+    return rest.toString();
 }
 
 QStyle::StandardPixmap OutcomeIcon(ArchiveOutcome::Kind kind)
@@ -88,6 +121,14 @@ ArchiveListView::ArchiveListView(CXSettings& settings, CXArchiveList& catalogue,
     , m_catalogue(catalogue)
 {
     connect(this, &QTreeWidget::itemDoubleClicked, this, &ArchiveListView::OnDoubleClicked);
+    // Tips are made when shown: making one for every row would cost the
+    // filling of a long list a third of its time.
+    SetTipSource([this](qint32 catalogueIndex) {
+        const CXArchiveFile* record = m_catalogue.At(catalogueIndex);
+        return record ? RowTip(
+                   *record, m_results.value(catalogueIndex).reason, UnpackOptionsFrom(m_settings).extraction)
+                      : QString();
+    });
     // The arrow of the sorted column needs room of its own.
     connect(header(), &QHeaderView::sortIndicatorChanged, this, [this] { AutoSizeNameColumn(); });
 }
@@ -250,7 +291,6 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
             row.texts << QString();
         row.texts[kColumnDestination] = DestinationText(record, options);
         row.value = index;
-        row.tip = RowTip(record, QString(), options);
         row.checked = useAutoCheck ? m_settings.AutoCheck() : checkedBefore.contains(index);
         row.sortKeys
             = { { kColumnModified, record.GetModified() }, { kColumnSize, qint64(record.GetPhotoBytes()) } };
@@ -264,7 +304,7 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
     ReplaceRows(std::move(rows));
     if (!m_results.isEmpty()) {
         for (int row = 0; row < RowCount(); ++row)
-            ApplyResult(row, GetRowValue(row), options);
+            ApplyResult(row, GetRowValue(row));
     }
     setUpdatesEnabled(true);
     SetUpdatesSuppressed(false);
@@ -350,11 +390,9 @@ void ArchiveListView::RewriteColumn(int column)
         if (!record)
             continue;
         SetCellText(row, column, RowTexts(*record).at(column));
-        // Where the photos go follows the verdict.
-        if (column == kColumnExtractTo) {
+        // Where the photos go follows the verdict (the tip follows by itself).
+        if (column == kColumnExtractTo)
             SetCellText(row, kColumnDestination, DestinationText(*record, options));
-            SetRowTip(row, RowTip(*record, m_results.value(GetRowValue(row)).reason, options));
-        }
     }
     if (GetSortColumn() >= 0)
         Sort(GetSortColumn(), IsSortAscending());
@@ -367,11 +405,7 @@ void ArchiveListView::RewriteColumn(int column)
 
 int ArchiveListView::FindRow(int catalogueIndex) const
 {
-    for (int row = 0; row < RowCount(); ++row) {
-        if (GetRowValue(row) == catalogueIndex)
-            return row;
-    }
-    return -1;
+    return FindRowByValue(catalogueIndex);
 }
 
 void ArchiveListView::RewriteRow(int catalogueIndex)
@@ -392,7 +426,7 @@ void ArchiveListView::ShowUnpackResult(int catalogueIndex, const ArchiveOutcome&
     m_results.insert(catalogueIndex, outcome);
     const int row = FindRow(catalogueIndex);
     if (row >= 0)
-        ApplyResult(row, catalogueIndex, UnpackOptionsFrom(m_settings).extraction);
+        ApplyResult(row, catalogueIndex);
 }
 
 void ArchiveListView::ShowRunStatus(const CXSelItem& archive, const QString& text, bool working)
@@ -421,6 +455,10 @@ QString ArchiveListView::DestinationText(const CXArchiveFile& record, const Extr
     const QString folder = Destination(record, options);
     if (m_sourceFolder.isEmpty())
         return folder;
+    // Most destinations lie plainly below the source folder: their text is
+    // the rest of the path, found without QDir's cleaning of both paths.
+    if (const std::optional<QString> below = PlainlyBelow(folder, m_sourceFolder))
+        return below->isEmpty() ? QStringLiteral(".") : *below;
     const QString relative = QDir(m_sourceFolder).relativeFilePath(folder);
     if (relative == QLatin1String("."))
         return relative;
@@ -468,7 +506,7 @@ QString ArchiveListView::RowTip(
     return tip;
 }
 
-void ArchiveListView::ApplyResult(int row, int catalogueIndex, const ExtractionOptions& options)
+void ArchiveListView::ApplyResult(int row, int catalogueIndex)
 {
     const auto found = m_results.constFind(catalogueIndex);
     const CXArchiveFile* record = m_catalogue.At(catalogueIndex);
@@ -477,7 +515,6 @@ void ArchiveListView::ApplyResult(int row, int catalogueIndex, const ExtractionO
         return;
     item->setText(kColumnResult, found->text);
     item->setIcon(kColumnResult, style()->standardIcon(OutcomeIcon(found->kind)));
-    SetRowTip(row, RowTip(*record, found->reason, options));
     // The archive is gone: nothing is left to check and unpack again.
     if (found->kind == ArchiveOutcome::Kind::Removed)
         SetRowCheckable(row, false);

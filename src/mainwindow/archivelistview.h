@@ -198,7 +198,7 @@ private:
     void AddNameEncodingMenu(QMenu& menu, bool many);
     void OnDoubleClicked(QTreeWidgetItem* item);
     void RequestUpdateControls();
-    void ApplyResult(int row, int catalogueIndex, const ExtractionOptions& options);
+    void ApplyResult(int row, int catalogueIndex);
 
     CXSettings& m_settings;
     CXArchiveList& m_catalogue;

@@ -42,10 +42,20 @@ public:
             other.text(column));
     }
 
-    // A row has one tip, kept in its first cell and shown over every cell.
+    // Cells take their column's alignment, kept once by the list rather
+    // than once per cell. A row has one tip, kept in its first cell or made
+    // by the list's tip source, and shown over every cell.
     QVariant data(int column, int role) const override
     {
-        return QTreeWidgetItem::data(role == Qt::ToolTipRole ? 0 : column, role);
+        const auto* list = static_cast<const CheckListView*>(treeWidget());
+        if (role == Qt::TextAlignmentRole && list && column >= 0 && column < list->m_alignments.size())
+            return QVariant::fromValue(list->ColumnAlignment(column));
+        if (role != Qt::ToolTipRole)
+            return QTreeWidgetItem::data(column, role);
+        QVariant tip = QTreeWidgetItem::data(0, role);
+        if (!tip.isValid() && list && list->m_tipSource)
+            return list->m_tipSource(QTreeWidgetItem::data(0, kValueRole).toInt());
+        return tip;
     }
 
     std::optional<qint64> SortKey(int column) const
@@ -85,6 +95,12 @@ CheckListView::CheckListView(QWidget* parent)
     header()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(header(), &QHeaderView::sectionClicked, this, &CheckListView::OnHeaderClicked);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CheckListView::NoteRowChanged);
+    const auto rowsChanged = [this] { m_rowByValueStale = true; };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(model(), &QAbstractItemModel::modelReset, this, rowsChanged);
 }
 
 CheckListView::~CheckListView()
@@ -105,8 +121,6 @@ void CheckListView::InsertColumn(int index, const QString& title, Qt::Alignment 
     headerItem()->setText(index, title);
     headerItem()->setTextAlignment(index, m_alignments[index]);
     setColumnWidth(index, width);
-    for (int row = 0; row < RowCount(); ++row)
-        topLevelItem(row)->setTextAlignment(index, m_alignments[index]);
 }
 
 void CheckListView::SetColumnTitle(int index, const QString& title)
@@ -131,8 +145,6 @@ CheckListView::Row* CheckListView::MakeRow(const QStringList& texts) const
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Unchecked);
     row->setData(0, kValueRole, 0);
-    for (int column = 0; column < m_alignments.size(); ++column)
-        row->setTextAlignment(column, m_alignments[column]);
     for (int column = 0; column < texts.size() && column < columnCount(); ++column)
         row->setText(column, texts[column]);
     return row;
@@ -154,11 +166,11 @@ void CheckListView::ReplaceRows(std::vector<NewRow> rows)
         const auto less = [&](const NewRow& a, const NewRow& b) {
             return CellLess(key(a), a.texts.value(column), key(b), b.texts.value(column));
         };
-        if (m_sortAscending)
-            std::stable_sort(rows.begin(), rows.end(), less);
-        else
-            std::stable_sort(
-                rows.begin(), rows.end(), [&](const NewRow& a, const NewRow& b) { return less(b, a); });
+        const auto before
+            = [&](const NewRow& a, const NewRow& b) { return m_sortAscending ? less(a, b) : less(b, a); };
+        // Rows made from the catalogue often come in the list's order already.
+        if (!std::is_sorted(rows.begin(), rows.end(), before))
+            std::stable_sort(rows.begin(), rows.end(), before);
     }
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
@@ -167,7 +179,8 @@ void CheckListView::ReplaceRows(std::vector<NewRow> rows)
         item->setData(0, kValueRole, row.value);
         for (const auto& [column, key] : row.sortKeys)
             item->setData(column, kSortKeyRole, key);
-        item->setToolTip(0, row.tip);
+        if (!row.tip.isEmpty())
+            item->setToolTip(0, row.tip);
         item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
         items << item;
     }
@@ -220,14 +233,30 @@ void CheckListView::SetRowTip(int row, const QString& tip)
 
 void CheckListView::SetRowValue(int row, qint32 value)
 {
-    if (QTreeWidgetItem* item = topLevelItem(row))
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
         item->setData(0, kValueRole, value);
+        m_rowByValueStale = true;
+    }
 }
 
 qint32 CheckListView::GetRowValue(int row) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);
     return item ? item->data(0, kValueRole).toInt() : -1;
+}
+
+int CheckListView::FindRowByValue(qint32 value) const
+{
+    if (m_rowByValueStale) {
+        m_rowByValue.clear();
+        m_rowByValue.reserve(RowCount());
+        // From the last row up, so that the first row with a value keeps it.
+        for (int row = RowCount() - 1; row >= 0; --row)
+            m_rowByValue.insert(GetRowValue(row), row);
+        m_rowByValueStale = false;
+    }
+    const int row = m_rowByValue.value(value, -1);
+    return row >= 0 && GetRowValue(row) == value ? row : -1;
 }
 
 void CheckListView::DeleteRow(int row)

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <functional>
 #include <vector>
 
 // A list of rows with a check box each and columns of text, sorted by any
@@ -54,10 +56,16 @@ public:
     void SetCellSortKey(int row, int column, qint64 key);
     // The tooltip over every cell of the row.
     void SetRowTip(int row, const QString& tip);
+    // Gives rows without a tip of their own theirs, from their value, made
+    // only when a tip is shown. Empty: such rows have none.
+    void SetTipSource(std::function<QString(qint32 value)> source) { m_tipSource = std::move(source); }
     // Setting the value of a row that does not exist does nothing.
     void SetRowValue(int row, qint32 value);
     // The row's value; -1 for a row that does not exist.
     qint32 GetRowValue(int row) const;
+    // The first row with the value, -1 without one. A lookup, not a walk
+    // over the rows: results of a run are shown row by row.
+    int FindRowByValue(qint32 value) const;
     void DeleteRow(int row);
     void DeleteAllRows();
     int RowCount() const { return topLevelItemCount(); }
@@ -111,6 +119,11 @@ private:
     void ShowSortIndicator();
 
     QList<Qt::Alignment> m_alignments;
+    std::function<QString(qint32 value)> m_tipSource;
+    // Row by value, made again on the first lookup after rows came, went or
+    // moved.
+    mutable QHash<qint32, int> m_rowByValue;
+    mutable bool m_rowByValueStale = true;
     int m_sortColumn = -1;
     bool m_sortAscending = true;
     bool m_sortingEnabled = false;

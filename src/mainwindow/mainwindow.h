@@ -15,6 +15,7 @@
 #include "shell/trayicon.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -338,6 +339,9 @@ private:
     // The archive of the selection whose Result cell shows its progress; -1 for none.
     int m_progressArchive = -1;
     int m_progressPercent = -1;
+    // When the scan's progress was last shown; see OnRunProgress.
+    QElapsedTimer m_scanProgressShown;
+    bool m_scanProgressWaiting = false;
     QSizeGrip* m_grip = nullptr;
     std::unique_ptr<TrayIcon> m_tray;
 

@@ -643,6 +643,23 @@ void MainWindow::OnEnsureRowVisible(int index)
 
 void MainWindow::OnRunProgress()
 {
+    // A scan of small archives reports thousands a second, and showing each
+    // report redraws the bar and retitles the window: it is shown at most
+    // every 40 ms. Until then the report stays queued, so the scan posts no
+    // more.
+    constexpr qint64 kScanProgressInterval = 40;
+    if (!m_unpack && m_scanProgressShown.isValid() && m_scanProgressShown.elapsed() < kScanProgressInterval) {
+        if (!m_scanProgressWaiting) {
+            m_scanProgressWaiting = true;
+            QTimer::singleShot(kScanProgressInterval - m_scanProgressShown.elapsed(), this, [this] {
+                m_scanProgressWaiting = false;
+                OnRunProgress();
+            });
+        }
+        return;
+    }
+    if (!m_unpack)
+        m_scanProgressShown.start();
     const WindowRunObserver::Counts counts = m_observer->TakeCounts();
     // A report that arrives once the run's end is handled is stale.
     if (m_inEndOfScan || m_inEndOfUnpack)

@@ -568,6 +568,13 @@ TEST_F(ArchiveListTest, DestinationIsTheFolderRelativeToTheSource)
         { QStringLiteral("2021/b.zip"), 2, QString(), Source() + QStringLiteral("/2021/b/") },
         { QStringLiteral("2021/b.zip"), 2, Source() + QStringLiteral("/other"),
             Source() + QStringLiteral("/2021/b/") },
+        // A name that only starts like the source folder is outside it.
+        { QStringLiteral("2021b/c.zip"), 1, Source() + QStringLiteral("/2021"),
+            Source() + QStringLiteral("/2021b/") },
+        { QStringLiteral("2021/c.zip"), 1, Source() + QStringLiteral("/./2021"), QStringLiteral(".") },
+        { QStringLiteral("2021/c.zip"), 1, Source() + QStringLiteral("/x/../2021"), QStringLiteral(".") },
+        { QStringLiteral("2021/..x/c.zip"), 1, Source(), QStringLiteral("2021/..x/") },
+        { QStringLiteral("2021/b.zip"), 1, QStringLiteral("/"), Source().mid(1) + QStringLiteral("/2021/") },
     };
     for (const Case& c : cases) {
         CXArchiveFile record(Source() + QLatin1Char('/') + c.archive);

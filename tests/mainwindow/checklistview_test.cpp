@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Rows filled whole come out in the very order that adding them one by one
@@ -69,6 +71,58 @@ TEST(CheckListView, RowsFilledWholeAreInTheOrderSortingGives)
                 EXPECT_EQ(filled.topLevelItem(row)->toolTip(2), QStringLiteral("tip %1").arg(i));
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The row a value is found at after each change, against a walk over the rows.
+TEST(CheckListView, FindRowByValueFollowsEveryChangeOfTheRows)
+{
+    CheckListView list;
+    list.InsertColumn(0, QStringLiteral("Name"), Qt::AlignLeft, 100);
+    const auto walk = [&list](qint32 value) {
+        for (int row = 0; row < list.RowCount(); ++row)
+            if (list.GetRowValue(row) == value)
+                return row;
+        return -1;
+    };
+    const auto fill = [&list](const QStringList& names) {
+        std::vector<CheckListView::NewRow> rows;
+        for (int i = 0; i < names.size(); ++i)
+            rows.push_back({ { names[i] }, qint32(10 + i), {}, false, {} });
+        list.ReplaceRows(std::move(rows));
+    };
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        { "filled",
+            [&] {
+                fill({ "d", "b", "a", "c" });
+            } },
+        { "sorted", [&] { list.Sort(0, true); } },
+        { "sorted down", [&] { list.Sort(0, false); } },
+        { "row deleted", [&] { list.DeleteRow(1); } },
+        { "row added", [&] { list.SetRowValue(list.AddRow(QStringLiteral("e")), 12); } },
+        { "value changed", [&] { list.SetRowValue(0, 99); } },
+        { "value shared", [&] { list.SetRowValue(2, 11); } },
+        { "filled again",
+            [&] {
+                fill({ "x", "y" });
+            } },
+        { "emptied", [&] { list.DeleteAllRows(); } },
+    };
+    for (const auto& change : changes) {
+        // Looked up before too, so that a stale lookup would show.
+        for (qint32 value = 9; value < 15; ++value)
+            list.FindRowByValue(value);
+        change.apply();
+        for (const qint32 value : { 9, 10, 11, 12, 13, 14, 99 })
+            EXPECT_EQ(list.FindRowByValue(value), walk(value)) << change.change << " " << value;
     }
 }
 
