@@ -123,6 +123,7 @@ bool FolderSearch::Search(const QString& root, const std::atomic<bool>& running,
         return !m_results.empty();
 
     m_running = &running;
+    m_newRunStarts.clear();
     m_visited.clear();
     m_foundFolders.clear();
     SubmitFolder(m_root, true);
@@ -169,6 +170,9 @@ void FolderSearch::RunFolderJob(const FolderJob& job)
         else
             close(fd);
     }
+    // Each folder's files are sorted here, on the worker; the calling thread
+    // only merges the sorted runs.
+    std::stable_sort(listing.files.begin(), listing.files.end(), RecordLess);
     MergeResults(listing.files);
 
     std::lock_guard guard(m_walkLock);
@@ -240,18 +244,72 @@ void FolderSearch::MergeResults(std::vector<FoundFile>& found)
 {
     if (found.empty())
         return;
-    // Appended as found; the search sorts them once at its end.
+    // Appended as a sorted run; the search merges the runs at its end.
     std::lock_guard guard(ResultsLock());
+    m_newRunStarts.push_back(m_results.size());
     m_results.insert(
         m_results.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
-// Sorts the results into logical order, each path once; a path found by an
-// earlier search without reset keeps its first record.
+// Merges the sorted runs into logical order, each path once; a path found by
+// an earlier search without reset keeps its first record. The result is the
+// one a stable sort of everything would give.
 void FolderSearch::SortResults()
 {
     std::lock_guard guard(ResultsLock());
-    std::stable_sort(m_results.begin(), m_results.end(), RecordLess);
+    if (m_newRunStarts.empty())
+        return;
+    const size_t oldCount = m_newRunStarts.front();
+    struct Run
+    {
+        size_t begin;
+        size_t end;
+    };
+    std::vector<Run> runs;
+    runs.reserve(m_newRunStarts.size());
+    for (size_t i = 0; i < m_newRunStarts.size(); ++i)
+        runs.push_back(
+            { m_newRunStarts[i], i + 1 < m_newRunStarts.size() ? m_newRunStarts[i + 1] : m_results.size() });
+    m_newRunStarts.clear();
+
+    // Runs in the order of their first records: most folders' files then
+    // follow each other whole, and merging two such runs costs one comparison.
+    std::stable_sort(runs.begin(), runs.end(),
+        [this](const Run& a, const Run& b) { return RecordLess(m_results[a.begin], m_results[b.begin]); });
+    std::vector<FoundFile> merged;
+    merged.reserve(m_results.size());
+    std::move(m_results.begin(), m_results.begin() + std::ptrdiff_t(oldCount), std::back_inserter(merged));
+    std::vector<size_t> bounds { oldCount };
+    for (const Run& run : runs) {
+        std::move(m_results.begin() + std::ptrdiff_t(run.begin), m_results.begin() + std::ptrdiff_t(run.end),
+            std::back_inserter(merged));
+        bounds.push_back(merged.size());
+    }
+    m_results = std::move(merged);
+
+    // Neighbouring runs merged in pairs until one is left. The new paths are
+    // all different (a folder is listed once), so only the earlier search's
+    // records, merged in last from the left, can tie with them.
+    const auto merge = [this](size_t begin, size_t middle, size_t end) {
+        const auto first = m_results.begin();
+        if (begin < middle && middle < end
+            && RecordLess(first[std::ptrdiff_t(middle)], first[std::ptrdiff_t(middle - 1)]))
+            std::inplace_merge(first + std::ptrdiff_t(begin), first + std::ptrdiff_t(middle),
+                first + std::ptrdiff_t(end), RecordLess);
+    };
+    while (bounds.size() > 2) {
+        std::vector<size_t> next { bounds.front() };
+        for (size_t i = 1; i < bounds.size(); i += 2) {
+            if (i + 1 < bounds.size()) {
+                merge(bounds[i - 1], bounds[i], bounds[i + 1]);
+                next.push_back(bounds[i + 1]);
+            } else {
+                next.push_back(bounds[i]);
+            }
+        }
+        bounds.swap(next);
+    }
+    merge(0, oldCount, m_results.size());
     m_results.erase(std::unique(m_results.begin(), m_results.end(),
                         [](const FoundFile& a, const FoundFile& b) { return a.path == b.path; }),
         m_results.end());

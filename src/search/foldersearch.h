@@ -96,6 +96,8 @@ private:
     QString m_root;
     QString m_extensions;
     std::vector<FoundFile> m_results;
+    // Where each sorted run of this search's results starts in m_results.
+    std::vector<size_t> m_newRunStarts;
     mutable QStringList m_folders;
     mutable bool m_foldersSorted = true;
     int m_folderCount = 0;

@@ -185,6 +185,45 @@ TEST_F(FolderSearchTest, ManyFoldersMergeIntoOneSortedList)
     EXPECT_EQ(search.FolderCount(), 40);
 }
 
+// Folders whose files fall between each other's in logical order, and a
+// second search without reset that finds most of them again: one list in
+// logical order, each path once, with the record the first search made.
+TEST_F(FolderSearchTest, InterleavedFoldersAndARepeatedSearchMergeInOrder)
+{
+    const QString top = m_root + "/mix";
+    QStringList expected;
+    for (const char* name : { "a.zip", "b/1.zip", "b/c/2.zip", "b 1.zip", "b1.zip", "b2/x.zip", "b10.zip",
+             "c.zip", "b/a.zip", "b/z.zip", "b/c.zip", "b/c/10.zip", "a/9.zip", "a/10.zip", "a0.zip",
+             "A/x.zip", "b/c/d/e.zip", "b/c/d.zip", "b/b/b.zip" }) {
+        MakeFile(top + "/" + name);
+        expected << QString::fromLatin1(name);
+    }
+    std::sort(expected.begin(), expected.end(), LogicalLess());
+    FolderSearch search(3, "test");
+    search.SetExtensions(kArchives);
+    std::atomic<bool> running = true;
+    const auto found = [&] {
+        QStringList paths;
+        for (const FoundFile& record : search.Results())
+            paths << record.path.mid(top.size() + 1);
+        return paths;
+    };
+    search.Search(top, running, true);
+    EXPECT_EQ(found(), expected);
+
+    // The second search sees a grown file and a new one.
+    MakeFile(top + "/b/1.zip", 7);
+    MakeFile(top + "/b/10.zip");
+    search.Search(top + "/b", running, false);
+    expected << "b/10.zip";
+    std::sort(expected.begin(), expected.end(), LogicalLess());
+    EXPECT_EQ(found(), expected);
+    const auto grown = std::find_if(search.Results().begin(), search.Results().end(),
+        [&](const FoundFile& record) { return record.path == top + "/b/1.zip"; });
+    ASSERT_NE(grown, search.Results().end());
+    EXPECT_EQ(grown->size, 0u);
+}
+
 TEST_F(FolderSearchTest, ClearingRunningStopsTheSearch)
 {
     for (int folder = 0; folder < 50; ++folder)
