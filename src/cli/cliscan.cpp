@@ -125,7 +125,12 @@ int RunScanCommand(const CliArguments& arguments)
     } else {
         PrintOut(ScanTable(scan.Catalogue(), scan.Settings(), scan.Scan(), scan.SourceFolder()));
     }
-    // The listing is the command's result: one that never reached its reader
+    return CheckOutputWritten(status);
+}
+
+int CheckOutputWritten(int status)
+{
+    // What a command prints is its result: one that never reached its reader
     // (a full disk, a closed pipe) is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         PrintError(

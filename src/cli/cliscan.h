@@ -50,3 +50,7 @@ QString ReportNotWritten(const QString& path, const QString& reason);
 
 // `pictrove-cli scan FOLDER`
 int RunScanCommand(const CliArguments& arguments);
+// Flushes standard output. When it could not be written, says so ("cannot
+// write the output: ...") and turns kExitOk into kExitReportFailed; any
+// other status stays.
+int CheckOutputWritten(int status);

@@ -189,6 +189,7 @@ int RunUnpackCommand(const CliArguments& arguments)
     if (cancelled)
         return kExitInterrupted;
     if (!reportWritten)
-        return kExitReportFailed;
-    return outcome.AllExtracted() && !outcome.AnyArchiveMessage() ? kExitOk : kExitPhotoFailed;
+        return CheckOutputWritten(kExitReportFailed);
+    return CheckOutputWritten(
+        outcome.AllExtracted() && !outcome.AnyArchiveMessage() ? kExitOk : kExitPhotoFailed);
 }

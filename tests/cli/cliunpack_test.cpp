@@ -30,9 +30,12 @@ struct CliResult
     QJsonObject Json() const { return QJsonDocument::fromJson(out).object(); }
 };
 
-CliResult RunCli(const QStringList& arguments)
+// With outputFile, standard output goes to that file.
+CliResult RunCli(const QStringList& arguments, const QString& outputFile = QString())
 {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(QStringLiteral(PICTROVE_CLI_PATH), arguments);
     process.closeWriteChannel();
     process.waitForFinished(-1);
@@ -105,6 +108,35 @@ TEST_F(CliUnpackTest, EveryPhotoWrittenExitsZero)
     EXPECT_EQ(result.Json()["processed"].toInt(), 1);
     EXPECT_TRUE(QFile::exists(m_dir.filePath("1.jpg")));
     EXPECT_TRUE(QFile::exists(m_dir.filePath("holiday.zip")));
+}
+
+// The printed result is the command's answer: one that cannot be written is
+// no success, dry run or not, as table or as JSON.
+TEST_F(CliUnpackTest, OutputThatCannotBeWrittenExitsOne)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "needs /dev/full";
+    const QString archive = MakeArchive("holiday.zip", { "1.jpg", "2.jpg" });
+    const QStringList base { "unpack", m_dir.path(), "--set", "ExtractTo=1" };
+    // The real run last: it extracts the photos.
+    for (const QStringList& extra :
+        { QStringList { "--dry-run", "--json" }, QStringList { "--dry-run" }, QStringList { "--json" } }) {
+        const bool dryRun = extra.contains("--dry-run");
+        if (dryRun) {
+            const CliResult written = RunCli(base + extra);
+            EXPECT_EQ(written.exitCode, 0) << extra.join(' ').toStdString() << written.err.toStdString();
+        }
+        const CliResult full = RunCli(base + extra, QStringLiteral("/dev/full"));
+        EXPECT_EQ(full.exitCode, 1) << extra.join(' ').toStdString();
+        EXPECT_TRUE(full.err.contains("cannot write the output: No space left on device"))
+            << full.err.toStdString();
+        EXPECT_EQ(QFile::exists(m_dir.filePath("1.jpg")), !dryRun) << extra.join(' ').toStdString();
+    }
+    // The photos themselves were written whole.
+    QFile photo(m_dir.filePath("2.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(photo.readAll(), MakePhotoData("jpeg"));
+    EXPECT_TRUE(QFile::exists(archive));
 }
 
 TEST_F(CliUnpackTest, FailedPhotoExitsOneAndItsArchiveStays)
