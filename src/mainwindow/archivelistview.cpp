@@ -121,8 +121,8 @@ ArchiveListView::ArchiveListView(CXSettings& settings, CXArchiveList& catalogue,
     , m_catalogue(catalogue)
 {
     connect(this, &QTreeWidget::itemDoubleClicked, this, &ArchiveListView::OnDoubleClicked);
-    // Tips are made when shown: making one for every row would cost the
-    // filling of a long list a third of its time.
+    // Tips are made when shown: one for every row was a good part of the
+    // time a long list takes to fill.
     SetTipSource([this](qint32 catalogueIndex) {
         const CXArchiveFile* record = m_catalogue.At(catalogueIndex);
         return record ? RowTip(

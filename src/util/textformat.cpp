@@ -10,7 +10,8 @@ namespace {
 
 QString UpperFirst(const QString& word)
 {
-    if (word.isEmpty())
+    // An ASCII first character that is no small letter stays: no new string.
+    if (word.isEmpty() || (word[0].unicode() < 128 && !word[0].isLower()))
         return word;
     return word.left(1).toUpper() + word.mid(1);
 }
@@ -19,6 +20,9 @@ QString UpperFirst(const QString& word)
 // character and joins the pieces with joiner.
 QString CapitalizePieces(const QString& text, QChar separator, const QString& joiner)
 {
+    // Most names have no separator: one piece, no list to split and join.
+    if (!text.contains(separator))
+        return UpperFirst(text).trimmed();
     QStringList pieces = text.split(separator, Qt::SkipEmptyParts);
     for (QString& piece : pieces)
         piece = UpperFirst(piece);

@@ -104,6 +104,9 @@ TEST(TextFormat, ConvertNameCase)
         { "tom&jerry", kNameTitleCase, "Tom & Jerry" },
         { "  lots   of    blanks  ", kNameTitleCase, "Lots Of Blanks" },
         { "50% off!", kNameTitleCase, "50 Off" },
+        { "ßig", kNameTitleCase, "SSig" },
+        { "émile-zola", kNameTitleCase, "Émile-Zola" },
+        { "2019_Été", kNameTitleCase, "2019 Été" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertNameCase(c.in, c.mode), c.out) << c.in << " mode " << c.mode;
