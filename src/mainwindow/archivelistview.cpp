@@ -87,6 +87,20 @@ std::optional<QString> PlainlyBelow(const QString& folder, QStringView base)
     return rest.toString();
 }
 
+// The usual short text of a column that is still read whole when room is
+// short: the type of a ZIP archive and the size of a photo archive.
+QString ShortSample(int column)
+{
+    switch (column) {
+    case ArchiveListView::kColumnType:
+        return QStringLiteral("Zip File");
+    case ArchiveListView::kColumnSize:
+        return QStringLiteral("9.99 MB");
+    default:
+        return QString();
+    }
+}
+
 QStyle::StandardPixmap OutcomeIcon(ArchiveOutcome::Kind kind)
 {
     switch (kind) {
@@ -169,6 +183,16 @@ int ArchiveListView::LeastColumnWidth(int column) const
     if (column == kColumnModified || column == kColumnExtractTo)
         return MinimumColumnWidth(column);
     return TitleWidth(column);
+}
+
+int ArchiveListView::ShortFormWidth(int column) const
+{
+    const QString sample = ShortSample(column);
+    if (sample.isEmpty())
+        return 0;
+    // The cell keeps a text margin on both sides.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(sample) + 2 * margin;
 }
 
 namespace {
@@ -346,13 +370,21 @@ void ArchiveListView::AutoSizeNameColumn()
         for (const int column : others)
             setColumnWidth(column, MinimumColumnWidth(column));
     }
-    const int deficit = nameLeast - (room - sum());
-    if (deficit > 0) {
+    // The type and the size keep their usual short forms while other
+    // columns have room to give; only then do they give up to their titles.
+    for (const bool keepShortForms : { true, false }) {
+        const auto floor = [this, keepShortForms](int column) {
+            const int least = LeastColumnWidth(column);
+            return keepShortForms ? std::max(least, ShortFormWidth(column)) : least;
+        };
+        const int deficit = nameLeast - (room - sum());
+        if (deficit <= 0)
+            break;
         int slack = 0;
         for (const int column : others)
-            slack += std::max(0, columnWidth(column) - LeastColumnWidth(column));
+            slack += std::max(0, columnWidth(column) - floor(column));
         for (const int column : others) {
-            const int own = std::max(0, columnWidth(column) - LeastColumnWidth(column));
+            const int own = std::max(0, columnWidth(column) - floor(column));
             const int give = slack <= deficit ? own : int((qint64(own) * deficit + slack - 1) / slack);
             setColumnWidth(column, columnWidth(column) - give);
         }

@@ -183,6 +183,9 @@ private:
     // The width below which the column is never made: the title, or the
     // usual texts where they must be read whole.
     int LeastColumnWidth(int column) const;
+    // The width of the usual short text of the type and the size, 0 for
+    // other columns.
+    int ShortFormWidth(int column) const;
     void SetStatus(int state, const QString& text);
     void CheckRows(bool checked);
     void InvertAllRows();

@@ -101,6 +101,31 @@ QString PlanDialog::ActionText(const PlannedPhoto& photo)
     return QString();
 }
 
+void PlanDialog::FitColumns()
+{
+    m_photos->resizeColumnToContents(kColumnPhoto);
+    m_photos->resizeColumnToContents(kColumnGoesTo);
+    // What happens to each photo is what the dialog is for: long names give
+    // up room, shortened in the middle, so that it stays in sight.
+    const int least = fontMetrics().averageCharWidth() * 12;
+    const QAbstractItemView* view = m_photos;
+    const int room = std::max(2 * least, view->viewport()->width() - view->sizeHintForColumn(kColumnAction));
+    const int photo = m_photos->columnWidth(kColumnPhoto);
+    const int goesTo = m_photos->columnWidth(kColumnGoesTo);
+    if (photo + goesTo <= room)
+        return;
+    const int photoShare = std::max(least, int(qint64(room) * photo / (photo + goesTo)));
+    m_photos->setColumnWidth(kColumnPhoto, photoShare);
+    m_photos->setColumnWidth(kColumnGoesTo, std::max(least, room - photoShare));
+}
+
+void PlanDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_planned)
+        FitColumns();
+}
+
 QString PlanDialog::SummaryText() const
 {
     return m_summary->text();
@@ -114,13 +139,13 @@ void PlanDialog::ShowPlan(const ArchivePlan& plan)
         ++counts[int(photo.action)];
         auto* item = new QTreeWidgetItem({ photo.entryName, Relative(photo.destination), ActionText(photo) });
         item->setIcon(kColumnAction, style()->standardIcon(ActionIcon(photo.action)));
+        item->setToolTip(kColumnPhoto, photo.entryName);
         item->setToolTip(kColumnGoesTo, photo.destination);
         item->setToolTip(kColumnAction, ActionText(photo));
         items.append(item);
     }
     m_photos->addTopLevelItems(items);
-    m_photos->resizeColumnToContents(kColumnPhoto);
-    m_photos->resizeColumnToContents(kColumnGoesTo);
+    FitColumns();
 
     const std::pair<PlannedAction, QString> kinds[] = {
         { PlannedAction::New, tr("%1 new") },

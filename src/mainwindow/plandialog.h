@@ -46,8 +46,14 @@ public:
 signals:
     void planned();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void ShowPlan(const ArchivePlan& plan);
+    // The names as wide as they are, or, where the list is too narrow for
+    // them, shortened so that what happens to each photo stays in sight.
+    void FitColumns();
     QString Relative(const QString& path) const;
 
     QString m_sourceFolder;

@@ -655,4 +655,45 @@ TEST_F(ArchiveListTest, ShowPlanListsWhatEachPhotoMeetsAndWritesNothing)
     delete dialog;
 }
 
+// Long names are shortened in the middle, not pushed past the right edge with
+// what happens to them; the full names stay in the tooltips.
+TEST_F(ArchiveListTest, ThePlanKeepsWhatHappensInSightBesideLongNames)
+{
+    catalogue.SetPhotoExtensions(QStringLiteral(".jpg;"));
+    const QString folder
+        = QStringLiteral("Summer holiday in Cornwall with the grandchildren, beach day and harbour walk");
+    const QString photo = folder + QStringLiteral("/IMG_0001.jpg");
+    ZipBuilder zip;
+    zip.File(photo, "from the archive");
+    QDir().mkpath(Source() + QLatin1Char('/') + folder);
+    ASSERT_TRUE(zip.Write(Source() + QStringLiteral("/a.zip")));
+    QFile taken(Source() + QLatin1Char('/') + photo);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("the user's own");
+    taken.close();
+    CXArchiveFile record(Source() + QStringLiteral("/a.zip"));
+    record.SetPhotos(1);
+    record.SetExtractTo(ExtractTarget::Here);
+    catalogue.Add(record);
+    list.RebuildList(false);
+    list.SetRowChecked(0, true);
+    Select({ 0 });
+
+    for (const int width : { 640, 400, 1400 }) {
+        std::unique_ptr<PlanDialog> dialog(list.ShowPlan());
+        ASSERT_NE(dialog, nullptr);
+        dialog->resize(width, 400);
+        ASSERT_TRUE(WaitForPlan(dialog.get()));
+        const QAbstractItemView* view = dialog->PhotoList();
+        QTreeWidget* photos = dialog->PhotoList();
+        const QTreeWidgetItem* item = photos->topLevelItem(0);
+        EXPECT_TRUE(item->text(PlanDialog::kColumnGoesTo).endsWith(QStringLiteral("IMG_0001 (2).jpg")));
+        EXPECT_EQ(item->toolTip(PlanDialog::kColumnPhoto), photo);
+        EXPECT_LE(photos->columnViewportPosition(PlanDialog::kColumnAction)
+                + view->sizeHintForColumn(PlanDialog::kColumnAction),
+            photos->viewport()->width())
+            << "window width " << width;
+    }
+}
+
 } // namespace

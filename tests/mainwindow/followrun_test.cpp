@@ -314,7 +314,8 @@ TEST_F(FollowRunTest, OpenFolderWithoutAFileManagerSaysSo)
 }
 
 // The list as an 864-pixel window holds it: every title whole, the dates and
-// verdicts whole, and no column pushed out of sight; the name takes the rest.
+// verdicts whole, a ZIP archive's type and a size in KB, MB or GB whole, and
+// no column pushed out of sight; the name takes the rest.
 TEST(ListLayout, AtTheLeastWindowWidthEveryTitleAndVerdictShowsWhole)
 {
     const struct
@@ -335,6 +336,7 @@ TEST(ListLayout, AtTheLeastWindowWidthEveryTitleAndVerdictShowsWhole)
         CXArchiveList catalogue;
         const char* const names[]
             = { "A rather long folder name/Holiday pictures of the whole summer.zip", "b.rar", "c.zip" };
+        const quint64 photoBytes[] = { 1000, 256'000'000, 1'632'087'572 };
         int n = 0;
         for (const char* name : names) {
             const QString path = home.path() + QStringLiteral("/Photos/") + QString::fromUtf8(name);
@@ -345,7 +347,7 @@ TEST(ListLayout, AtTheLeastWindowWidthEveryTitleAndVerdictShowsWhole)
             file.close();
             CXArchiveFile record(path);
             record.SetPhotos(10000);
-            record.SetPhotoBytes(1000);
+            record.SetPhotoBytes(photoBytes[n]);
             record.SetExtractTo(n % 2 ? ExtractTarget::Here : ExtractTarget::Folder);
             catalogue.Add(record);
             ++n;
@@ -388,6 +390,17 @@ TEST(ListLayout, AtTheLeastWindowWidthEveryTitleAndVerdictShowsWhole)
             for (const int column :
                 { int(ArchiveListView::kColumnExtractTo), int(ArchiveListView::kColumnModified) }) {
                 const QString text = list.CellText(row, column);
+                EXPECT_LT(list.fontMetrics().horizontalAdvance(text), list.columnWidth(column))
+                    << text.toStdString();
+            }
+            // With the default file names; a longer name title leaves no room for them.
+            if (c.names != ArchiveNameDisplay::FileName)
+                continue;
+            for (const int column :
+                { int(ArchiveListView::kColumnType), int(ArchiveListView::kColumnSize) }) {
+                const QString text = list.CellText(row, column);
+                if (text == QStringLiteral("RAR Archive") || text.endsWith(QStringLiteral(" bytes")))
+                    continue;
                 EXPECT_LT(list.fontMetrics().horizontalAdvance(text), list.columnWidth(column))
                     << text.toStdString();
             }
