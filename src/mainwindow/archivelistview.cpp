@@ -234,6 +234,9 @@ void ArchiveListView::SetupColumns()
         setColumnWidth(column, std::max(columnWidth(column), MinimumColumnWidth(column)));
     // The result shows beside the name, where it is seen without scrolling.
     header()->moveSection(header()->visualIndex(kColumnResult), 1);
+    // A narrow Result cell keeps the start of its word ("Extrac…").
+    if (!itemDelegateForColumn(kColumnResult))
+        setItemDelegateForColumn(kColumnResult, new ElideRightDelegate(this));
     EnableSorting(true);
     const int sortColumn = m_settings.Number(SettingId::SortColumn);
     Sort(sortColumn >= 0 && sortColumn < kColumnCount ? sortColumn : 0,

@@ -78,6 +78,12 @@ public:
     }
 };
 
+void ElideRightDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideRight;
+}
+
 CheckListView::CheckListView(QWidget* parent)
     : QTreeWidget(parent)
 {

@@ -4,10 +4,24 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <functional>
 #include <vector>
+
+// Cuts a cell's text at its end rather than in the middle: for short words
+// such as a result, whose start says the most.
+class ElideRightDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
 
 // A list of rows with a check box each and columns of text, sorted by any
 // column with a comparison that knows numbers, sizes and dates (see

@@ -336,8 +336,8 @@ private:
         quint64 bytes = 0;
     };
     std::vector<PhotoSums> m_selectionSums;
-    // The archive of the selection whose Result cell shows its progress; -1 for none.
-    int m_progressArchive = -1;
+    // How many archives of the selection show "Done" in their Result cell.
+    int m_archivesShownDone = 0;
     int m_progressPercent = -1;
     // When the scan's progress was last shown; see OnRunProgress.
     QElapsedTimer m_scanProgressShown;

@@ -346,6 +346,7 @@ void MainWindow::Go()
         m_selectionSums.push_back(sums);
         m_list->ShowRunStatus(item, tr("Waiting"));
     }
+    m_archivesShownDone = 0;
     ShowRunProgress({});
     m_progressBar->show();
     m_unpack->Start();
@@ -702,11 +703,11 @@ void MainWindow::ShowRunProgress(const WindowRunObserver::Counts& counts)
     ShowProgressPercent(progress.Percent());
 
     // The archive being unpacked shows its photos done in its Result cell;
-    // the one before it is done, its result follows at the end of the run.
+    // those before it are done (several may have finished since the last
+    // report), their results follow at the end of the run.
+    for (; m_archivesShownDone < progress.archivesDone; ++m_archivesShownDone)
+        m_list->ShowRunStatus(m_selection[size_t(m_archivesShownDone)], tr("Done"));
     const int current = progress.archivesDone < progress.archivesTotal ? progress.archivesDone : -1;
-    if (current != m_progressArchive && m_progressArchive >= 0)
-        m_list->ShowRunStatus(m_selection[size_t(m_progressArchive)], tr("Done"));
-    m_progressArchive = current;
     if (current < 0)
         return;
     const CXSelItem& archive = m_selection[size_t(current)];
@@ -743,7 +744,7 @@ void MainWindow::ShowProgressPercent(int percent)
 void MainWindow::EndRunProgress()
 {
     m_progressBar->hide();
-    m_progressArchive = -1;
+    m_archivesShownDone = 0;
     ShowProgressPercent(-1);
 }
 

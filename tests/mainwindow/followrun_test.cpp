@@ -205,6 +205,29 @@ TEST_F(FollowRunTest, TheRowsAndTheBarFollowTheUnpackRun)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pictrove"));
 }
 
+// Archives that end between two of the window's progress reports are all
+// shown done, not only the one shown working before.
+TEST_F(FollowRunTest, ArchivesFinishedBetweenReportsAllShowDone)
+{
+    MakeArchives(4);
+    MainWindow* window = MakeWindow();
+    ASSERT_TRUE(Scan(*window));
+    QStringList paths;
+    for (int row = 0; row < 4; ++row)
+        paths << PathOfRow(*window, row);
+    HoldAt(paths[3]);
+    window->RunCommand(MainWindow::kCommandGo);
+    // The window takes no events until the worker waits at the last archive,
+    // so the first three end between two reports.
+    while (!m_held.load())
+        std::this_thread::yield();
+    ASSERT_TRUE(ProcessUntil([&] { return ResultCell(*window, paths[3]) == QStringLiteral("0/2 photos"); }));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ResultCell(*window, paths[i]), QStringLiteral("Done")) << paths[i].toStdString();
+    Release();
+    ASSERT_TRUE(ProcessUntil([&] { return m_unpacksEnded == 1; }));
+}
+
 // A run stopped on its second archive: the archives it never reached show no
 // run status any more.
 TEST_F(FollowRunTest, AStoppedRunLeavesNoRunStatusBehind)
