@@ -49,18 +49,9 @@ public:
     bool answer = true;
 };
 
-class FollowRunTest : public ::testing::Test
+class FollowRunTest : public WindowTestBase
 {
 protected:
-    void SetUp() override
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        ASSERT_TRUE(m_home.isValid());
-        m_paths = SettingsPathsBelow(m_home);
-        m_photos = m_home.filePath(QStringLiteral("Photos"));
-        QDir().mkpath(m_photos);
-    }
-
     // A held worker is let go before the window waits for it.
     void TearDown() override
     {
@@ -93,14 +84,6 @@ protected:
         QObject::connect(m_window.get(), &MainWindow::unpackEnded, [this] { ++m_unpacksEnded; });
         m_window->show();
         return m_window.get();
-    }
-
-    // count archives of two photos each, each in a folder of its own.
-    QStringList MakeArchives(int count)
-    {
-        const QStringList paths = MakeHolidayArchives(m_photos, count);
-        EXPECT_EQ(paths.size(), count);
-        return paths;
     }
 
     bool Scan(MainWindow& window)
@@ -136,9 +119,6 @@ protected:
         return window.Catalogue().At(window.List()->GetRowValue(row))->GetPath();
     }
 
-    QTemporaryDir m_home;
-    CXSettingsPaths m_paths;
-    QString m_photos;
     ScriptedMessageBoxService m_boxes;
     AnsweringLauncher m_launcher;
     std::function<void(UnpackResultsDialog&)> m_onUnpackResults;

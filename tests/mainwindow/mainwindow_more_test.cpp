@@ -31,18 +31,9 @@
 
 namespace {
 
-class MainWindowRunTest : public ::testing::Test
+class MainWindowRunTest : public WindowTestBase
 {
 protected:
-    void SetUp() override
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        ASSERT_TRUE(m_home.isValid());
-        m_paths = SettingsPathsBelow(m_home);
-        m_photos = m_home.filePath(QStringLiteral("Photos"));
-        QDir().mkpath(m_photos);
-    }
-
     std::unique_ptr<MainWindow> MakeDialog()
     {
         MainWindow::Setup setup = TestWindowSetup(m_paths, &m_boxes, m_photos);
@@ -86,9 +77,6 @@ protected:
         return QString();
     }
 
-    QTemporaryDir m_home;
-    CXSettingsPaths m_paths;
-    QString m_photos;
     ScriptedMessageBoxService m_boxes;
     int m_scansEnded = 0;
     std::function<void(const QString& path)> m_archiveBegun;

@@ -39,18 +39,9 @@
 
 namespace {
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public WindowTestBase
 {
 protected:
-    void SetUp() override
-    {
-        QApplication::setQuitOnLastWindowClosed(false);
-        ASSERT_TRUE(m_home.isValid());
-        m_paths = SettingsPathsBelow(m_home);
-        m_photos = m_home.filePath(QStringLiteral("Photos"));
-        QDir().mkpath(m_photos);
-    }
-
     std::unique_ptr<MainWindow> MakeDialog()
     {
         MainWindow::Setup setup = TestWindowSetup(m_paths, &m_boxes, m_photos);
@@ -78,14 +69,6 @@ protected:
         QObject::connect(dialog.get(), &MainWindow::exitAccepted, [this] { ++m_exits; });
         dialog->show();
         return dialog;
-    }
-
-    // count archives of two photos each, in folders of their own.
-    QStringList MakeArchives(int count)
-    {
-        const QStringList paths = MakeHolidayArchives(m_photos, count);
-        EXPECT_EQ(paths.size(), count);
-        return paths;
     }
 
     bool ScanPhotos(MainWindow& dialog)
@@ -121,9 +104,6 @@ protected:
         return text;
     }
 
-    QTemporaryDir m_home;
-    CXSettingsPaths m_paths;
-    QString m_photos;
     ScriptedMessageBoxService m_boxes;
     int m_scansEnded = 0;
     int m_unpacksEnded = 0;

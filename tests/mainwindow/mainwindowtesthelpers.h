@@ -7,9 +7,13 @@
 #include "mainwindow/mainwindow.h"
 #include "shell/trayicon.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -78,3 +82,30 @@ inline QStringList MakeHolidayArchives(const QString& photos, int count)
     }
     return paths;
 }
+
+// What every window test starts from: a home folder of its own with the
+// settings below it and an empty Photos folder the window's Browse picks.
+class WindowTestBase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        ASSERT_TRUE(m_home.isValid());
+        m_paths = SettingsPathsBelow(m_home);
+        m_photos = m_home.filePath(QStringLiteral("Photos"));
+        QDir().mkpath(m_photos);
+    }
+
+    // count archives of two photos each, each in a folder of its own.
+    QStringList MakeArchives(int count)
+    {
+        const QStringList paths = MakeHolidayArchives(m_photos, count);
+        EXPECT_EQ(paths.size(), count);
+        return paths;
+    }
+
+    QTemporaryDir m_home;
+    CXSettingsPaths m_paths;
+    QString m_photos;
+};

@@ -43,15 +43,12 @@ bool WriteCp932Archive(const QString& path)
     return zip.Write(path, false);
 }
 
-class NameEncodingMenuTest : public ::testing::Test
+class NameEncodingMenuTest : public WindowTestBase
 {
 protected:
     void SetUp() override
     {
-        QApplication::setQuitOnLastWindowClosed(false);
-        ASSERT_TRUE(m_home.isValid());
-        m_paths = SettingsPathsBelow(m_home);
-        m_photos = m_home.filePath(QStringLiteral("Photos"));
+        WindowTestBase::SetUp();
         for (const QString& album : { QStringLiteral("Album 1"), QStringLiteral("Album 2") }) {
             QDir().mkpath(m_photos + u'/' + album);
             ASSERT_TRUE(WriteCp932Archive(m_photos + u'/' + album + QStringLiteral("/names.zip")));
@@ -140,9 +137,6 @@ protected:
         return found;
     }
 
-    QTemporaryDir m_home;
-    CXSettingsPaths m_paths;
-    QString m_photos;
     ScriptedMessageBoxService m_boxes;
     int m_scansEnded = 0;
     int m_unpacksEnded = 0;
