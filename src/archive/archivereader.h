@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // The one interface every archive backend (archive/zip, archive/rar, ...)
 // offers. A reader is one archive opened read-only; archive/backends opens
@@ -119,6 +120,10 @@ public:
     // The data of an entry given earlier, by its index: for the backends that
     // extract in name order (ArchiveConventions::extractInNameOrder).
     virtual EntryReadResult ReadDataAt(qint64 index, const DataSink& sink) = 0;
+    // The entries whose data ReadDataAt will probably be asked for, in that
+    // order: a reader may prepare the next one on another processor while the
+    // caller takes one. A hint only; any entry can still be read.
+    virtual void ExpectReads(std::vector<qint64> indexes) { (void)indexes; }
     // Releases the archive's files; later calls fail.
     virtual void Close() = 0;
 

@@ -35,6 +35,18 @@ PhotoOutcome ExtractEntry(const ExtractionContext& context, PhotoExtractor& extr
     return outcome;
 }
 
+// The entries whose data a walk in name order reads, in that order: the
+// photos with data of their own (others are copies of earlier ones).
+std::vector<qint64> DataReads(const EntryList& entries)
+{
+    std::vector<qint64> reads;
+    for (const ListedEntry& entry : entries) {
+        if (entry.role == EntryRole::Photo && entry.copyOf.isEmpty())
+            reads.push_back(entry.index);
+    }
+    return reads;
+}
+
 // An archive that does not open (any more) says why, as its backend's
 // conventions have it.
 bool Unopenable(const ExtractionContext& context, const ArchiveConventions& conventions,
@@ -88,6 +100,12 @@ public:
 private:
     bool InNameOrder(PhotoExtractor& extractor, const EntryList& entries)
     {
+        // The image checks of the strictest level keep every processor busy:
+        // reading ahead would only add work there.
+        const bool readAhead = m_context.options.validation == Validation::Exists
+            || m_context.options.validation == Validation::SizeMatches;
+        const std::vector<qint64> reads = readAhead ? DataReads(entries) : std::vector<qint64>();
+        m_reader->ExpectReads(reads);
         for (const ListedEntry& entry : entries) {
             if (!extractor.Pass(m_running)) {
                 extractor.Stop();
@@ -103,6 +121,7 @@ private:
             m_reader = m_open(m_record.GetPath(), error, m_context.nameEncoding);
             if (!m_reader)
                 return Unopenable(m_context, m_conventions, extractor, error);
+            m_reader->ExpectReads(reads);
         }
         extractor.Finish(entries.size());
         return extractor.Result();

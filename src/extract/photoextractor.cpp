@@ -26,9 +26,11 @@
 
 namespace {
 
-// One check thread per processor; twice as many checks handed over, so that
-// a processor finishing a check finds the next one waiting while the
-// extraction waits for the oldest. The photo data they may hold is bounded.
+// One check thread per processor. The extraction waits for the oldest check
+// only when eight per processor are handed over: checks of photos of
+// different sizes end out of order, and with fewer a processor would often
+// find nothing queued while the oldest still runs. Each holds only a file
+// descriptor; the photo data they may reach is bounded.
 unsigned int CheckThreads()
 {
     static const unsigned int count = std::max(1u, std::thread::hardware_concurrency());
@@ -36,7 +38,7 @@ unsigned int CheckThreads()
 }
 size_t ChecksInFlight()
 {
-    return 2 * size_t(CheckThreads());
+    return 8 * size_t(CheckThreads());
 }
 constexpr qint64 kMaxCheckBytes = 48 * 1024 * 1024;
 // How far "name (n).ext" counts before a photo is given up as not writable.
@@ -403,7 +405,7 @@ PhotoOutcome PhotoExtractor::Write(const ArchiveEntry& entry, int folder, CXArch
             CollectOldestCheck();
         m_pendingBytes += length;
         if (!m_checkWorkers)
-            m_checkWorkers = std::make_unique<CheckWorkers>(CheckThreads());
+            m_checkWorkers = std::make_unique<WorkerThreads>(CheckThreads());
         // The check reads the photo through its own descriptor, so a later
         // photo that replaces the same name cannot change what is checked.
         std::packaged_task<PhotoCheck()> check(

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "archive/archivereader.h"
-#include "extract/checkworkers.h"
 #include "extract/photoextraction.h"
 #include "extract/targetfolders.h"
 #include "imaging/imagedecoding.h"
 #include "platform/uniquefd.h"
+#include "util/workerthreads.h"
 
 #include <QHash>
 #include <QString>
@@ -151,7 +151,7 @@ private:
     PlannedFiles m_ownPlannedFiles;
     PlannedFiles& m_plannedFiles; // empty unless in a dry run
     QHash<QString, PlacedPhoto> m_placed; // by entry name
-    std::unique_ptr<CheckWorkers> m_checkWorkers; // made at the first check
+    std::unique_ptr<WorkerThreads> m_checkWorkers; // made at the first check
     std::deque<PendingCheck> m_pending;
     qint64 m_pendingBytes = 0;
     bool m_result = true;

@@ -6,11 +6,15 @@
 #include "archive/zip/zipentry.h"
 #include "archive/zip/ziperrors.h"
 #include "archive/zip/ziphandle.h"
+#include "util/workerthreads.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <deque>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ZipUtilities {
@@ -28,8 +32,12 @@ namespace {
 constexpr size_t kBufferSize = 256 * 1024;
 // Stored and deflated entries up to this size are read whole, inflated by
 // libdeflate (about twice as fast as a streaming inflate) and checked with its
-// CRC-32; larger ones stream, so a reader never holds more than twice this.
+// CRC-32; larger ones stream.
 constexpr zip_uint64_t kWholeInflateLimit = 16 * 1024 * 1024;
+// Entries read ahead: enough that the read-ahead thread seldom waits for the
+// caller or the caller for it, their raw and inflated data bounded.
+constexpr size_t kReadAheadEntries = 8;
+constexpr qint64 kReadAheadBytes = 32 * 1024 * 1024;
 
 struct DecompressorDeleter
 {
@@ -37,6 +45,58 @@ struct DecompressorDeleter
     {
         libdeflate_free_decompressor(decompressor);
     }
+};
+
+// A small stored or deflated entry read in one piece: the raw data is read
+// through libzip by the reader's thread, and inflated and checked against its
+// size and CRC-32 by whichever thread calls Unpack.
+struct WholeEntry
+{
+    // False when the entry is not such an entry or cannot be read: the
+    // streaming read then reads it and reports what libzip finds.
+    bool Read(zip_t* archive, zip_uint64_t index)
+    {
+        zip_stat_init(&stat);
+        const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC
+            | ZIP_STAT_ENCRYPTION_METHOD;
+        if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & needed) != needed
+            || (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE)
+            || stat.encryption_method != ZIP_EM_NONE || stat.size == 0 || stat.size > kWholeInflateLimit
+            || stat.comp_size > kWholeInflateLimit)
+            return false;
+        zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
+        if (!file)
+            return false;
+        std::vector<char>& raw = Stored() ? plain : packed;
+        raw.resize(size_t(stat.comp_size));
+        const zip_int64_t read = zip_fread(file, raw.data(), raw.size());
+        zip_fclose(file);
+        return read == zip_int64_t(raw.size());
+    }
+
+    bool Unpack()
+    {
+        size_t plainSize = plain.size();
+        if (!Stored()) {
+            if (!decompressor)
+                decompressor.reset(libdeflate_alloc_decompressor());
+            plain.resize(size_t(stat.size));
+            if (!decompressor
+                || libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(),
+                       plain.data(), plain.size(), &plainSize)
+                    != LIBDEFLATE_SUCCESS)
+                return false;
+        }
+        return plainSize == stat.size && libdeflate_crc32(0, plain.data(), plainSize) == stat.crc;
+    }
+
+    bool Stored() const { return stat.comp_method == ZIP_CM_STORE; }
+    qint64 Bytes() const { return qint64(stat.comp_size) + (Stored() ? 0 : qint64(stat.size)); }
+
+    zip_stat_t stat {};
+    std::vector<char> packed;
+    std::vector<char> plain;
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor;
 };
 
 EntryReadResult Failure(const zip_error_t* error)
@@ -92,66 +152,117 @@ public:
     {
         if (!m_archive || index < 0)
             return { false, 0 };
-        if (ReadWhole(zip_uint64_t(index)))
+        const bool whole = TakeReadAhead(index)
+            || (m_whole->Read(m_archive.get(), zip_uint64_t(index)) && m_whole->Unpack());
+        ReadAheadAfter(index);
+        if (whole)
             return SinkWhole(sink);
         return Stream(zip_uint64_t(index), sink);
     }
 
+    void ExpectReads(std::vector<qint64> indexes) override
+    {
+        DropReadAhead();
+        // On one processor there is nothing to overlap with.
+        if (std::thread::hardware_concurrency() < 2)
+            indexes.clear();
+        m_expected = std::move(indexes);
+        m_expectedFrom = 0;
+        m_expectedNext = 0;
+    }
+
     void Close() override
     {
+        DropReadAhead();
         m_unarr.reset();
         m_archive.reset();
         m_file = UniqueFd();
     }
 
+    ~ZipReader() override { DropReadAhead(); }
+
 private:
-    // Reads a small stored or deflated entry's data in one piece into m_plain,
-    // inflated, and checks its size and CRC-32. False when the entry is not
-    // such an entry or anything is amiss: the streaming read then reads it
-    // again and reports what libzip finds.
-    bool ReadWhole(zip_uint64_t index)
+    // An entry read ahead: its raw data read, inflated on the read-ahead
+    // thread; sound is true when it came out whole with its size and CRC-32.
+    struct Ahead
     {
-        zip_t* archive = m_archive.get();
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC
-            | ZIP_STAT_ENCRYPTION_METHOD;
-        if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & needed) != needed
-            || (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE)
-            || stat.encryption_method != ZIP_EM_NONE || stat.size == 0 || stat.size > kWholeInflateLimit
-            || stat.comp_size > kWholeInflateLimit)
-            return false;
-        const bool stored = stat.comp_method == ZIP_CM_STORE;
-        if (!stored && !m_decompressor)
-            m_decompressor.reset(libdeflate_alloc_decompressor());
-        if (!stored && !m_decompressor)
-            return false;
-        zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
-        if (!file)
-            return false;
-        std::vector<char>& packed = stored ? m_plain : m_packed;
-        packed.resize(size_t(stat.comp_size));
-        const zip_int64_t read = zip_fread(file, packed.data(), packed.size());
-        zip_fclose(file);
-        if (read != zip_int64_t(packed.size()))
-            return false;
-        size_t plainSize = packed.size();
-        if (!stored) {
-            m_plain.resize(size_t(stat.size));
-            if (libdeflate_deflate_decompress(m_decompressor.get(), m_packed.data(), m_packed.size(),
-                    m_plain.data(), m_plain.size(), &plainSize)
-                != LIBDEFLATE_SUCCESS)
-                return false;
+        qint64 index = -1;
+        std::unique_ptr<WholeEntry> entry;
+        std::future<bool> sound;
+    };
+
+    // True when this entry was read ahead, whole and sound: it is then in
+    // m_whole. Entries read ahead before it were not asked for and go.
+    bool TakeReadAhead(qint64 index)
+    {
+        while (!m_ahead.empty()) {
+            Ahead ahead = std::move(m_ahead.front());
+            m_ahead.pop_front();
+            m_aheadBytes -= ahead.entry->Bytes();
+            const bool sound = ahead.sound.get();
+            if (ahead.index == index && sound)
+                std::swap(m_whole, ahead.entry);
+            m_spare.push_back(std::move(ahead.entry));
+            if (ahead.index == index)
+                return sound;
         }
-        return plainSize == stat.size && libdeflate_crc32(0, m_plain.data(), plainSize) == stat.crc;
+        return false;
     }
 
-    // Hands m_plain to the sink in the pieces a streaming read would.
+    void DropReadAhead()
+    {
+        for (Ahead& ahead : m_ahead)
+            ahead.sound.wait();
+        m_ahead.clear();
+        m_aheadBytes = 0;
+    }
+
+    // Reads the raw data of the next few expected entries and has them
+    // inflated on the read-ahead thread while the caller writes this one.
+    // The thread works through them without waiting for the caller.
+    void ReadAheadAfter(qint64 index)
+    {
+        // The entries are asked for in the expected order, some left out.
+        const auto taken = std::find(m_expected.begin() + qsizetype(m_expectedFrom), m_expected.end(), index);
+        if (taken == m_expected.end())
+            return;
+        m_expectedFrom = size_t(taken - m_expected.begin()) + 1;
+        m_expectedNext = std::max(m_expectedNext, m_expectedFrom);
+        while (m_expectedNext < m_expected.size() && m_ahead.size() < kReadAheadEntries
+            && m_aheadBytes < kReadAheadBytes) {
+            const qint64 next = m_expected[m_expectedNext++];
+            std::unique_ptr<WholeEntry> entry = SpareEntry();
+            // An entry that is not read whole streams when its turn comes.
+            if (!entry->Read(m_archive.get(), zip_uint64_t(next))) {
+                m_spare.push_back(std::move(entry));
+                continue;
+            }
+            if (!m_aheadThread)
+                m_aheadThread = std::make_unique<WorkerThreads>(1);
+            WholeEntry& unpacked = *entry;
+            m_aheadBytes += entry->Bytes();
+            m_ahead.push_back({ next, std::move(entry),
+                m_aheadThread->Run(std::packaged_task<bool()>([&unpacked] { return unpacked.Unpack(); })) });
+        }
+    }
+
+    std::unique_ptr<WholeEntry> SpareEntry()
+    {
+        if (m_spare.empty())
+            return std::make_unique<WholeEntry>();
+        std::unique_ptr<WholeEntry> entry = std::move(m_spare.back());
+        m_spare.pop_back();
+        return entry;
+    }
+
+    // Hands the entry read whole to the sink in the pieces a streaming read
+    // would.
     EntryReadResult SinkWhole(const DataSink& sink) const
     {
-        for (size_t offset = 0; offset < m_plain.size(); offset += kBufferSize) {
-            const size_t piece = std::min(kBufferSize, m_plain.size() - offset);
-            if (!sink(m_plain.data() + offset, qsizetype(piece)))
+        const std::vector<char>& plain = m_whole->plain;
+        for (size_t offset = 0; offset < plain.size(); offset += kBufferSize) {
+            const size_t piece = std::min(kBufferSize, plain.size() - offset);
+            if (!sink(plain.data() + offset, qsizetype(piece)))
                 break;
         }
         return {};
@@ -223,9 +334,14 @@ private:
     std::unique_ptr<UnarrZipEntries> m_unarr; // opened for the first such entry
     std::vector<qint64> m_ordinals; // UnarrOrdinal of each index, once needed
     QString m_nameEncoding; // of the names stored without the UTF-8 flag
-    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> m_decompressor;
-    std::vector<char> m_packed;
-    std::vector<char> m_plain;
+    std::unique_ptr<WholeEntry> m_whole = std::make_unique<WholeEntry>(); // the entry read whole
+    std::vector<qint64> m_expected; // ExpectReads' entries
+    size_t m_expectedFrom = 0; // just after the last expected entry asked for
+    size_t m_expectedNext = 0; // the next expected entry to read ahead
+    std::deque<Ahead> m_ahead;
+    qint64 m_aheadBytes = 0; // raw and inflated bytes the entries read ahead hold
+    std::vector<std::unique_ptr<WholeEntry>> m_spare; // their buffers, kept for reuse
+    std::unique_ptr<WorkerThreads> m_aheadThread; // made at the first read ahead
 };
 
 } // namespace

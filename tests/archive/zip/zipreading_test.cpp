@@ -22,15 +22,15 @@ struct ReadOutcome
     QByteArray data;
 };
 
-// libzip's own streaming read of entry 0: the reader must give the same.
-ReadOutcome ReadWithLibzip(const QString& path)
+// libzip's own streaming read of an entry: the reader must give the same.
+ReadOutcome ReadWithLibzip(const QString& path, zip_uint64_t index = 0)
 {
     ReadOutcome outcome;
     int causeCode = 0;
     const ZipHandle archive = OpenZipReadOnly(path, causeCode);
     if (!archive)
         return { false, causeCode, {} };
-    zip_file_t* file = zip_fopen_index(archive.get(), 0, 0);
+    zip_file_t* file = zip_fopen_index(archive.get(), index, 0);
     if (!file)
         return { false, CauseCodeFromZipError(zip_get_error(archive.get())), {} };
     char buffer[4096];
@@ -89,6 +89,18 @@ QByteArray PhotoLikeBytes(qsizetype size)
     return data;
 }
 
+ReadOutcome ReadAt(ArchiveReader& reader, qint64 index)
+{
+    ReadOutcome outcome;
+    const EntryReadResult result = reader.ReadDataAt(index, [&](const char* data, qsizetype size) {
+        outcome.data.append(data, size);
+        return true;
+    });
+    outcome.ok = result.ok;
+    outcome.causeCode = result.causeCode;
+    return outcome;
+}
+
 struct ReadCase
 {
     const char* label;
@@ -99,39 +111,47 @@ struct ReadCase
     bool damageData; // bytes in the middle of the stored data changed
 };
 
+const ReadCase kReadCases[] = {
+    { "stored", 0, 100000, 0, 0, false },
+    { "deflated", 8, 100000, 0, 0, false },
+    { "deflated, one byte", 8, 1, 0, 0, false },
+    { "deflated, over the whole-read limit", 8, 17 * 1024 * 1024, 0, 0, false },
+    { "stored, wrong CRC", 0, 100000, 0, 1, false },
+    { "deflated, wrong CRC", 8, 100000, 0, 0x80000000u, false },
+    { "deflated, damaged data", 8, 100000, 0, 0, true },
+    { "stored, damaged data", 0, 100000, 0, 0, true },
+    { "deflated, declared smaller", 8, 100000, -10, 0, false },
+    { "deflated, declared larger", 8, 100000, 10, 0, false },
+    { "stored, declared larger", 0, 100000, 10, 0, false },
+    { "deflated, declared empty", 8, 100000, -100000, 0, false },
+};
+
+RawZipEntry CaseEntry(const ReadCase& c, const QByteArray& name)
+{
+    const QByteArray plain = PhotoLikeBytes(c.size);
+    RawZipEntry entry;
+    entry.name = name;
+    entry.method = c.method;
+    entry.data = c.method == 8 ? Deflated(plain) : plain;
+    if (c.damageData)
+        for (qsizetype i = entry.data.size() / 2; i < entry.data.size() / 2 + 16; ++i)
+            entry.data[i] = char(entry.data[i] ^ 0x5A);
+    entry.crc = libdeflate_crc32(0, plain.constData(), size_t(plain.size())) ^ c.crcChange;
+    entry.declaredSize = plain.size() + c.sizeChange;
+    return entry;
+}
+
 } // namespace
 
 // Small entries are read whole and inflated apart from libzip; whatever the
 // damage, the data handed on and the failure reported must be libzip's own.
 TEST(ZipReading, EveryEntryReadsAsLibzipStreamsIt)
 {
-    const ReadCase cases[] = {
-        { "stored", 0, 100000, 0, 0, false },
-        { "deflated", 8, 100000, 0, 0, false },
-        { "deflated, one byte", 8, 1, 0, 0, false },
-        { "deflated, over the whole-read limit", 8, 17 * 1024 * 1024, 0, 0, false },
-        { "stored, wrong CRC", 0, 100000, 0, 1, false },
-        { "deflated, wrong CRC", 8, 100000, 0, 0x80000000u, false },
-        { "deflated, damaged data", 8, 100000, 0, 0, true },
-        { "stored, damaged data", 0, 100000, 0, 0, true },
-        { "deflated, declared smaller", 8, 100000, -10, 0, false },
-        { "deflated, declared larger", 8, 100000, 10, 0, false },
-        { "stored, declared larger", 0, 100000, 10, 0, false },
-        { "deflated, declared empty", 8, 100000, -100000, 0, false },
-    };
     const QString folder = TestHomeFolder() + QStringLiteral("/zipreading");
     QDir().mkpath(folder);
-    for (const ReadCase& c : cases) {
+    for (const ReadCase& c : kReadCases) {
         const QByteArray plain = PhotoLikeBytes(c.size);
-        RawZipEntry entry;
-        entry.name = "photo.jpg";
-        entry.method = c.method;
-        entry.data = c.method == 8 ? Deflated(plain) : plain;
-        if (c.damageData)
-            for (qsizetype i = entry.data.size() / 2; i < entry.data.size() / 2 + 16; ++i)
-                entry.data[i] = char(entry.data[i] ^ 0x5A);
-        entry.crc = libdeflate_crc32(0, plain.constData(), size_t(plain.size())) ^ c.crcChange;
-        entry.declaredSize = plain.size() + c.sizeChange;
+        const RawZipEntry entry = CaseEntry(c, "photo.jpg");
         RawZip zip;
         zip.Add(entry);
         const QString path = folder + QStringLiteral("/case.zip");
@@ -147,6 +167,71 @@ TEST(ZipReading, EveryEntryReadsAsLibzipStreamsIt)
             EXPECT_TRUE(read.ok) << c.label;
             EXPECT_TRUE(read.data == plain) << c.label;
         }
+    }
+    QDir(folder).removeRecursively();
+}
+
+// The entries a walk expects are read ahead on another thread; whatever the
+// damage, the order they are asked in and the ones left out, each reads as
+// libzip streams it.
+TEST(ZipReading, EntriesReadAheadReadAsLibzipStreamsThem)
+{
+    const QString folder = TestHomeFolder() + QStringLiteral("/zipreadahead");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/all.zip");
+    RawZip zip;
+    std::vector<qint64> all;
+    for (const ReadCase& c : kReadCases) {
+        zip.Add(CaseEntry(c, QByteArray("photo") + QByteArray::number(qsizetype(all.size())) + ".jpg"));
+        all.push_back(qint64(all.size()));
+    }
+    ASSERT_TRUE(zip.Write(path, false));
+    std::vector<ReadOutcome> expected;
+    for (qint64 index : all)
+        expected.push_back(ReadWithLibzip(path, zip_uint64_t(index)));
+
+    const std::vector<qint64> everyOther { 0, 2, 4, 6, 8, 10 };
+    const std::vector<qint64> shuffled { 5, 0, 11, 1, 2, 3, 10, 4 };
+    std::vector<qint64> withoutFour = all;
+    withoutFour.erase(withoutFour.begin() + 4);
+    struct Walk
+    {
+        const char* label;
+        std::vector<qint64> expected; // what ExpectReads is told
+        std::vector<qint64> asked; // what is read; -1: ExpectReads again with the rest
+    };
+    const Walk walks[] = {
+        { "all, as expected", all, all },
+        { "every other one left out", all, everyOther },
+        { "asked out of order", all, shuffled },
+        { "one asked that was not expected", withoutFour, all },
+        { "nothing expected", {}, all },
+        { "expected again half way, as after a reopen", all, { 0, 1, 2, -1, 3, 5, 7, 9, 11 } },
+        { "the same entry twice", all, { 1, 1, 2, 2 } },
+    };
+    for (const Walk& walk : walks) {
+        ArchiveError error;
+        const std::unique_ptr<ArchiveReader> reader = OpenZipReader(path, error, QString());
+        ASSERT_TRUE(reader) << walk.label;
+        reader->ExpectReads(walk.expected);
+        for (size_t step = 0; step < walk.asked.size(); ++step) {
+            const qint64 index = walk.asked[step];
+            if (index < 0) {
+                reader->ExpectReads(
+                    std::vector<qint64>(walk.asked.begin() + qsizetype(step) + 1, walk.asked.end()));
+                continue;
+            }
+            const ReadOutcome read = ReadAt(*reader, index);
+            const ReadOutcome& want = expected[size_t(index)];
+            const char* label = kReadCases[index].label;
+            EXPECT_EQ(read.ok, want.ok) << walk.label << ", " << label;
+            EXPECT_EQ(read.causeCode, want.causeCode) << walk.label << ", " << label;
+            EXPECT_TRUE(read.data == want.data) << walk.label << ", " << label << ": " << read.data.size()
+                                                << " bytes, libzip " << want.data.size();
+        }
+        // Closed with entries still read ahead: nothing is left running.
+        reader->Close();
+        EXPECT_FALSE(ReadAt(*reader, 0).ok) << walk.label;
     }
     QDir(folder).removeRecursively();
 }

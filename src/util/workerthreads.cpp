@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "extract/checkworkers.h"
+#include "util/workerthreads.h"
 
-CheckWorkers::CheckWorkers(unsigned int threadCount)
+WorkerThreads::WorkerThreads(unsigned int threadCount)
 {
     for (unsigned int i = 0; i < threadCount; ++i)
-        m_threads.emplace_back(&CheckWorkers::Work, this);
+        m_threads.emplace_back(&WorkerThreads::Work, this);
 }
 
-CheckWorkers::~CheckWorkers()
+WorkerThreads::~WorkerThreads()
 {
     {
         std::lock_guard lock(m_lock);
@@ -18,29 +18,27 @@ CheckWorkers::~CheckWorkers()
         thread.join();
 }
 
-std::future<PhotoCheck> CheckWorkers::Run(std::packaged_task<PhotoCheck()> check)
+void WorkerThreads::Queue(std::packaged_task<void()> job)
 {
-    std::future<PhotoCheck> result = check.get_future();
     {
         std::lock_guard lock(m_lock);
-        m_queue.push_back(std::move(check));
+        m_queue.push_back(std::move(job));
     }
     m_wake.notify_one();
-    return result;
 }
 
-void CheckWorkers::Work()
+void WorkerThreads::Work()
 {
     for (;;) {
-        std::packaged_task<PhotoCheck()> check;
+        std::packaged_task<void()> job;
         {
             std::unique_lock lock(m_lock);
             m_wake.wait(lock, [this] { return m_closing || !m_queue.empty(); });
             if (m_queue.empty())
                 return;
-            check = std::move(m_queue.front());
+            job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        check();
+        job();
     }
 }
