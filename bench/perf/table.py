@@ -12,6 +12,7 @@ child process) and the largest peak resident memory.
 import argparse
 import json
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -325,6 +326,20 @@ class PerfTable(Bench):
             return sample
         return run
 
+    def pictrove_unpack_halves(self, level, zips):
+        # What unpacking two archives at once could give at best: two processes,
+        # each on every other archive, in folders of their own.
+        def run():
+            out = self.fresh("out")
+            halves = [os.path.join(out, half) for half in ("a", "b")]
+            for i, z in enumerate(zips):
+                os.makedirs(halves[i % 2], exist_ok=True)
+                link_or_copy(z, os.path.join(halves[i % 2], os.path.basename(z)))
+            sync()
+            both = " & ".join(shlex.join(self.unpack_command(level, half)) + " >/dev/null" for half in halves)
+            return self.measure(["bash", "-c", both + "; wait"], env=self.program_env)
+        return run
+
     def shell_loop(self, body, written=None):
         script = ("cd \"$1\" && shift && for a in \"$@\"; do n=$(basename \"$a\"); n=${n%.*}; "
                   + body + "; done")
@@ -411,6 +426,7 @@ class PerfTable(Bench):
         r = self.compare(f"unpack of {len(self.zips)} photo ZIPs", {
             "pictrove L2": self.pictrove_unpack(2, self.zips, written=written["pictrove L2"]),
             "pictrove L3": self.pictrove_unpack(3, self.zips, written=written["pictrove L3"]),
+            "pictrove L2, two processes on halves": self.pictrove_unpack_halves(2, self.zips),
             "7zz loop": self.shell_loop("7zz x -y -bd -bso0 -bsp0 -o\"$n\" \"$a\"", written["7zz loop"]),
             "bsdtar loop": self.shell_loop("mkdir -p \"$n\" && bsdtar -xf \"$a\" -C \"$n\"",
                                            written["bsdtar loop"]),
@@ -422,6 +438,7 @@ class PerfTable(Bench):
                   + ", ".join(f"{n} {w['bytes']}" for n, w in written.items())
                   + ("" if all(w["bytes"] == self.seed_bytes for w in written.values()) else "  DIFFERENT"))
         l2, l3 = r["pictrove L2"], r["pictrove L3"]
+        halves = r["pictrove L2, two processes on halves"]
         z7, tar, cp, pipe = (r["7zz loop"], r["bsdtar loop"], r["cp -r of the result"],
                              r["7zz loop + jpeginfo -c, xargs -P2"])
         self.row(6, f"unpack {len(self.zips)} ZIPs, level 2",
@@ -429,7 +446,8 @@ class PerfTable(Bench):
                  f"`7zz x` loop {seconds(z7.wall)}; bsdtar loop {seconds(tar.wall)}; "
                  f"`cp -r` of the result {seconds(cp.wall)}",
                  f"{times(l2.wall, z7.wall)} of 7zz; {times(l2.wall, tar.wall)} of bsdtar; "
-                 f"{times(l2.wall, cp.wall)} the copy")
+                 f"{times(l2.wall, cp.wall)} the copy; two archives at once could take it to "
+                 f"{times(halves.wall, l2.wall)} (two processes on halves: {seconds(halves.wall)})")
         check_cpu = self.check_cpu_per_photo * len(self.seed_photos)
         cores = os.cpu_count()
         bound = 1.15 * max(l2.wall, (l2.cpu + check_cpu) / cores)

@@ -121,7 +121,7 @@ public:
     // extract in name order (ArchiveConventions::extractInNameOrder).
     virtual EntryReadResult ReadDataAt(qint64 index, const DataSink& sink) = 0;
     // The entries whose data ReadDataAt will probably be asked for, in that
-    // order: a reader may prepare the next one on another processor while the
+    // order: a reader may prepare the next ones on other processors while the
     // caller takes one. A hint only; any entry can still be read.
     virtual void ExpectReads(std::vector<qint64> indexes) { (void)indexes; }
     // Releases the archive's files; later calls fail.

@@ -34,8 +34,8 @@ constexpr size_t kBufferSize = 256 * 1024;
 // libdeflate (about twice as fast as a streaming inflate) and checked with its
 // CRC-32; larger ones stream.
 constexpr zip_uint64_t kWholeInflateLimit = 16 * 1024 * 1024;
-// Entries read ahead: enough that the read-ahead thread seldom waits for the
-// caller or the caller for it, their raw and inflated data bounded.
+// Entries read ahead: enough that the read-ahead threads seldom wait for the
+// caller or the caller for them, their raw and inflated data bounded.
 constexpr size_t kReadAheadEntries = 8;
 constexpr qint64 kReadAheadBytes = 32 * 1024 * 1024;
 
@@ -182,7 +182,7 @@ public:
     ~ZipReader() override { DropReadAhead(); }
 
 private:
-    // An entry read ahead: its raw data read, inflated on the read-ahead
+    // An entry read ahead: its raw data read, inflated on a read-ahead
     // thread; sound is true when it came out whole with its size and CRC-32.
     struct Ahead
     {
@@ -218,8 +218,8 @@ private:
     }
 
     // Reads the raw data of the next few expected entries and has them
-    // inflated on the read-ahead thread while the caller writes this one.
-    // The thread works through them without waiting for the caller.
+    // inflated, one thread per processor, while the caller writes this one.
+    // The threads work through them without waiting for the caller.
     void ReadAheadAfter(qint64 index)
     {
         // The entries are asked for in the expected order, some left out.
@@ -237,12 +237,12 @@ private:
                 m_spare.push_back(std::move(entry));
                 continue;
             }
-            if (!m_aheadThread)
-                m_aheadThread = std::make_unique<WorkerThreads>(1);
+            if (!m_aheadThreads)
+                m_aheadThreads = std::make_unique<WorkerThreads>(std::thread::hardware_concurrency());
             WholeEntry& unpacked = *entry;
             m_aheadBytes += entry->Bytes();
             m_ahead.push_back({ next, std::move(entry),
-                m_aheadThread->Run(std::packaged_task<bool()>([&unpacked] { return unpacked.Unpack(); })) });
+                m_aheadThreads->Run(std::packaged_task<bool()>([&unpacked] { return unpacked.Unpack(); })) });
         }
     }
 
@@ -341,7 +341,7 @@ private:
     std::deque<Ahead> m_ahead;
     qint64 m_aheadBytes = 0; // raw and inflated bytes the entries read ahead hold
     std::vector<std::unique_ptr<WholeEntry>> m_spare; // their buffers, kept for reuse
-    std::unique_ptr<WorkerThreads> m_aheadThread; // made at the first read ahead
+    std::unique_ptr<WorkerThreads> m_aheadThreads; // made at the first read ahead
 };
 
 } // namespace
