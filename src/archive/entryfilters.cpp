@@ -3,36 +3,35 @@
 
 #include "util/paths.h"
 
-#include <QStringList>
+#include <QStringTokenizer>
 
 namespace {
 
-QStringList Components(const QString& name)
+// The names between the slashes, without empty ones; walked without making
+// strings: every entry of every archive a scan finds passes here.
+auto Components(const QString& name)
 {
-    return name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return QStringView(name).tokenize(u'/', Qt::SkipEmptyParts);
 }
 
 } // namespace
 
 bool IsMacMetadata(const QString& name)
 {
-    const QStringList components = Components(name);
-    for (const QString& component : components) {
+    QStringView last;
+    for (const QStringView component : Components(name)) {
         if (component.compare(QLatin1String("__MACOSX"), Qt::CaseInsensitive) == 0)
             return true;
+        last = component;
     }
-    if (components.isEmpty())
-        return false;
-    const QString& last = components.last();
     return last.startsWith(QLatin1String("._"))
         || last.compare(QLatin1String(".DS_Store"), Qt::CaseInsensitive) == 0;
 }
 
 bool HasHiddenComponent(const QString& name)
 {
-    for (const QString& component : Components(name)) {
-        if (component.startsWith(QLatin1Char('.')) && component != QLatin1String(".")
-            && component != QLatin1String(".."))
+    for (const QStringView component : Components(name)) {
+        if (component.startsWith(u'.') && component != u"." && component != u"..")
             return true;
     }
     return false;
