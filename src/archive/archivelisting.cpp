@@ -75,8 +75,9 @@ ArchiveContents ListArchiveContents(
             continue;
         contents.unpackedTotal += quint64(entry.size);
         contents.packedTotal += quint64(entry.packedSize);
-        contents.photos.InsertSorted(Listed(entry, EntryRole::Photo));
+        contents.photos.Append(Listed(entry, EntryRole::Photo));
     }
+    contents.photos.SortByName();
     contents.error = reader.Error();
     return contents;
 }
@@ -88,7 +89,8 @@ bool ListPhotoEntries(ArchiveReader& reader, const QString& typeList, EntryList&
     while (reader.NextEntry(entry)) {
         const EntryRole role = RoleOf(entry, typeList);
         if (role != EntryRole::Other)
-            entries.InsertSorted(Listed(entry, role));
+            entries.Append(Listed(entry, role));
     }
+    entries.SortByName();
     return reader.End() == ArchiveEnd::Whole;
 }

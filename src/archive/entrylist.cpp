@@ -3,6 +3,8 @@
 
 #include "util/logicalorder.h"
 
+#include <algorithm>
+
 qsizetype EntryList::Search(const QString& name) const
 {
     qsizetype lo = 0;
@@ -26,14 +28,8 @@ qsizetype EntryList::FindByName(const QString& name) const
     return at >= 0 ? at : -1;
 }
 
-void EntryList::InsertSorted(const ListedEntry& entry)
+void EntryList::SortByName()
 {
-    qsizetype at = Search(entry.name);
-    if (at < 0) {
-        at = -at - 1;
-    } else {
-        while (at < m_entries.size() && CompareLogical(m_entries[at].name, entry.name) == 0)
-            ++at;
-    }
-    m_entries.insert(at, entry);
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+        [](const ListedEntry& a, const ListedEntry& b) { return CompareLogical(a.name, b.name) < 0; });
 }

@@ -14,12 +14,16 @@ struct ListedEntry : ArchiveEntry
     EntryRole role = EntryRole::Photo;
 };
 
-// Entries kept sorted by name in logical order. Every entry is kept, an equal
-// name too (after the ones already there): each is a photo of its own.
+// Entries sorted by name in logical order. Every entry is kept, an equal name
+// too (after the ones added before it): each is a photo of its own. The
+// entries are added as an archive lists them and sorted once at the end.
 class EntryList
 {
 public:
-    void InsertSorted(const ListedEntry& entry);
+    void Append(const ListedEntry& entry) { m_entries.append(entry); }
+    // Puts the entries added since the last sort in order; the lookups and
+    // the walk need it after the last Append.
+    void SortByName();
     bool ContainsName(const QString& name) const { return FindByName(name) >= 0; }
     // The position of an entry of that name, or -1.
     qsizetype FindByName(const QString& name) const;

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archive/entrylist.h"
+#include "util/logicalorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <random>
 
 namespace {
 
@@ -27,7 +30,8 @@ TEST(EntryList, KeepsLogicalOrderWhateverTheInsertionOrder)
 {
     EntryList list;
     for (const char* name : { "img10.jpg", "b/x.jpg", "IMG2.jpg", "a.jpg", "img1.jpg", "A/z.jpg" })
-        list.InsertSorted(Item(QString::fromLatin1(name)));
+        list.Append(Item(QString::fromLatin1(name)));
+    list.SortByName();
     EXPECT_EQ(
         Names(list), QStringList({ "a.jpg", "A/z.jpg", "b/x.jpg", "img1.jpg", "IMG2.jpg", "img10.jpg" }));
 }
@@ -36,10 +40,11 @@ TEST(EntryList, KeepsLogicalOrderWhateverTheInsertionOrder)
 TEST(EntryList, KeepsEqualNamesInArchiveOrderAndCaseVariants)
 {
     EntryList list;
-    list.InsertSorted(Item("Set/IMG_0001.JPG", 0));
-    list.InsertSorted(Item("set/img_0001.jpg", 1));
-    list.InsertSorted(Item("Set/IMG_0001.JPG", 5));
-    list.InsertSorted(Item("Set/IMG_0001.JPG", 7));
+    list.Append(Item("Set/IMG_0001.JPG", 0));
+    list.Append(Item("set/img_0001.jpg", 1));
+    list.Append(Item("Set/IMG_0001.JPG", 5));
+    list.Append(Item("Set/IMG_0001.JPG", 7));
+    list.SortByName();
     ASSERT_EQ(list.size(), 4);
     EXPECT_TRUE(list.ContainsName("Set/IMG_0001.JPG"));
     EXPECT_TRUE(list.ContainsName("set/img_0001.jpg"));
@@ -56,7 +61,8 @@ TEST(EntryList, ContainsNameOnEveryPositionOfALongList)
 {
     EntryList list;
     for (int i = 200; i > 0; --i)
-        list.InsertSorted(Item(QStringLiteral("p%1.jpg").arg(i)));
+        list.Append(Item(QStringLiteral("p%1.jpg").arg(i)));
+    list.SortByName();
     for (int i = 1; i <= 200; ++i)
         EXPECT_TRUE(list.ContainsName(QStringLiteral("p%1.jpg").arg(i))) << i;
     EXPECT_FALSE(list.ContainsName("p0.jpg"));
@@ -66,6 +72,37 @@ TEST(EntryList, ContainsNameOnEveryPositionOfALongList)
     list.clear();
     EXPECT_EQ(list.size(), 0);
     EXPECT_FALSE(list.ContainsName("p1.jpg"));
+}
+
+// Sorting once gives the order that filing each entry at its place as it
+// came gave: logical order, equal names in the order they came.
+TEST(EntryList, SortingOnceGivesTheOrderOfFilingOneByOne)
+{
+    const QStringList names = { "IMG_1.jpg", "img_1.jpg", "IMG_10.jpg", "IMG_2.jpg", "a/IMG_1.jpg",
+        "A/img_1.jpg", "IMG_1.jpg", "IMG_01.jpg", "IMG_001.jpg", "b c.jpg", "b  c.jpg", "b-c.jpg",
+        "IMG_1.JPG", "x/y/z.jpg", "x/y.jpg", "x.jpg", "IMG_1.jpg" };
+    std::mt19937 random(7);
+    for (int round = 0; round < 50; ++round) {
+        QList<ListedEntry> entries;
+        for (qsizetype i = 0; i < names.size() * 3; ++i)
+            entries.append(Item(names[qsizetype(random() % quint32(names.size()))], i));
+        // Filing one by one: after the last entry that does not sort after it.
+        QList<ListedEntry> filed;
+        EntryList sorted;
+        for (const ListedEntry& entry : entries) {
+            qsizetype at = filed.size();
+            while (at > 0 && CompareLogical(filed[at - 1].name, entry.name) > 0)
+                --at;
+            filed.insert(at, entry);
+            sorted.Append(entry);
+        }
+        sorted.SortByName();
+        ASSERT_EQ(sorted.size(), filed.size());
+        for (qsizetype i = 0; i < filed.size(); ++i) {
+            EXPECT_EQ(sorted.at(i).name, filed[i].name) << round << " " << i;
+            EXPECT_EQ(sorted.at(i).index, filed[i].index) << round << " " << i;
+        }
+    }
 }
 
 } // namespace

@@ -22,8 +22,9 @@ EntryList PhotoItems(const QString& path)
     EntryList photos;
     for (const ListedEntry& entry : all) {
         if (entry.role == EntryRole::Photo)
-            photos.InsertSorted(entry);
+            photos.Append(entry);
     }
+    photos.SortByName();
     return photos;
 }
 
