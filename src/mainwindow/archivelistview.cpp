@@ -364,11 +364,8 @@ CheckListView::NewRow ArchiveListView::MakeArchiveRow(
 void ArchiveListView::PrepareRows(const std::vector<CXArchiveFile>& records)
 {
     const ExtractionOptions options = UnpackOptionsFrom(m_settings).extraction;
-    for (const CXArchiveFile& record : records) {
-        // A path read again keeps its first row, unmade.
-        if (!m_preparedRows.Contains(record.GetPath()))
-            m_preparedRows.Add(record.GetPath(), MakeArchiveRow(record, options));
-    }
+    for (const CXArchiveFile& record : records)
+        m_preparedRows.Add(record.GetPath(), MakeArchiveRow(record, options));
 }
 
 void ArchiveListView::AutoSizeNameColumn()

@@ -3,10 +3,8 @@
 
 void PreparedRows::Add(const QString& path, CheckListView::NewRow row)
 {
-    if (Contains(path))
-        return;
-    m_at.insert(path, m_rows.size());
-    m_rows.emplace_back(path, std::move(row));
+    if (m_at.try_emplace(path, m_rows.size()).second)
+        m_rows.emplace_back(path, std::move(row));
 }
 
 std::optional<CheckListView::NewRow> PreparedRows::Take(const QString& path)
@@ -15,10 +13,11 @@ std::optional<CheckListView::NewRow> PreparedRows::Take(const QString& path)
     // tried before the lookup.
     std::size_t index = m_next;
     if (index >= m_rows.size() || m_rows[index].first != path) {
-        index = m_at.value(path, m_rows.size());
+        const auto at = m_at.find(path);
         // A row taken before has lost its path.
-        if (index == m_rows.size() || m_rows[index].first != path)
+        if (at == m_at.end() || m_rows[at->second].first != path)
             return std::nullopt;
+        index = at->second;
     }
     m_next = index + 1;
     m_rows[index].first.clear();

@@ -3,10 +3,10 @@
 
 #include "mainwindow/checklistview.h"
 
-#include <QHash>
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,7 +15,6 @@
 class PreparedRows
 {
 public:
-    bool Contains(const QString& path) const { return m_at.contains(path); }
     // Does nothing when path has a row already.
     void Add(const QString& path, CheckListView::NewRow row);
     // The row made for path, once; nothing without one.
@@ -26,6 +25,6 @@ public:
 
 private:
     std::vector<std::pair<QString, CheckListView::NewRow>> m_rows; // in the order made
-    QHash<QString, std::size_t> m_at; // index in m_rows by path
+    std::unordered_map<QString, std::size_t> m_at; // index in m_rows by path
     std::size_t m_next = 0; // the row after the one taken last
 };
