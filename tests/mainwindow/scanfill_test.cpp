@@ -2,6 +2,8 @@
 // The window makes the rows of a scan's records while the scan goes on; the
 // list it fills at the end must be the one made from the catalogue alone.
 
+#include "archive/backends/archivebackends.h"
+#include "controls/statusline.h"
 #include "fixtures/gui/scriptedmessageboxes.h"
 #include "mainwindow/archivelistview.h"
 #include "mainwindowtesthelpers.h"
@@ -11,6 +13,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 namespace {
 
@@ -62,6 +67,25 @@ protected:
         return rows;
     }
 
+    // Scans the Photos folder and waits for the end of the scan.
+    static bool Scan(MainWindow& window)
+    {
+        bool ended = false;
+        const QMetaObject::Connection connection
+            = QObject::connect(&window, &MainWindow::scanEnded, [&] { ended = true; });
+        window.RunCommand(MainWindow::kCommandBrowse);
+        const bool done = ProcessUntil([&] { return ended; });
+        QObject::disconnect(connection);
+        return done;
+    }
+
+    MainWindow::Setup WindowSetup()
+    {
+        MainWindow::Setup setup = TestWindowSetup(m_paths, &m_boxes, m_photos);
+        setup.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
+        return setup;
+    }
+
     ScriptedMessageBoxService m_boxes;
     int m_photoArchives = 0;
 };
@@ -69,13 +93,9 @@ protected:
 TEST_F(ScanFillTest, RowsMadeDuringTheScanGiveTheListTheCatalogueGives)
 {
     MakeTree();
-    MainWindow::Setup setup = TestWindowSetup(m_paths, &m_boxes, m_photos);
-    setup.runDialog = [](QDialog&) { return int(QDialog::Rejected); };
-    MainWindow window(setup);
+    MainWindow window(WindowSetup());
     window.show();
     ArchiveListView& list = *window.List();
-    int scansEnded = 0;
-    QObject::connect(&window, &MainWindow::scanEnded, [&] { ++scansEnded; });
     int preparedAtFill = -1;
     QObject::connect(&list, &ArchiveListView::fillingChanged, [&](bool filling) {
         if (filling)
@@ -87,9 +107,7 @@ TEST_F(ScanFillTest, RowsMadeDuringTheScanGiveTheListTheCatalogueGives)
     for (const auto& [column, ascending] : orders) {
         SCOPED_TRACE(::testing::Message() << "column " << column << (ascending ? " up" : " down"));
         list.Sort(column, ascending);
-        const int before = scansEnded;
-        window.RunCommand(MainWindow::kCommandBrowse);
-        ASSERT_TRUE(ProcessUntil([&] { return scansEnded > before; }));
+        ASSERT_TRUE(Scan(window));
         EXPECT_EQ(preparedAtFill, m_photoArchives) << "every row was made while the scan ran";
         const QStringList filled = Rows(list);
         ASSERT_EQ(filled.size(), m_photoArchives);
@@ -98,6 +116,56 @@ TEST_F(ScanFillTest, RowsMadeDuringTheScanGiveTheListTheCatalogueGives)
         EXPECT_EQ(filled, Rows(list));
     }
     EXPECT_TRUE(m_boxes.History().isEmpty());
+}
+
+// A scan stopped half-way leaves none of its rows behind, not even those
+// its worker handed over just before the stop; the next scan fills the list
+// from its own.
+TEST_F(ScanFillTest, AStoppedScanLeavesNoRowsToTheNext)
+{
+    MakeTree();
+    std::atomic<bool> hold { true };
+    std::atomic<bool> held { false };
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    MainWindow::Setup setup = WindowSetup();
+    setup.openArchive = [&](const QString& path, ArchiveError& error, const QString& encoding) {
+        if (path.endsWith(QStringLiteral("/Numbers/a10.zip")) && hold.exchange(false)) {
+            held = true;
+            released.wait();
+        }
+        return OpenArchive(path, error, encoding);
+    };
+    MainWindow window(setup);
+    window.show();
+    ArchiveListView& list = *window.List();
+
+    window.RunCommand(MainWindow::kCommandBrowse);
+    ASSERT_TRUE(ProcessUntil([&] { return held.load(); }));
+    // Paused, the worker files and hands over what it read before it is held.
+    window.RunCommand(MainWindow::kCommandPauseScan);
+    release.set_value();
+    ASSERT_TRUE(ProcessUntil([&] { return window.Status()->State() == kStatePaused; }));
+    EXPECT_GT(list.PreparedRowCount(), 0);
+    m_boxes.ScriptYesNo(true);
+    window.RunCommand(MainWindow::kCommandStopScan);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(window.IsScanning());
+    EXPECT_EQ(list.PreparedRowCount(), 0);
+    EXPECT_EQ(list.RowCount(), 0);
+
+    int preparedAtFill = -1;
+    QObject::connect(&list, &ArchiveListView::fillingChanged, [&](bool filling) {
+        if (filling)
+            preparedAtFill = list.PreparedRowCount();
+    });
+    ASSERT_TRUE(Scan(window));
+    EXPECT_EQ(preparedAtFill, m_photoArchives);
+    const QStringList filled = Rows(list);
+    EXPECT_EQ(filled.size(), m_photoArchives);
+    list.RebuildList(true);
+    EXPECT_EQ(filled, Rows(list));
 }
 
 } // namespace
