@@ -24,6 +24,7 @@
 #include <QStyle>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -300,6 +301,11 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
     DeleteAllRows();
     RequestUpdateControls();
 
+    // Rows made while the scan ran serve once, for the list filled from it.
+    PreparedRows prepared = std::exchange(m_preparedRows, {});
+    if (!useAutoCheck)
+        prepared.Clear();
+
     const ExtractionOptions options = UnpackOptionsFrom(m_settings).extraction;
     std::vector<NewRow> rows;
     for (int index = 0; index < m_catalogue.Count(); ++index) {
@@ -312,15 +318,10 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
                 m_hiddenChecked.insert(index);
             continue;
         }
-        NewRow& row = rows.emplace_back();
-        row.texts = RowTexts(record);
-        while (row.texts.size() < kColumnCount)
-            row.texts << QString();
-        row.texts[kColumnDestination] = DestinationText(record, options);
+        std::optional<NewRow> made = prepared.Take(record.GetPath());
+        NewRow& row = rows.emplace_back(made ? std::move(*made) : MakeArchiveRow(record, options));
         row.value = index;
         row.checked = useAutoCheck ? m_settings.AutoCheck() : checkedBefore.contains(index);
-        row.sortKeys
-            = { { kColumnModified, record.GetModified() }, { kColumnSize, qint64(record.GetPhotoBytes()) } };
     }
 
     // All rows go in at once, whole and sorted, with the view's updates off;
@@ -345,6 +346,26 @@ int ArchiveListView::RebuildList(bool useAutoCheck)
     emit fillingChanged(false);
     RequestUpdateControls();
     return shown;
+}
+
+CheckListView::NewRow ArchiveListView::MakeArchiveRow(
+    const CXArchiveFile& record, const ExtractionOptions& options) const
+{
+    NewRow row;
+    row.texts = RowTexts(record);
+    while (row.texts.size() < kColumnCount)
+        row.texts << QString();
+    row.texts[kColumnDestination] = DestinationText(record, options);
+    row.sortKeys
+        = { { kColumnModified, record.GetModified() }, { kColumnSize, qint64(record.GetPhotoBytes()) } };
+    return row;
+}
+
+void ArchiveListView::PrepareRows(const std::vector<CXArchiveFile>& records)
+{
+    const ExtractionOptions options = UnpackOptionsFrom(m_settings).extraction;
+    for (const CXArchiveFile& record : records)
+        m_preparedRows.Add(record.GetPath(), MakeArchiveRow(record, options));
 }
 
 void ArchiveListView::AutoSizeNameColumn()

@@ -4,12 +4,14 @@
 #include "catalogue/cxselitem.h"
 #include "mainwindow/archiveoutcome.h"
 #include "mainwindow/checklistview.h"
+#include "mainwindow/preparedrows.h"
 
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class CXArchiveFile;
 struct ExtractionOptions;
@@ -93,7 +95,15 @@ public:
     // With useAutoCheck new rows are checked per AutoCheck, otherwise each
     // keeps the check it had before, also while the filter hid it.
     int RebuildList(bool useAutoCheck);
-    // True while RebuildList runs.
+    // Makes the rows of records a scan has read, before they are in the
+    // catalogue, so that filling the list from that scan (RebuildList with
+    // auto-check) only puts them in place. A path keeps the row of its first
+    // record, as the catalogue keeps the first record. The settings and the
+    // source folder must not change until then; they do not while a scan runs.
+    void PrepareRows(const std::vector<CXArchiveFile>& records);
+    // Drops the rows made for a scan whose records will not fill the list.
+    void ForgetPreparedRows() { m_preparedRows.Clear(); }
+    int PreparedRowCount() const { return m_preparedRows.Count(); }
     // Column 0 takes the width the other columns leave, when the setting asks.
     void AutoSizeNameColumn();
     void RetitleNameColumn();
@@ -202,6 +212,8 @@ private:
     void OnDoubleClicked(QTreeWidgetItem* item);
     void RequestUpdateControls();
     void ApplyResult(int row, int catalogueIndex);
+    // The record's row, without its value and check.
+    NewRow MakeArchiveRow(const CXArchiveFile& record, const ExtractionOptions& options) const;
 
     CXSettings& m_settings;
     CXArchiveList& m_catalogue;
@@ -211,6 +223,7 @@ private:
     int m_filter = kFilterAll;
     QSet<int> m_hiddenChecked; // catalogue indexes checked while the filter hides them
     QHash<int, ArchiveOutcome> m_results; // by catalogue index
+    PreparedRows m_preparedRows; // by archive path
     bool m_filling = false;
     bool m_unpackRunning = false;
 };

@@ -26,20 +26,28 @@ bool CellLess(
 
 } // namespace
 
+// A row keeps its texts, value, sort keys and check in one place of its own
+// rather than as a QVariant per cell and role: thousands of rows are made,
+// read and freed far faster.
 class CheckListView::Row : public QTreeWidgetItem
 {
 public:
-    Row()
+    Row(QStringList texts, qint32 value, QList<QPair<int, qint64>> sortKeys, bool checked)
         : QTreeWidgetItem(UserType)
+        , m_texts(std::move(texts))
+        , m_sortKeys(std::move(sortKeys))
+        , m_value(value)
+        , m_check(checked ? Qt::Checked : Qt::Unchecked)
     {
+        setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     }
 
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const auto* list = static_cast<const CheckListView*>(treeWidget());
         const int column = list ? list->m_sortColumn : 0;
-        return CellLess(SortKey(column), text(column), static_cast<const Row&>(other).SortKey(column),
-            other.text(column));
+        const Row& row = static_cast<const Row&>(other);
+        return CellLess(SortKey(column), Text(column), row.SortKey(column), row.Text(column));
     }
 
     // Cells take their column's alignment, kept once by the list rather
@@ -48,34 +56,99 @@ public:
     QVariant data(int column, int role) const override
     {
         const auto* list = static_cast<const CheckListView*>(treeWidget());
-        if (role == Qt::TextAlignmentRole && list && column >= 0 && column < list->m_alignments.size())
-            return QVariant::fromValue(list->ColumnAlignment(column));
-        if (role != Qt::ToolTipRole)
-            return QTreeWidgetItem::data(column, role);
-        QVariant tip = QTreeWidgetItem::data(0, role);
-        if (!tip.isValid() && list && list->m_tipSource)
-            return list->m_tipSource(QTreeWidgetItem::data(0, kValueRole).toInt());
-        return tip;
-    }
-
-    std::optional<qint64> SortKey(int column) const
-    {
-        const QVariant key = data(column, kSortKeyRole);
-        return key.isValid() ? std::optional<qint64>(key.toLongLong()) : std::nullopt;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return column >= 0 && column < m_texts.size() ? QVariant(m_texts[column]) : QVariant();
+        case Qt::CheckStateRole:
+            return column == 0 && m_check ? QVariant(int(*m_check)) : QVariant();
+        case Qt::TextAlignmentRole:
+            if (list && column >= 0 && column < list->m_alignments.size())
+                return QVariant::fromValue(list->ColumnAlignment(column));
+            break;
+        case Qt::ToolTipRole: {
+            QVariant tip = QTreeWidgetItem::data(0, role);
+            if (!tip.isValid() && list && list->m_tipSource)
+                return list->m_tipSource(m_value);
+            return tip;
+        }
+        case kValueRole:
+            return column == 0 ? QVariant(m_value) : QVariant();
+        case kSortKeyRole:
+            if (const std::optional<qint64> key = SortKey(column))
+                return *key;
+            return QVariant();
+        }
+        return QTreeWidgetItem::data(column, role);
     }
 
     void setData(int column, int role, const QVariant& value) override
     {
         auto* list = static_cast<CheckListView*>(treeWidget());
-        if (role == Qt::CheckStateRole && list && data(column, role) != value) {
-            if (!list->AllowCheckChange())
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (column < 0)
                 return;
-            QTreeWidgetItem::setData(column, role, value);
-            list->NoteRowChanged();
+            if (column >= m_texts.size())
+                m_texts.resize(column + 1);
+            if (m_texts[column] != value.toString()) {
+                m_texts[column] = value.toString();
+                emitDataChanged();
+            }
+            return;
+        case Qt::CheckStateRole: {
+            if (column != 0)
+                return;
+            const std::optional<Qt::CheckState> check
+                = value.isValid() ? std::optional(Qt::CheckState(value.toInt())) : std::nullopt;
+            if (check == m_check || (list && !list->AllowCheckChange()))
+                return;
+            m_check = check;
+            emitDataChanged();
+            if (list)
+                list->NoteRowChanged();
+            return;
+        }
+        case kValueRole:
+            if (column == 0)
+                m_value = value.toInt();
+            return;
+        case kSortKeyRole:
+            for (auto& [keyColumn, key] : m_sortKeys) {
+                if (keyColumn == column) {
+                    key = value.toLongLong();
+                    return;
+                }
+            }
+            m_sortKeys.append({ column, value.toLongLong() });
             return;
         }
         QTreeWidgetItem::setData(column, role, value);
     }
+
+    const QString& Text(int column) const
+    {
+        static const QString none;
+        return column >= 0 && column < m_texts.size() ? m_texts[column] : none;
+    }
+
+    std::optional<qint64> SortKey(int column) const
+    {
+        for (const auto& [keyColumn, key] : m_sortKeys)
+            if (keyColumn == column)
+                return key;
+        return std::nullopt;
+    }
+
+    qint32 Value() const { return m_value; }
+    bool IsChecked() const { return m_check == Qt::Checked; }
+
+private:
+    QStringList m_texts;
+    QList<QPair<int, qint64>> m_sortKeys;
+    qint32 m_value;
+    std::optional<Qt::CheckState> m_check; // none: no check box
 };
 
 void ElideRightDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
@@ -147,13 +220,7 @@ Qt::Alignment CheckListView::ColumnAlignment(int index) const
 
 CheckListView::Row* CheckListView::MakeRow(const QStringList& texts) const
 {
-    auto* row = new Row;
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    row->setCheckState(0, Qt::Unchecked);
-    row->setData(0, kValueRole, 0);
-    for (int column = 0; column < texts.size() && column < columnCount(); ++column)
-        row->setText(column, texts[column]);
-    return row;
+    return new Row(texts.mid(0, columnCount()), 0, {}, false);
 }
 
 void CheckListView::ReplaceRows(std::vector<NewRow> rows)
@@ -161,7 +228,7 @@ void CheckListView::ReplaceRows(std::vector<NewRow> rows)
     clear();
     if (m_sortColumn >= 0) {
         // The order Row::operator< gives, from the rows' own data: far
-        // cheaper than sorting the items, which reads every cell as a QVariant.
+        // cheaper than sorting the items.
         const int column = m_sortColumn;
         const auto key = [column](const NewRow& row) -> std::optional<qint64> {
             for (const auto& [keyColumn, value] : row.sortKeys)
@@ -180,14 +247,12 @@ void CheckListView::ReplaceRows(std::vector<NewRow> rows)
     }
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows.size()));
-    for (const NewRow& row : rows) {
-        Row* item = MakeRow(row.texts);
-        item->setData(0, kValueRole, row.value);
-        for (const auto& [column, key] : row.sortKeys)
-            item->setData(column, kSortKeyRole, key);
+    for (NewRow& row : rows) {
+        if (row.texts.size() > columnCount())
+            row.texts.resize(columnCount());
+        Row* item = new Row(std::move(row.texts), row.value, std::move(row.sortKeys), row.checked);
         if (!row.tip.isEmpty())
             item->setToolTip(0, row.tip);
-        item->setCheckState(0, row.checked ? Qt::Checked : Qt::Unchecked);
         items << item;
     }
     addTopLevelItems(items);
@@ -245,10 +310,16 @@ void CheckListView::SetRowValue(int row, qint32 value)
     }
 }
 
+const CheckListView::Row* CheckListView::RowAt(int row) const
+{
+    // Every item of the list is a Row: rows come in only through this class.
+    return static_cast<const Row*>(topLevelItem(row));
+}
+
 qint32 CheckListView::GetRowValue(int row) const
 {
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item ? item->data(0, kValueRole).toInt() : -1;
+    const Row* item = RowAt(row);
+    return item ? item->Value() : -1;
 }
 
 int CheckListView::FindRowByValue(qint32 value) const
@@ -277,8 +348,8 @@ void CheckListView::DeleteAllRows()
 
 bool CheckListView::IsRowChecked(int row) const
 {
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item && item->checkState(0) == Qt::Checked;
+    const Row* item = RowAt(row);
+    return item && item->IsChecked();
 }
 
 void CheckListView::SetRowChecked(int row, bool checked)

@@ -125,6 +125,7 @@ private:
     friend class Row;
 
     Row* MakeRow(const QStringList& texts) const;
+    const Row* RowAt(int row) const;
 
     // Whether a check-box change may go ahead; notes it when it does.
     bool AllowCheckChange() const;

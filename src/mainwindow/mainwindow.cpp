@@ -206,11 +206,13 @@ void MainWindow::Initialise()
         m_sourceFolder = m_settings.DefaultLocation();
     SelectFolderInBox(m_sourceFolder);
 
-    m_header->SetPicture(ProgramIcon());
+    // Read once: each reading decodes every size of the picture.
+    const QIcon programIcon = ProgramIcon();
+    m_header->SetPicture(programIcon);
     m_header->SetTitle(HeaderBand::QuickStartTitle());
     m_header->SetRichText(HeaderBand::QuickStartText());
 
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(programIcon);
 
     m_status->SetText(tr("User Interface"));
     SetButtonTips();
@@ -218,7 +220,7 @@ void MainWindow::Initialise()
     m_list->SetSourceFolder(m_sourceFolder);
 
     m_tray = std::make_unique<TrayIcon>(m_setup.trayFactory);
-    m_tray->Create(ProgramIcon());
+    m_tray->Create(programIcon);
     if (m_settings.AlwaysShowIcon())
         m_tray->Show();
     m_tray->SetMenuActions({ Action(kCommandTrayShow), nullptr, Action(kCommandTrayOptions),

@@ -258,6 +258,9 @@ private:
     // Reports of the runs, on the UI thread.
     void OnStatusState(int state);
     void OnScanFolder(const QString& folder);
+    // Records the worker of scan number scan has read: their rows are made
+    // while it goes on.
+    void OnArchivesRead(quint64 scan, const std::vector<CXArchiveFile>& records);
     void OnScanFinished();
     // The folder search of scan number scan has ended with found.
     void OnSearchDone(quint64 scan, const std::vector<FoundFile>& found);

@@ -145,6 +145,7 @@ void MainWindow::BeginScan()
     m_search->ClearResults();
     m_list->DeleteAllRows();
     m_list->ForgetResults();
+    m_list->ForgetPreparedRows();
     m_list->repaint();
 
     m_taskbar.SetIndeterminate(true);
@@ -166,6 +167,7 @@ void MainWindow::BeginScan()
     // the window, marked with the scan it belongs to.
     m_searchRunning = true;
     const quint64 scan = ++m_scanNumber;
+    m_observer->SetScanNumber(scan);
     const QString root = m_savedScanText;
     QPointer<MainWindow> window(this);
     m_searchThread = std::thread([this, window, scan, root] {
@@ -422,6 +424,12 @@ void MainWindow::OnScanFolder(const QString& folder)
         m_savedScanText = folder;
 }
 
+void MainWindow::OnArchivesRead(quint64 scan, const std::vector<CXArchiveFile>& records)
+{
+    if (scan == m_scanNumber && m_scanning && !m_inEndOfScan && !m_closing)
+        m_list->PrepareRows(records);
+}
+
 void MainWindow::OnScanFinished()
 {
     if (!m_scanning || m_inEndOfScan)
@@ -453,6 +461,7 @@ void MainWindow::EndOfScan(bool cancelled)
 
     int found = 0;
     if (cancelled) {
+        m_list->ForgetPreparedRows();
         m_catalogue.Clear();
         m_catalogue.Reset();
         m_status->SetState(kStateReady);

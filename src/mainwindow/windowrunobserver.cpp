@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/windowrunobserver.h"
 
+#include "catalogue/cxarchivefile.h"
 #include "controls/statusline.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QMetaObject>
+
+#include <memory>
 
 WindowRunObserver::WindowRunObserver(MainWindow& window)
     : m_window(&window)
@@ -89,6 +92,15 @@ void WindowRunObserver::ArchiveExamined(int examined, int total)
         m_counts.found = total;
     }
     QueueProgress();
+}
+
+void WindowRunObserver::ArchivesRead(const std::vector<CXArchiveFile>& records, std::size_t from)
+{
+    // Copies: the worker keeps its records until it files them.
+    auto batch = std::make_shared<const std::vector<CXArchiveFile>>(
+        records.begin() + std::ptrdiff_t(from), records.end());
+    const quint64 scan = m_scanNumber;
+    Queue([scan, batch](MainWindow& window) { window.OnArchivesRead(scan, *batch); });
 }
 
 void WindowRunObserver::ResetCounts()

@@ -33,6 +33,9 @@ public:
 
     // Starts the counts of a new run; call before its worker starts.
     void ResetCounts();
+    // The number of the scan whose reports follow, for the window to tell
+    // them from the late reports of a scan before.
+    void SetScanNumber(quint64 scan) { m_scanNumber = scan; }
     // The counts now. Progress reports are merged: one waits in the window's
     // queue at a time, and it reads the counts when it runs.
     Counts TakeCounts();
@@ -47,6 +50,7 @@ public:
     void StopRequested(UnpackStopReason reason) override;
     void PhotoDone(quint64 bytes) override;
     void ArchiveExamined(int examined, int total) override;
+    void ArchivesRead(const std::vector<CXArchiveFile>& records, std::size_t from) override;
 
     void AskDeleteArchive(const QString& text, bool moreToCome, const EngineQueryPtr& query) override;
     void ShowNotice(const QString& text, const EngineQueryPtr& query) override;
@@ -59,4 +63,5 @@ private:
     QMutex m_countsLock;
     Counts m_counts;
     std::atomic<bool> m_progressQueued { false };
+    std::atomic<quint64> m_scanNumber { 0 };
 };

@@ -5,6 +5,11 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <vector>
+
+class CXArchiveFile;
+
 // What the scan and unpack workers report. Calls come from the worker's thread
 // (and, for the folder search, from the search's pool threads); the window's
 // implementation queues them to the UI thread, the command line prints them.
@@ -20,5 +25,13 @@ public:
     {
         Q_UNUSED(examined);
         Q_UNUSED(total);
+    }
+    // Records the scan has read and will file in the catalogue at its end:
+    // those from index from on are new since the last call. They stay the
+    // worker's; an observer that wants them copies them.
+    virtual void ArchivesRead(const std::vector<CXArchiveFile>& records, std::size_t from)
+    {
+        Q_UNUSED(records);
+        Q_UNUSED(from);
     }
 };

@@ -9,6 +9,14 @@
 #include "settings/cxsettings.h"
 #include "util/paths.h"
 
+namespace {
+
+// The most records the observer hears of at once; it hears of fewer when
+// the scan moves to another folder.
+constexpr std::size_t kHandOverBatch = 256;
+
+} // namespace
+
 ScanOptions ScanOptionsFrom(const CXSettings& settings)
 {
     return { ComposePhotoExtensions(settings), RulesFromSettings(settings),
@@ -177,23 +185,22 @@ void ScanRun::Work(std::vector<FoundFile> files)
 {
     m_observer.StatusText(kStatusClearTexts, QString());
     m_observer.StatusState(kStateScanning);
-    // Filed in the catalogue together: one sort, not one insertion each. A
-    // pause files what was found so far before it holds the scan.
-    std::vector<CXArchiveFile> found;
-    const auto file = [&] {
-        m_catalogue.AddAll(std::move(found));
-        found.clear();
-    };
+    m_read.clear();
+    m_readHandedOver = 0;
+    // A pause files what was read so far before it holds the scan.
+    const std::function<void()> beforePause = [this] { FileRead(); };
     int examined = 0;
     for (const FoundFile& foundFile : files) {
-        if (!m_gate.Pass(m_running, file))
+        if (!m_gate.Pass(m_running, beforePause))
             break;
         // A name that only matched part of an extension, such as x.r, is no archive.
         if (ClassifyArchive(foundFile.path) != kArchiveOther)
-            ScanArchive(foundFile, found);
+            ScanArchive(foundFile);
+        if (m_read.size() - m_readHandedOver >= kHandOverBatch)
+            HandOverRead();
         m_observer.ArchiveExamined(++examined, int(files.size()));
     }
-    file();
+    FileRead();
     const bool completed = m_running != 0;
     if (!completed) {
         m_observer.StatusText(kStatusClearTexts, QString());
@@ -207,7 +214,23 @@ void ScanRun::Work(std::vector<FoundFile> files)
     m_ended.notify_all();
 }
 
-void ScanRun::ScanArchive(const FoundFile& file, std::vector<CXArchiveFile>& found)
+void ScanRun::HandOverRead()
+{
+    if (m_readHandedOver == m_read.size())
+        return;
+    m_observer.ArchivesRead(m_read, m_readHandedOver);
+    m_readHandedOver = m_read.size();
+}
+
+void ScanRun::FileRead()
+{
+    HandOverRead();
+    m_catalogue.AddAll(std::move(m_read));
+    m_read.clear();
+    m_readHandedOver = 0;
+}
+
+void ScanRun::ScanArchive(const FoundFile& file)
 {
     const QString& path = file.path;
     // A multi-volume set is filed once, under its first volume.
@@ -218,8 +241,10 @@ void ScanRun::ScanArchive(const FoundFile& file, std::vector<CXArchiveFile>& fou
     QString folder = PathFolder(path, true);
     NormalizeFolder(folder, false, false);
     // Told once per folder, not once per archive: a window hears it across
-    // threads, which costs more than reading a small archive.
+    // threads, which costs more than reading a small archive. The records of
+    // the folders before go with it.
     if (folder != m_lastScanFolder) {
+        HandOverRead();
         m_observer.ScanFolder(folder);
         m_lastScanFolder = folder;
     }
@@ -235,7 +260,7 @@ void ScanRun::ScanArchive(const FoundFile& file, std::vector<CXArchiveFile>& fou
         m_catalogue.AddSkipped(path);
     } else {
         m_catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
-        found.push_back(std::move(record));
+        m_read.push_back(std::move(record));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "analysis/extractionanalysis.h"
 #include "archive/backends/archivebackends.h"
+#include "catalogue/cxarchivefile.h"
 #include "reports/scanreport.h"
 #include "search/foundfile.h"
 #include "util/nameencoding.h"
@@ -19,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-class CXArchiveFile;
 class CXArchiveList;
 class FolderSearch;
 class CXSettings;
@@ -138,7 +138,12 @@ signals:
 
 private:
     void Work(std::vector<FoundFile> files);
-    void ScanArchive(const FoundFile& file, std::vector<CXArchiveFile>& found);
+    void ScanArchive(const FoundFile& file);
+    // Tells the observer of the records read since it last heard of them.
+    void HandOverRead();
+    // Files the records read so far in the catalogue, together: one sort,
+    // not one insertion each.
+    void FileRead();
     // Tests and analyses the archive of record, filling in record when it
     // holds photos.
     ArchiveReading ReadArchive(const VolumeSet& volumes, const QString& nameEncoding, CXArchiveFile& record);
@@ -152,6 +157,10 @@ private:
     ArchiveNameEncodings m_nameEncodings; // of the scan that runs
     FolderFactsCache m_folderFacts;
     QString m_lastScanFolder; // the worker's: the folder the observer last heard of
+    // The worker's: records read and not yet filed, and how many of them the
+    // observer has heard of.
+    std::vector<CXArchiveFile> m_read;
+    std::size_t m_readHandedOver = 0;
     PauseGate m_gate;
     std::thread m_worker;
     std::atomic<int> m_running { 0 };

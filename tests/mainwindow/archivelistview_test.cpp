@@ -88,6 +88,15 @@ protected:
 
     QString Add(const ArchiveFacts& facts)
     {
+        const CXArchiveFile record = Record(facts);
+        catalogue.Add(record);
+        catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
+        return record.GetPath();
+    }
+
+    // The record a scan would make of an archive file written with these facts.
+    CXArchiveFile Record(const ArchiveFacts& facts)
+    {
         const QString path = Source() + QLatin1Char('/') + facts.relativePath;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
@@ -103,9 +112,7 @@ protected:
         record.SetExtractTo(ExtractTarget(facts.extractTo));
         record.SetMergeMatched(facts.mergeMatched);
         record.SetAutoMerge(facts.autoMerge);
-        catalogue.Add(record);
-        catalogue.CountArchive(record.GetArchiveType(), record.GetFileSize());
-        return path;
+        return record;
     }
 
     // Column texts from top to bottom.
@@ -115,6 +122,21 @@ protected:
         for (int row = 0; row < list.RowCount(); ++row)
             texts << list.CellText(row, column);
         return texts;
+    }
+
+    // Every row from top to bottom: its cells, value, check and tip.
+    QStringList Rows() const
+    {
+        QStringList rows;
+        for (int row = 0; row < list.RowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < list.columnCount(); ++column)
+                cells << list.CellText(row, column);
+            rows << cells.join('|')
+                    + QStringLiteral("|%1|%2|").arg(list.GetRowValue(row)).arg(list.IsRowChecked(row))
+                    + list.topLevelItem(row)->toolTip(1);
+        }
+        return rows;
     }
 
     // Clicks the box of a row as the user would.
@@ -411,6 +433,47 @@ TEST_F(ArchiveListTest, FindRowAndTotalsSkipRowsWithoutARecord)
     EXPECT_EQ(list.GetRowValue(50), -1);
     EXPECT_EQ(list.CheckedTotals().rows, 1);
     EXPECT_EQ(list.CheckedTotals().photoBytes, 100u);
+}
+
+// Rows made from the records as a scan read them fill the list just as rows
+// made from the catalogue at its end, in every order: a path read twice
+// shows its first record, as the catalogue keeps it; a record with no row
+// made still gets one; a row made for a path the catalogue lacks shows nowhere.
+TEST_F(ArchiveListTest, RowsMadeDuringTheScanFillTheListAsTheCatalogueWould)
+{
+    settings.SetAutoCheck(true);
+    const std::vector<CXArchiveFile> firstBatch = {
+        Record({ QStringLiteral("b/A.zip"), LocalTime(2021, 5, 1, 9, 0, 0), 300 * kMB, 3 }),
+        Record({ QStringLiteral("b/a.zip"), LocalTime(2020, 5, 1, 9, 0, 0), 100 * kMB, 1 }),
+        Record({ QStringLiteral("a10.zip"), LocalTime(2022, 5, 1, 9, 0, 0), 200 * kMB, 2, 1, 1 }),
+    };
+    std::vector<CXArchiveFile> secondBatch = {
+        Record({ QStringLiteral("a9.zip"), LocalTime(2019, 5, 1, 9, 0, 0), 50 * kMB, 5, 0, 2, 1, 1 }),
+        Record({ QStringLiteral("b/A.zip"), LocalTime(2021, 5, 1, 9, 0, 0), 900 * kMB, 9 }),
+    };
+    std::vector<CXArchiveFile> filed = firstBatch;
+    filed.insert(filed.end(), secondBatch.begin(), secondBatch.end());
+    filed.push_back(Record({ QStringLiteral("late.zip"), LocalTime(2018, 5, 1, 9, 0, 0), kGB, 7 }));
+    catalogue.AddAll(filed);
+    secondBatch.push_back(Record({ QStringLiteral("gone.zip"), LocalTime(2018, 5, 1, 9, 0, 0), kGB, 7 }));
+
+    const std::pair<int, bool> orders[]
+        = { { ArchiveListView::kColumnName, true }, { ArchiveListView::kColumnModified, false },
+              { ArchiveListView::kColumnSize, true }, { ArchiveListView::kColumnPhotos, false } };
+    for (const auto& [column, ascending] : orders) {
+        SCOPED_TRACE(::testing::Message() << "column " << column << (ascending ? " up" : " down"));
+        list.Sort(column, ascending);
+        list.PrepareRows(firstBatch);
+        list.PrepareRows(secondBatch);
+        EXPECT_EQ(list.PreparedRowCount(), 5);
+        EXPECT_EQ(list.RebuildList(true), 5);
+        const QStringList prepared = Rows();
+        EXPECT_EQ(list.PreparedRowCount(), 0) << "the rows serve once";
+        EXPECT_EQ(list.RebuildList(true), 5);
+        EXPECT_EQ(prepared, Rows());
+        EXPECT_EQ(list.CellText(RowOf(QStringLiteral("A.zip")), ArchiveListView::kColumnPhotos), "3");
+        EXPECT_EQ(RowOf(QStringLiteral("gone.zip")), -1);
+    }
 }
 
 TEST_F(ArchiveListTest, WhileUnpackingOnlyTheRunChangesCheckBoxes)

@@ -127,3 +127,59 @@ TEST(CheckListView, FindRowByValueFollowsEveryChangeOfTheRows)
 }
 
 } // namespace
+
+namespace {
+
+// A row keeps its cells itself: the view still hears of every change that
+// shows, and reads what was set through the model as it paints.
+TEST(CheckListView, ChangesOfARowReachTheView)
+{
+    CheckListView list;
+    list.InsertColumn(0, QStringLiteral("Name"), Qt::AlignLeft, 100);
+    list.InsertColumn(1, QStringLiteral("Result"), Qt::AlignRight, 100);
+    list.ReplaceRows({ { { "a.zip", "" }, 7, {}, true, { { 1, 5 } } } });
+    int changes = 0;
+    QObject::connect(list.model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    const QModelIndex name = list.model()->index(0, 0);
+    const QModelIndex result = list.model()->index(0, 1);
+
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+        int notices; // dataChanged signals
+        QVariant text; // of the Result cell afterwards
+        QVariant check; // of the row afterwards
+    } steps[] = {
+        { "nothing yet", [] {}, 0, "", Qt::Checked },
+        { "text set", [&] { list.SetCellText(0, 1, "Done"); }, 1, "Done", Qt::Checked },
+        { "same text", [&] { list.SetCellText(0, 1, "Done"); }, 0, "Done", Qt::Checked },
+        { "text through the model", [&] { list.model()->setData(result, "Failed"); }, 1, "Failed",
+            Qt::Checked },
+        { "user unchecks", [&] { list.model()->setData(name, Qt::Unchecked, Qt::CheckStateRole); }, 1,
+            "Failed", Qt::Unchecked },
+        { "locked",
+            [&] {
+                list.SetUserCheckChangesLocked(true);
+                list.model()->setData(name, Qt::Checked, Qt::CheckStateRole);
+            },
+            0, "Failed", Qt::Unchecked },
+        { "program checks", [&] { list.SetRowChecked(0, true); }, 1, "Failed", Qt::Checked },
+        { "box taken away", [&] { list.SetRowCheckable(0, false); }, 3, "Failed", QVariant() },
+        { "cannot be checked", [&] { list.SetRowChecked(0, true); }, 0, "Failed", QVariant() },
+    };
+    for (const auto& step : steps) {
+        changes = 0;
+        step.apply();
+        EXPECT_EQ(changes, step.notices) << step.change;
+        EXPECT_EQ(result.data(), step.text) << step.change;
+        EXPECT_EQ(name.data(Qt::CheckStateRole), step.check) << step.change;
+    }
+    EXPECT_EQ(name.data().toString(), "a.zip");
+    EXPECT_EQ(list.GetRowValue(0), 7);
+    EXPECT_FALSE(list.IsRowChecked(0));
+    EXPECT_EQ(name.data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(result.data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace

@@ -56,6 +56,16 @@ public:
         }
     }
 
+    void ArchivesRead(const std::vector<CXArchiveFile>& records, std::size_t from) override
+    {
+        std::lock_guard lock(m_lock);
+        QStringList batch;
+        for (std::size_t i = from; i < records.size(); ++i)
+            batch << records[i].GetPath();
+        batches << batch;
+        batchesAfterEnd += finished;
+    }
+
     void WaitUntilHeld() { m_held.get_future().wait(); }
     void WaitUntilInside() { m_inside.get_future().wait(); }
     void Release() { m_release.set_value(); }
@@ -64,6 +74,8 @@ public:
     QStringList mainTexts;
     QStringList folders;
     std::vector<int> states;
+    QList<QStringList> batches; // the paths of the records handed over, call by call
+    int batchesAfterEnd = 0;
     std::atomic<int> finished { 0 }; // scans that went through every archive
     std::atomic<bool> holdFirstArchive { false };
 
@@ -219,6 +231,39 @@ TEST_F(ScanRunTest, FoldersAreToldOnceAndRecordsKeepTheSearchsFacts)
         EXPECT_EQ(qint64(record.GetFileSize()), file.size()) << record.GetPath().toStdString();
         EXPECT_EQ(record.GetModified(), file.lastModified().toSecsSinceEpoch());
     }
+}
+
+// Every record read reaches the observer once, before the scan ends: the
+// records of one folder at a time, at most 256 in one call.
+TEST_F(ScanRunTest, ReadRecordsAreHandedOverFolderByFolderBeforeTheEnd)
+{
+    for (const char* relative : { "a/1.zip", "a/2.zip", "b/1.zip", "b/c/1.zip", "d.zip" })
+        PhotoZip(relative, { "x.jpg" });
+    ASSERT_TRUE(WriteFileBytes(Path("b/broken.zip"), "PK\x03\x04 not really a zip"));
+    ZipBuilder texts;
+    texts.File("readme.txt", "hello");
+    ASSERT_TRUE(texts.Write(Path("a/texts.zip")));
+    QDir().mkpath(Path("many"));
+    for (int i = 0; i < 300; ++i)
+        PhotoZip(QString("many/%1.zip").arg(i, 3, 10, QChar('0')), { "x.jpg" });
+
+    Scan();
+
+    QStringList handedOver;
+    for (const QStringList& batch : m_observer.batches) {
+        EXPECT_LE(batch.size(), 256);
+        for (const QString& path : batch)
+            EXPECT_EQ(QFileInfo(path).path(), QFileInfo(batch.first()).path()) << "one folder per call";
+        handedOver << batch;
+    }
+    EXPECT_EQ(m_observer.batches.size(), 6) << "a, b, b/c, many twice, the root";
+    EXPECT_EQ(m_observer.batchesAfterEnd, 0);
+    EXPECT_EQ(handedOver.size(), m_catalogue.Count()) << "each record once, none of the others";
+    QStringList sorted = handedOver;
+    sorted.sort();
+    QStringList catalogued = CataloguedPaths();
+    catalogued.sort();
+    EXPECT_EQ(sorted, catalogued);
 }
 
 TEST_F(ScanRunTest, EmptyTreeFinishesAtOnce)
