@@ -157,8 +157,9 @@ TEST(CXArchiveListTest, FilingManyRecordsAtOnceMatchesAddingThemOneByOne)
     for (int i = 0; i < batch.Count(); ++i) {
         EXPECT_EQ(batch.At(i)->GetPath(), expected.At(i)->GetPath()) << i;
         EXPECT_EQ(batch.At(i)->GetPhotos(), expected.At(i)->GetPhotos()) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(CompareCataloguePaths(batch.At(i - 1)->GetPath(), batch.At(i)->GetPath()), 0);
+        }
     }
 }
 
