@@ -35,9 +35,10 @@ constexpr size_t kBufferSize = 256 * 1024;
 // CRC-32; larger ones stream.
 constexpr zip_uint64_t kWholeInflateLimit = 16 * 1024 * 1024;
 // Entries read ahead: enough that the read-ahead threads seldom wait for the
-// caller or the caller for them, their raw and inflated data bounded.
+// caller or the caller for them. Their raw and inflated data stays within the
+// byte bound, and so do the buffers kept for reuse.
 constexpr size_t kReadAheadEntries = 8;
-constexpr qint64 kReadAheadBytes = 32 * 1024 * 1024;
+constexpr qint64 kReadAheadBytes = 16 * 1024 * 1024;
 
 struct DecompressorDeleter
 {
@@ -54,16 +55,22 @@ struct WholeEntry
 {
     // False when the entry is not such an entry or cannot be read: the
     // streaming read then reads it and reports what libzip finds.
-    bool Read(zip_t* archive, zip_uint64_t index)
+    bool Read(zip_t* archive, zip_uint64_t index) { return Stat(archive, index) && ReadRaw(archive, index); }
+
+    // The entry's facts; false when it is not read whole.
+    bool Stat(zip_t* archive, zip_uint64_t index)
     {
         zip_stat_init(&stat);
         const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC
             | ZIP_STAT_ENCRYPTION_METHOD;
-        if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & needed) != needed
-            || (stat.comp_method != ZIP_CM_DEFLATE && stat.comp_method != ZIP_CM_STORE)
-            || stat.encryption_method != ZIP_EM_NONE || stat.size == 0 || stat.size > kWholeInflateLimit
-            || stat.comp_size > kWholeInflateLimit)
-            return false;
+        return zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & needed) == needed
+            && (stat.comp_method == ZIP_CM_DEFLATE || stat.comp_method == ZIP_CM_STORE)
+            && stat.encryption_method == ZIP_EM_NONE && stat.size != 0 && stat.size <= kWholeInflateLimit
+            && stat.comp_size <= kWholeInflateLimit;
+    }
+
+    bool ReadRaw(zip_t* archive, zip_uint64_t index)
+    {
         zip_file_t* file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED);
         if (!file)
             return false;
@@ -92,6 +99,12 @@ struct WholeEntry
 
     bool Stored() const { return stat.comp_method == ZIP_CM_STORE; }
     qint64 Bytes() const { return qint64(stat.comp_size) + (Stored() ? 0 : qint64(stat.size)); }
+    qint64 Capacity() const { return qint64(packed.capacity() + plain.capacity()); }
+    void Release()
+    {
+        packed = {};
+        plain = {};
+    }
 
     zip_stat_t stat {};
     std::vector<char> packed;
@@ -202,7 +215,7 @@ private:
             const bool sound = ahead.sound.get();
             if (ahead.index == index && sound)
                 std::swap(m_whole, ahead.entry);
-            m_spare.push_back(std::move(ahead.entry));
+            Recycle(std::move(ahead.entry));
             if (ahead.index == index)
                 return sound;
         }
@@ -218,7 +231,8 @@ private:
     }
 
     // Reads the raw data of the next few expected entries and has them
-    // inflated, one thread per processor, while the caller writes this one.
+    // inflated, one thread per processor (no more than entries), while the
+    // caller writes this one.
     // The threads work through them without waiting for the caller.
     void ReadAheadAfter(qint64 index)
     {
@@ -228,22 +242,43 @@ private:
             return;
         m_expectedFrom = size_t(taken - m_expected.begin()) + 1;
         m_expectedNext = std::max(m_expectedNext, m_expectedFrom);
-        while (m_expectedNext < m_expected.size() && m_ahead.size() < kReadAheadEntries
-            && m_aheadBytes < kReadAheadBytes) {
-            const qint64 next = m_expected[m_expectedNext++];
+        while (m_expectedNext < m_expected.size() && m_ahead.size() < kReadAheadEntries) {
+            const qint64 next = m_expected[m_expectedNext];
             std::unique_ptr<WholeEntry> entry = SpareEntry();
-            // An entry that is not read whole streams when its turn comes.
-            if (!entry->Read(m_archive.get(), zip_uint64_t(next))) {
-                m_spare.push_back(std::move(entry));
+            const bool whole = entry->Stat(m_archive.get(), zip_uint64_t(next));
+            // The next entry waits until there is room for it.
+            if (whole && !m_ahead.empty() && m_aheadBytes + entry->Bytes() > kReadAheadBytes) {
+                Recycle(std::move(entry));
+                break;
+            }
+            ++m_expectedNext;
+            // An entry that is not read whole, or is larger than the bound,
+            // is read when its turn comes.
+            if (!whole || entry->Bytes() > kReadAheadBytes
+                || !entry->ReadRaw(m_archive.get(), zip_uint64_t(next))) {
+                Recycle(std::move(entry));
                 continue;
             }
             if (!m_aheadThreads)
-                m_aheadThreads = std::make_unique<WorkerThreads>(std::thread::hardware_concurrency());
+                m_aheadThreads = std::make_unique<WorkerThreads>(
+                    std::min(std::thread::hardware_concurrency(), unsigned(kReadAheadEntries)));
             WholeEntry& unpacked = *entry;
             m_aheadBytes += entry->Bytes();
             m_ahead.push_back({ next, std::move(entry),
                 m_aheadThreads->Run(std::packaged_task<bool()>([&unpacked] { return unpacked.Unpack(); })) });
         }
+    }
+
+    // Keeps an entry's buffers for a later read ahead while the buffers kept
+    // stay within the byte bound.
+    void Recycle(std::unique_ptr<WholeEntry> entry)
+    {
+        qint64 kept = entry->Capacity();
+        for (const std::unique_ptr<WholeEntry>& spare : m_spare)
+            kept += spare->Capacity();
+        if (kept > kReadAheadBytes)
+            entry->Release();
+        m_spare.push_back(std::move(entry));
     }
 
     std::unique_ptr<WholeEntry> SpareEntry()

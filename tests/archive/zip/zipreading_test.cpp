@@ -179,9 +179,16 @@ TEST(ZipReading, EntriesReadAheadReadAsLibzipStreamsThem)
     const QString folder = TestHomeFolder() + QStringLiteral("/zipreadahead");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/all.zip");
+    // Besides the cases, entries whose data together passes the bound of what
+    // is read ahead, and one that passes it alone.
+    std::vector<ReadCase> cases(std::begin(kReadCases), std::end(kReadCases));
+    cases.push_back({ "deflated, 6 MB", 8, 6 * 1024 * 1024, 0, 0, false });
+    cases.push_back({ "deflated, 6 MB, wrong CRC", 8, 6 * 1024 * 1024, 0, 4, false });
+    cases.push_back({ "deflated, 9 MB", 8, 9 * 1024 * 1024, 0, 0, false });
+    cases.push_back({ "stored, after them", 0, 1000, 0, 0, false });
     RawZip zip;
     std::vector<qint64> all;
-    for (const ReadCase& c : kReadCases) {
+    for (const ReadCase& c : cases) {
         zip.Add(CaseEntry(c, QByteArray("photo") + QByteArray::number(qsizetype(all.size())) + ".jpg"));
         all.push_back(qint64(all.size()));
     }
@@ -190,8 +197,8 @@ TEST(ZipReading, EntriesReadAheadReadAsLibzipStreamsThem)
     for (qint64 index : all)
         expected.push_back(ReadWithLibzip(path, zip_uint64_t(index)));
 
-    const std::vector<qint64> everyOther { 0, 2, 4, 6, 8, 10 };
-    const std::vector<qint64> shuffled { 5, 0, 11, 1, 2, 3, 10, 4 };
+    const std::vector<qint64> everyOther { 0, 2, 4, 6, 8, 10, 12, 14 };
+    const std::vector<qint64> shuffled { 5, 0, 11, 1, 2, 13, 3, 10, 4, 15, 12 };
     std::vector<qint64> withoutFour = all;
     withoutFour.erase(withoutFour.begin() + 4);
     struct Walk
@@ -206,7 +213,8 @@ TEST(ZipReading, EntriesReadAheadReadAsLibzipStreamsThem)
         { "asked out of order", all, shuffled },
         { "one asked that was not expected", withoutFour, all },
         { "nothing expected", {}, all },
-        { "expected again half way, as after a reopen", all, { 0, 1, 2, -1, 3, 5, 7, 9, 11 } },
+        { "expected again half way, as after a reopen", all,
+            { 0, 1, 2, -1, 3, 5, 7, 9, 11, 12, 13, 14, 15 } },
         { "the same entry twice", all, { 1, 1, 2, 2 } },
     };
     for (const Walk& walk : walks) {
@@ -223,7 +231,7 @@ TEST(ZipReading, EntriesReadAheadReadAsLibzipStreamsThem)
             }
             const ReadOutcome read = ReadAt(*reader, index);
             const ReadOutcome& want = expected[size_t(index)];
-            const char* label = kReadCases[index].label;
+            const char* label = cases[size_t(index)].label;
             EXPECT_EQ(read.ok, want.ok) << walk.label << ", " << label;
             EXPECT_EQ(read.causeCode, want.causeCode) << walk.label << ", " << label;
             EXPECT_TRUE(read.data == want.data) << walk.label << ", " << label << ": " << read.data.size()
