@@ -211,7 +211,6 @@ private:
         while (!m_ahead.empty()) {
             Ahead ahead = std::move(m_ahead.front());
             m_ahead.pop_front();
-            m_aheadBytes -= ahead.entry->Bytes();
             const bool sound = ahead.sound.get();
             if (ahead.index == index && sound)
                 std::swap(m_whole, ahead.entry);
@@ -227,7 +226,6 @@ private:
         for (Ahead& ahead : m_ahead)
             ahead.sound.wait();
         m_ahead.clear();
-        m_aheadBytes = 0;
     }
 
     // Reads the raw data of the next few expected entries and has them
@@ -247,7 +245,7 @@ private:
             std::unique_ptr<WholeEntry> entry = SpareEntry();
             const bool whole = entry->Stat(m_archive.get(), zip_uint64_t(next));
             // The next entry waits until there is room for it.
-            if (whole && !m_ahead.empty() && m_aheadBytes + entry->Bytes() > kReadAheadBytes) {
+            if (whole && !m_ahead.empty() && AheadBytes() + entry->Bytes() > kReadAheadBytes) {
                 Recycle(std::move(entry));
                 break;
             }
@@ -263,10 +261,18 @@ private:
                 m_aheadThreads = std::make_unique<WorkerThreads>(
                     std::min(std::thread::hardware_concurrency(), unsigned(kReadAheadEntries)));
             WholeEntry& unpacked = *entry;
-            m_aheadBytes += entry->Bytes();
             m_ahead.push_back({ next, std::move(entry),
                 m_aheadThreads->Run(std::packaged_task<bool()>([&unpacked] { return unpacked.Unpack(); })) });
         }
+    }
+
+    // The raw and inflated bytes the entries read ahead hold.
+    qint64 AheadBytes() const
+    {
+        qint64 bytes = 0;
+        for (const Ahead& ahead : m_ahead)
+            bytes += ahead.entry->Bytes();
+        return bytes;
     }
 
     // Keeps an entry's buffers for a later read ahead while the buffers kept
@@ -374,7 +380,6 @@ private:
     size_t m_expectedFrom = 0; // just after the last expected entry asked for
     size_t m_expectedNext = 0; // the next expected entry to read ahead
     std::deque<Ahead> m_ahead;
-    qint64 m_aheadBytes = 0; // raw and inflated bytes the entries read ahead hold
     std::vector<std::unique_ptr<WholeEntry>> m_spare; // their buffers, kept for reuse
     std::unique_ptr<WorkerThreads> m_aheadThreads; // made at the first read ahead
 };
